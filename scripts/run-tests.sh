@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the whole CTest suite headless: everything offscreen, tests labelled `window` under Xvfb.
+set -euo pipefail
+build_dir=${1:-build}
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE window
+
+if ctest --test-dir "$build_dir" -N -L window | grep -q 'Total Tests: [1-9]'; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24' \
+    ctest --test-dir "$build_dir" --output-on-failure -L window
+fi
