@@ -6,6 +6,7 @@
 #include "Platform/QuorAssert.h"
 
 #include <QApplication>
+#include <QPainterPathStroker>
 #include <QWidget>
 
 #include <exception>
@@ -18,6 +19,8 @@ namespace {
 constexpr size_t InitialStateCapacity = 5;
 // Clear covers the whole device whatever the transform; the raster engine clips this to the device.
 const QRectF EverywhereRect(-1e7, -1e7, 2e7, 2e7);
+// Pens up to this width in device pixels take Qt's cosmetic line drawer (see StrokeOutline).
+constexpr qreal ThinPenDeviceWidth = 1.0 + 1e-9;
 } // namespace
 
 int DPI_Scaled(int value, float scale) { return int(Round(double(value) * scale)); }
@@ -126,7 +129,7 @@ void TQuorPainter::SetPenColor(TAlphaColor color)
 
 void TQuorPainter::SetPenBrush(const TStrokeBrush& brush) { FStroke = brush; }
 void TQuorPainter::SetPenDash(TStrokeDash dash) { FStroke.SetDash(dash); }
-void TQuorPainter::SetPenThickness(int thickness) { FStroke.SetThickness(float(thickness) / GetScaleFactor()); }
+void TQuorPainter::SetPenThickness(int thickness) { FStroke.SetThickness(qreal(thickness) / GetScaleFactor()); }
 void TQuorPainter::SetFillColor(TAlphaColor color) { FFill.SetColor(color); }
 
 void TQuorPainter::SetTextColor(TAlphaColor color)
@@ -135,35 +138,33 @@ void TQuorPainter::SetTextColor(TAlphaColor color)
     FFill.SetColor(color);
 }
 
-float TQuorPainter::AlignToPixelHorizontally(float value) const
+qreal TQuorPainter::AlignToPixelHorizontally(qreal value) const
 {
     // Snap in device space, so a translation that is not a whole device pixel is honoured.
-    const float scale = GetScaleFactor();
-    const float offset = float(FPlatformCanvas->transform().dx());
-    return float(Round(double(value + offset) * scale)) / scale - offset;
+    const qreal scale = GetScaleFactor();
+    const qreal offset = FPlatformCanvas->transform().dx();
+    return qreal(Round((value + offset) * scale)) / scale - offset;
 }
 
-float TQuorPainter::AlignToPixelVertically(float value) const
+qreal TQuorPainter::AlignToPixelVertically(qreal value) const
 {
-    const float scale = GetScaleFactor();
-    const float offset = float(FPlatformCanvas->transform().dy());
-    return float(Round(double(value + offset) * scale)) / scale - offset;
+    const qreal scale = GetScaleFactor();
+    const qreal offset = FPlatformCanvas->transform().dy();
+    return qreal(Round((value + offset) * scale)) / scale - offset;
 }
 
 QRectF TQuorPainter::SnappedRect(const TRect& r) const
 {
-    const float scale = GetScaleFactor();
-    const QRectF logical = Quor::FromPixelRect(r, scale);
-    const float width = float(Round(logical.width() * scale)) / scale;
-    const float height = float(Round(logical.height() * scale)) / scale;
-    return QRectF(AlignToPixelHorizontally(float(logical.left())), AlignToPixelVertically(float(logical.top())),
-                  width, height);
+    const qreal scale = GetScaleFactor();
+    const qreal width = qreal(Round(r.Width() / scale * scale)) / scale;
+    const qreal height = qreal(Round(r.Height() / scale * scale)) / scale;
+    return QRectF(AlignToPixelHorizontally(r.Left / scale), AlignToPixelVertically(r.Top / scale), width, height);
 }
 
 QPointF TQuorPainter::SnappedPoint(TPoint p) const
 {
-    const QPointF logical = Quor::FromPixelPoint(p, GetScaleFactor());
-    return {AlignToPixelHorizontally(float(logical.x())), AlignToPixelVertically(float(logical.y()))};
+    const qreal scale = GetScaleFactor();
+    return {AlignToPixelHorizontally(p.X / scale), AlignToPixelVertically(p.Y / scale)};
 }
 
 void TQuorPainter::ApplyStroke(const QRectF& target)
@@ -180,18 +181,35 @@ void TQuorPainter::ApplyFill(const QRectF& target)
     FPlatformCanvas->setBrush(FFill.ToQBrush(target));
 }
 
-void TQuorPainter::StrokeRect(const QRectF& snapped, float radiusX, float radiusY)
+void TQuorPainter::StrokeOutline(const QPainterPath& outline)
 {
-    const float half = HalfPen();
-    const QRectF inset = snapped.adjusted(half, half, -half, -half);
-    ApplyStroke(inset);
-    if (radiusX > 0 || radiusY > 0)
-        FPlatformCanvas->drawRoundedRect(inset, radiusX, radiusY, Qt::AbsoluteSize);
-    else
-        FPlatformCanvas->drawRect(inset);
+    ApplyStroke(outline.boundingRect());
+    const QPen pen = FPlatformCanvas->pen();
+    const qreal deviceWidth = pen.widthF() * GetScaleFactor();
+    // Qt strokes pens of at most one device pixel with its cosmetic line drawer, which leaves the corners
+    // of a one-pixel frame three-quarters covered. Solid thin outlines are therefore filled as their exact
+    // stroke shape; dashed ones keep the line drawer, whose dots land on whole pixels.
+    if (pen.style() == Qt::SolidLine && deviceWidth <= ThinPenDeviceWidth) {
+        QPainterPathStroker stroker(pen);
+        FPlatformCanvas->fillPath(stroker.createStroke(outline), pen.brush());
+        return;
+    }
+    FPlatformCanvas->drawPath(outline);
 }
 
-void TQuorPainter::FillSnappedRect(const QRectF& snapped, float radiusX, float radiusY)
+void TQuorPainter::StrokeRect(const QRectF& snapped, qreal radiusX, qreal radiusY)
+{
+    const qreal half = HalfPen();
+    const QRectF inset = snapped.adjusted(half, half, -half, -half);
+    QPainterPath outline;
+    if (radiusX > 0 || radiusY > 0)
+        outline.addRoundedRect(inset, radiusX, radiusY, Qt::AbsoluteSize);
+    else
+        outline.addRect(inset);
+    StrokeOutline(outline);
+}
+
+void TQuorPainter::FillSnappedRect(const QRectF& snapped, qreal radiusX, qreal radiusY)
 {
     ApplyFill(snapped);
     if (radiusX > 0 || radiusY > 0)
@@ -236,7 +254,7 @@ void TQuorPainter::FillRoundedRect(const TRect& r, TAlphaColor color, float radi
 
 void TQuorPainter::DrawLine(TPoint p1, TPoint p2)
 {
-    const float half = HalfPen();
+    const qreal half = HalfPen();
     const QPointF from = SnappedPoint(p1) + QPointF(half, half);
     const QPointF to = SnappedPoint(p2) + QPointF(half, half);
     ApplyStroke(QRectF(from, to).normalized());
@@ -277,7 +295,7 @@ void TQuorPainter::DrawBitmap(const TRect& r, const QImage& bitmap, bool highSpe
 }
 
 namespace {
-QPolygonF ToLogical(const TPolygon& points, float scale)
+QPolygonF ToLogical(const TPolygon& points, qreal scale)
 {
     QPolygonF logical;
     logical.reserve(points.size());
@@ -289,9 +307,10 @@ QPolygonF ToLogical(const TPolygon& points, float scale)
 
 void TQuorPainter::DrawPolygon(const TPolygon& points)
 {
-    const QPolygonF logical = ToLogical(points, GetScaleFactor());
-    ApplyStroke(logical.boundingRect());
-    FPlatformCanvas->drawPolygon(logical);
+    QPainterPath outline;
+    outline.addPolygon(ToLogical(points, GetScaleFactor()));
+    outline.closeSubpath();
+    StrokeOutline(outline);
 }
 
 void TQuorPainter::FillPolygon(const TPolygon& points)
@@ -301,11 +320,7 @@ void TQuorPainter::FillPolygon(const TPolygon& points)
     FPlatformCanvas->drawPolygon(logical);
 }
 
-void TQuorPainter::DrawPath(const TQuorPainterPath& path)
-{
-    ApplyStroke(path.Data().boundingRect());
-    FPlatformCanvas->drawPath(path.Data());
-}
+void TQuorPainter::DrawPath(const TQuorPainterPath& path) { StrokeOutline(path.Data()); }
 
 void TQuorPainter::FillPath(const TQuorPainterPath& path, const TBrush* brush)
 {
@@ -354,13 +369,13 @@ void TQuorPainter::Translate(int offsetX, int offsetY)
 {
     if (offsetX == 0 && offsetY == 0)
         return;
-    const float scale = GetScaleFactor();
+    const qreal scale = GetScaleFactor();
     FPlatformCanvas->translate(offsetX / scale, offsetY / scale);
 }
 
 void TQuorPainter::SetScale(int scaleX, int scaleY)
 {
-    const float scale = GetScaleFactor();
+    const qreal scale = GetScaleFactor();
     FPlatformCanvas->scale(scaleX / scale, scaleY / scale);
 }
 

@@ -117,7 +117,7 @@ public:
     // A pixel point in logical units, snapped to the device grid.
     QPointF SnappedPoint(TPoint p) const;
     // Half the current stroke thickness, in logical units.
-    float HalfPen() const { return FStroke.Thickness() / 2; }
+    qreal HalfPen() const { return FStroke.Thickness() / 2; }
 
 private:
     struct TSavedState {
@@ -125,12 +125,15 @@ private:
         TBrush Fill;
     };
 
-    float AlignToPixelHorizontally(float value) const;
-    float AlignToPixelVertically(float value) const;
+    // Logical geometry is computed in double precision: single-precision thirds at scale 1.5 would leave
+    // edges a hair short of the device grid and show as partly covered pixels.
+    qreal AlignToPixelHorizontally(qreal value) const;
+    qreal AlignToPixelVertically(qreal value) const;
     void ApplyStroke(const QRectF& target);
     void ApplyFill(const QRectF& target);
-    void StrokeRect(const QRectF& snapped, float radiusX, float radiusY);
-    void FillSnappedRect(const QRectF& snapped, float radiusX, float radiusY);
+    void StrokeRect(const QRectF& snapped, qreal radiusX, qreal radiusY);
+    void StrokeOutline(const QPainterPath& outline);
+    void FillSnappedRect(const QRectF& snapped, qreal radiusX, qreal radiusY);
     void DrawImage(const QRectF& target, const QImage& bitmap, const QRectF& source, bool highSpeed);
 
     float FOpacity = 1;

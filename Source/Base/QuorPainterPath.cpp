@@ -14,7 +14,7 @@ TQuorPainterPath::TQuorPainterPath(const TQuorPainter& painter)
 
 QPointF TQuorPainterPath::ShiftedPoint(int x, int y) const
 {
-    const float half = FPainter.HalfPen();
+    const qreal half = FPainter.HalfPen();
     return FPainter.SnappedPoint({x, y}) + QPointF(half, half);
 }
 

@@ -39,7 +39,11 @@ QStringList BreakParagraph(const QString& paragraph, const QFont& font, const QP
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        // A wrapped line keeps the space it broke at; it takes no room at the end of a line.
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        lines.append(text);
     }
     layout.endLayout();
     return lines;

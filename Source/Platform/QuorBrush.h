@@ -68,8 +68,9 @@ public:
     TStrokeBrush() = default;
     TStrokeBrush(TBrushKind kind, TAlphaColor color) : TBrush(kind, color) {}
 
-    float Thickness() const { return FThickness; }
-    void SetThickness(float thickness) { FThickness = thickness; }
+    // Logical units; kept in double precision so a thickness of n device pixels stays exact at any scale.
+    qreal Thickness() const { return FThickness; }
+    void SetThickness(qreal thickness) { FThickness = thickness; }
     TStrokeDash Dash() const { return FDash; }
     void SetDash(TStrokeDash dash) { FDash = dash; }
     // Custom dash pattern, in units of the thickness.
@@ -86,7 +87,7 @@ public:
     QPen ToQPen(const QRectF& target) const;
 
 private:
-    float FThickness = 1;
+    qreal FThickness = 1;
     TStrokeDash FDash = TStrokeDash::Solid;
     QList<qreal> FCustomDash;
 };
