@@ -339,3 +339,31 @@ TEST(ConversionTest, PixelsAndLogicalUnits)
     EXPECT_EQ(FromPixelPoint(TPoint(3, 6), 2), QPointF(1.5, 3));
     EXPECT_EQ(FromPixelSize(TSize(3, 6), 2), QSizeF(1.5, 3));
 }
+
+namespace {
+// A widget that paints through the painter in its paint event, as every host control does.
+class TPaintedWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TQuorPainter painter(static_cast<QPaintDevice*>(this));
+        painter.FillRect(TRect(0, 0, width(), height()), TAlphaColors::White);
+        painter.SetPenThickness(2);
+        painter.DrawRect(TRect(2, 2, 20, 12), Ink);
+    }
+};
+} // namespace
+
+TEST(PainterTest, PaintsOnAWidgetInItsPaintEvent)
+{
+    TPaintedWidget widget;
+    widget.resize(30, 16);
+    const QImage image = widget.grab().toImage();
+    const qreal scale = widget.devicePixelRatioF();
+    ASSERT_EQ(image.width(), int(30 * scale));
+    EXPECT_EQ(PixelAt(image, 2, 5), Ink);
+    EXPECT_EQ(PixelAt(image, 3, 5), Ink);
+    EXPECT_EQ(PixelAt(image, 4, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(image, 19, 5), Ink);
+    EXPECT_EQ(PixelAt(image, 20, 5), 0xFFFFFFFFu);
+}
