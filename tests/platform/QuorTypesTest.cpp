@@ -46,8 +46,9 @@ TEST(RectTest, IntersectAndUnion)
     for (const Case& c : cases) {
         EXPECT_EQ(TRect::Intersect(c.A, c.B), c.Intersection);
         EXPECT_EQ(TRect::Union(c.A, c.B), c.Union);
-        if (!c.B.IsEmpty())
+        if (!c.B.IsEmpty()) {
             EXPECT_EQ(c.A.IntersectsWith(c.B), !c.Intersection.IsEmpty());
+        }
     }
 }
 
