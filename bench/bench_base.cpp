@@ -9,8 +9,7 @@ using namespace Quor;
 
 namespace {
 
-QImage MakeTarget(qreal scale)
-{
+QImage MakeTarget(qreal scale) {
     QImage image(1600, 1200, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
@@ -18,8 +17,7 @@ QImage MakeTarget(qreal scale)
 }
 
 // One grid cell: background, right and bottom grid lines, elided text.
-void PaintCells(benchmark::State& state, qreal scale)
-{
+void PaintCells(benchmark::State& state, qreal scale) {
     QImage image = MakeTarget(scale);
     TQuorPainter painter(&image);
     QFont font("DejaVu Sans");
@@ -34,18 +32,22 @@ void PaintCells(benchmark::State& state, qreal scale)
         painter.DrawLine(TPoint(r.Right - 1, r.Top), TPoint(r.Right - 1, r.Bottom));
         painter.DrawLine(TPoint(r.Left, r.Bottom - 1), TPoint(r.Right, r.Bottom - 1));
         painter.SetTextColor(0xFF202020);
-        painter.DrawText(AdjustedRect(r, 3, 0, -3, 0), QStringLiteral("Cell text %1 that is long").arg(cell), false, 0,
-                         TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+        painter.DrawText(AdjustedRect(r, 3, 0, -3, 0), QStringLiteral("Cell text %1 that is long").arg(cell),
+                         false, 0, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
+                         TTextTrimming::Character);
         ++cell;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PaintCell_Scale1(benchmark::State& state) { PaintCells(state, 1.0); }
-void BM_PaintCell_Scale1_5(benchmark::State& state) { PaintCells(state, 1.5); }
+void BM_PaintCell_Scale1(benchmark::State& state) {
+    PaintCells(state, 1.0);
+}
+void BM_PaintCell_Scale1_5(benchmark::State& state) {
+    PaintCells(state, 1.5);
+}
 
-void BM_FillRect(benchmark::State& state)
-{
+void BM_FillRect(benchmark::State& state) {
     QImage image = MakeTarget(1.5);
     TQuorPainter painter(&image);
     int i = 0;
@@ -55,8 +57,7 @@ void BM_FillRect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_MakeColorLighter(benchmark::State& state)
-{
+void BM_MakeColorLighter(benchmark::State& state) {
     TAlphaColor c = 0xFF102030;
     for (auto _ : state) {
         c = MakeColorLighter(c ^ 0x00010101, 120);
@@ -71,9 +72,9 @@ BENCHMARK(BM_PaintCell_Scale1_5);
 BENCHMARK(BM_FillRect);
 BENCHMARK(BM_MakeColorLighter);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,12 +17,15 @@ constexpr double HueSextant = 6000; // 60 degrees
 constexpr double FullCircle = 36000;
 constexpr int MaxValue = 255;
 
-bool FuzzyEqual(double x, double y) { return std::abs(x - y) * 1e12 <= std::min(std::abs(x), std::abs(y)); }
+bool FuzzyEqual(double x, double y) {
+    return std::abs(x - y) * 1e12 <= std::min(std::abs(x), std::abs(y));
+}
 
-quint8 ChannelByte(double fraction) { return quint8(Round(HSVScale * fraction) & 0xFF); }
+quint8 ChannelByte(double fraction) {
+    return quint8(Round(HSVScale * fraction) & 0xFF);
+}
 
-double HueSextantOf(double r, double g, double b, double max, double delta)
-{
+double HueSextantOf(double r, double g, double b, double max, double delta) {
     if (FuzzyEqual(max, r))
         return (g - b) / delta;
     if (FuzzyEqual(max, g))
@@ -33,8 +36,7 @@ double HueSextantOf(double r, double g, double b, double max, double delta)
     return 0;
 }
 
-THSVColor WithSaturationAndValue(const THSVColor& hsv, double saturation, double value)
-{
+THSVColor WithSaturationAndValue(const THSVColor& hsv, double saturation, double value) {
     THSVColor result = hsv;
     result.Saturnation = saturation;
     result.Value = value;
@@ -42,11 +44,14 @@ THSVColor WithSaturationAndValue(const THSVColor& hsv, double saturation, double
 }
 } // namespace
 
-THSVColor::THSVColor(TAlphaColor color) { *this = ToHSVColor(color); }
-TAlphaColor THSVColor::ToColor() const { return FromHSVColor(*this); }
+THSVColor::THSVColor(TAlphaColor color) {
+    *this = ToHSVColor(color);
+}
+TAlphaColor THSVColor::ToColor() const {
+    return FromHSVColor(*this);
+}
 
-THSVColor ToHSVColor(TAlphaColor color)
-{
+THSVColor ToHSVColor(TAlphaColor color) {
     THSVColor hsv;
     hsv.Alpha = AlphaOf(color);
     const double r = RedOf(color) / HSVScale;
@@ -69,8 +74,7 @@ THSVColor ToHSVColor(TAlphaColor color)
     return hsv;
 }
 
-TAlphaColor FromHSVColor(const THSVColor& hsv)
-{
+TAlphaColor FromHSVColor(const THSVColor& hsv) {
     const quint8 a = quint8(Trunc(hsv.Alpha));
     if (hsv.Saturnation == 0 || hsv.Hue == HSVNoHue) {
         const quint8 v = quint8(Trunc(hsv.Value));
@@ -86,24 +90,35 @@ TAlphaColor FromHSVColor(const THSVColor& hsv)
     const double t = v * (1 - s * (1 - f));
     double r = 0, g = 0, b = 0;
     switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: return MakeAlphaColor(a, 0, 0, 0);
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    case 5:
+        r = v, g = p, b = q;
+        break;
+    default:
+        return MakeAlphaColor(a, 0, 0, 0);
     }
     return MakeAlphaColor(a, ChannelByte(r), ChannelByte(g), ChannelByte(b));
 }
 
-bool IsColorLight(TAlphaColor color)
-{
+bool IsColorLight(TAlphaColor color) {
     return 0.299 * RedOf(color) + 0.587 * GreenOf(color) + 0.114 * BlueOf(color) > 150;
 }
 
-TAlphaColor MakeColorLighter(TAlphaColor color, double factor)
-{
+TAlphaColor MakeColorLighter(TAlphaColor color, double factor) {
     if (factor <= 0)
         return color;
     if (factor < 100)
@@ -117,8 +132,7 @@ TAlphaColor MakeColorLighter(TAlphaColor color, double factor)
     return FromHSVColor(WithSaturationAndValue(hsv, s, double(v)));
 }
 
-TAlphaColor MakeColorDarker(TAlphaColor color, double factor)
-{
+TAlphaColor MakeColorDarker(TAlphaColor color, double factor) {
     if (factor <= 0)
         return color;
     if (factor < 100)
@@ -128,13 +142,14 @@ TAlphaColor MakeColorDarker(TAlphaColor color, double factor)
     return FromHSVColor(hsv);
 }
 
-TAlphaColor qcolor_mix_rgb(TAlphaColor a, TAlphaColor b)
-{
+TAlphaColor qcolor_mix_rgb(TAlphaColor a, TAlphaColor b) {
     const auto mix = [](quint8 x, quint8 y) { return quint8(Round((double(x) + y) / 2)); };
     return MakeAlphaColor(mix(AlphaOf(a), AlphaOf(b)), mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)),
                           mix(BlueOf(a), BlueOf(b)));
 }
 
-TAlphaColor qcolor_mix_cmy(TAlphaColor a, TAlphaColor b) { return qcolor_mix_rgb(a, b); }
+TAlphaColor qcolor_mix_cmy(TAlphaColor a, TAlphaColor b) {
+    return qcolor_mix_rgb(a, b);
+}
 
 } // namespace Quor

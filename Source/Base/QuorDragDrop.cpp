@@ -11,30 +11,31 @@ QUOR_UNIT("Source/Base/QuorGraphics")
 namespace Quor {
 
 TQuorDragDropObject::TQuorDragDropObject(TQuorGraphicPrimitive* source)
-    : FSource(source)
-{
-}
+    : FSource(source) {}
 
-TQuorDragDropObject::~TQuorDragDropObject()
-{
+TQuorDragDropObject::~TQuorDragDropObject() {
     FSource = nullptr;
     FTarget = nullptr;
 }
 
-TPoint TQuorDragDropObject::GetCursorPos() const { return RoundPoint(PlatformFMXGetMousePosition()); }
+TPoint TQuorDragDropObject::GetCursorPos() const {
+    return RoundPoint(PlatformFMXGetMousePosition());
+}
 
-void TQuorDragDropObject::BeginEvent()
-{
+void TQuorDragDropObject::BeginEvent() {
     PlatformFMXSetCursor(FCursor);
     FActiveForm = QApplication::activeWindow();
 }
 
-void TQuorDragDropObject::MoveEvent(const TPoint&) { PlatformFMXSetCursor(IsAccepted() ? FAcceptedCursor : FCursor); }
+void TQuorDragDropObject::MoveEvent(const TPoint&) {
+    PlatformFMXSetCursor(IsAccepted() ? FAcceptedCursor : FCursor);
+}
 
-void TQuorDragDropObject::AcceptEvent() { QUOR_ASSERT(IsAccepted()); }
+void TQuorDragDropObject::AcceptEvent() {
+    QUOR_ASSERT(IsAccepted());
+}
 
-void TQuorDragDropObject::EndEvent()
-{
+void TQuorDragDropObject::EndEvent() {
     PlatformFMXSetCursor(crArrow);
     if (FActiveForm)
         FActiveForm->activateWindow();
@@ -44,8 +45,6 @@ void TQuorDragDropObject::PaintEvent(TQuorPainter&) {}
 
 TQuorNativeDragObject::TQuorNativeDragObject(TQuorGraphicControl* control, TQuorGraphicPrimitive* source)
     : TQuorDragDropObject(source)
-    , FGraphicControl(control)
-{
-}
+    , FGraphicControl(control) {}
 
 } // namespace Quor

@@ -14,9 +14,7 @@ class TQuorSmoothEffect {
 public:
     TQuorSmoothEffect(TQuorGraphicPrimitive* primitive, int duration)
         : FPrimitive(primitive)
-        , FDuration(duration)
-    {
-    }
+        , FDuration(duration) {}
     virtual ~TQuorSmoothEffect() = default;
 
     TQuorGraphicPrimitive* GetPrimitive() const { return FPrimitive; }
@@ -32,7 +30,8 @@ private:
 
 class TQuorEffects {
 public:
-    explicit TQuorEffects(TQuorGraphicControl* control) : FGraphicControl(control) {}
+    explicit TQuorEffects(TQuorGraphicControl* control)
+        : FGraphicControl(control) {}
 
     // Takes ownership of a running effect.
     void Add(std::unique_ptr<TQuorSmoothEffect> effect);

@@ -6,38 +6,41 @@
 
 namespace Quor {
 
-void AdjustRect(TRect& r, int dLeft, int dTop, int dRight, int dBottom)
-{
+void AdjustRect(TRect& r, int dLeft, int dTop, int dRight, int dBottom) {
     r.Left += dLeft;
     r.Top += dTop;
     r.Right += dRight;
     r.Bottom += dBottom;
 }
 
-void AdjustRectF(QRectF& r, float dLeft, float dTop, float dRight, float dBottom)
-{
+void AdjustRectF(QRectF& r, float dLeft, float dTop, float dRight, float dBottom) {
     r.adjust(dLeft, dTop, dRight, dBottom);
 }
 
-TRect AdjustedRect(const TRect& r, int dLeft, int dTop, int dRight, int dBottom)
-{
+TRect AdjustedRect(const TRect& r, int dLeft, int dTop, int dRight, int dBottom) {
     TRect result = r;
     AdjustRect(result, dLeft, dTop, dRight, dBottom);
     return result;
 }
 
-QRectF AdjustedRectF(const QRectF& r, float dLeft, float dTop, float dRight, float dBottom)
-{
+QRectF AdjustedRectF(const QRectF& r, float dLeft, float dTop, float dRight, float dBottom) {
     return r.adjusted(dLeft, dTop, dRight, dBottom);
 }
 
-TRect CreateRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
-TRect CreateRect(TPoint point, TSize size) { return CreateRect(point.X, point.Y, size.cx, size.cy); }
-QRectF CreateRectF(float x, float y, float w, float h) { return QRectF(x, y, w, h); }
-QRectF CreateRectF(QPointF point, QSizeF size) { return QRectF(point, size); }
+TRect CreateRect(int x, int y, int w, int h) {
+    return {x, y, x + w, y + h};
+}
+TRect CreateRect(TPoint point, TSize size) {
+    return CreateRect(point.X, point.Y, size.cx, size.cy);
+}
+QRectF CreateRectF(float x, float y, float w, float h) {
+    return QRectF(x, y, w, h);
+}
+QRectF CreateRectF(QPointF point, QSizeF size) {
+    return QRectF(point, size);
+}
 
-TRect AlignedRect(TAlignment alignment, TVerticalAlignment verticalAlignment, TSize size, const TRect& r)
-{
+TRect AlignedRect(TAlignment alignment, TVerticalAlignment verticalAlignment, TSize size, const TRect& r) {
     int x = r.Left;
     if (alignment == TAlignment::taRightJustify)
         x = r.Left + r.Width() - size.cx;
@@ -51,8 +54,8 @@ TRect AlignedRect(TAlignment alignment, TVerticalAlignment verticalAlignment, TS
     return CreateRect(x, y, size.cx, size.cy);
 }
 
-QRectF AlignedRectF(TAlignment alignment, TVerticalAlignment verticalAlignment, QSizeF size, const QRectF& r)
-{
+QRectF AlignedRectF(TAlignment alignment, TVerticalAlignment verticalAlignment, QSizeF size,
+                    const QRectF& r) {
     float x = float(r.left());
     if (alignment == TAlignment::taRightJustify)
         x = float(r.left() + r.width() - size.width());
@@ -66,15 +69,13 @@ QRectF AlignedRectF(TAlignment alignment, TVerticalAlignment verticalAlignment, 
     return QRectF(x, y, size.width(), size.height());
 }
 
-QRectF VisualRectF(bool leftToRight, const QRectF& bounds, const QRectF& r)
-{
+QRectF VisualRectF(bool leftToRight, const QRectF& bounds, const QRectF& r) {
     if (leftToRight)
         return r;
     return QRectF(bounds.left() + bounds.right() - r.right(), r.top(), r.width(), r.height());
 }
 
-TQuorLineIntersectType TQuorLine::Intersect(const TQuorLine& line, TPoint& point) const
-{
+TQuorLineIntersectType TQuorLine::Intersect(const TQuorLine& line, TPoint& point) const {
     const TPoint a = P2 - P1;
     const TPoint b = line.P1 - line.P2;
     const TPoint c = P1 - line.P1;
@@ -90,14 +91,12 @@ TQuorLineIntersectType TQuorLine::Intersect(const TQuorLine& line, TPoint& point
                                 : TQuorLineIntersectType::UnboundedIntersection;
 }
 
-void TQuorLine::Translate(int dx, int dy)
-{
+void TQuorLine::Translate(int dx, int dy) {
     P1.Offset(dx, dy);
     P2.Offset(dx, dy);
 }
 
-bool intersect_line(TQuorLine& line, const TRect& rect)
-{
+bool intersect_line(TQuorLine& line, const TRect& rect) {
     const bool in1 = rect.Contains(line.P1);
     const bool in2 = rect.Contains(line.P2);
     if (in1 && in2)
@@ -125,23 +124,22 @@ bool intersect_line(TQuorLine& line, const TRect& rect)
     return true;
 }
 
-void draw_line(TQuorPainter& painter, const TQuorLine& line) { painter.DrawLine(line); }
+void draw_line(TQuorPainter& painter, const TQuorLine& line) {
+    painter.DrawLine(line);
+}
 
-void draw_select_frame(TQuorPainter& painter, TAlphaColor color, const TRect& rect)
-{
+void draw_select_frame(TQuorPainter& painter, TAlphaColor color, const TRect& rect) {
     painter.SetPenDash(TStrokeDash::Dot);
     painter.SetPenThickness(1);
     painter.DrawRect(rect, color);
 }
 
-qint64 DateTimeToMilliseconds(TDateTime dt)
-{
+qint64 DateTimeToMilliseconds(TDateTime dt) {
     const TTimeStamp stamp = DateTimeToTimeStamp(dt);
     return stamp.Date * MSecsPerDay + stamp.Time;
 }
 
-qint64 MillisecondsBetween(TDateTime a, TDateTime b)
-{
+qint64 MillisecondsBetween(TDateTime a, TDateTime b) {
     const qint64 ma = DateTimeToMilliseconds(a);
     const qint64 mb = DateTimeToMilliseconds(b);
     return ma > mb ? ma - mb : mb - ma;

@@ -29,8 +29,12 @@ struct TQuorLine {
     TPoint P2;
 
     TQuorLine() = default;
-    TQuorLine(int x1, int y1, int x2, int y2) : P1(x1, y1), P2(x2, y2) {}
-    TQuorLine(TPoint p1, TPoint p2) : P1(p1), P2(p2) {}
+    TQuorLine(int x1, int y1, int x2, int y2)
+        : P1(x1, y1)
+        , P2(x2, y2) {}
+    TQuorLine(TPoint p1, TPoint p2)
+        : P1(p1)
+        , P2(p2) {}
 
     // Where the two lines cross. `point` is left alone when they are parallel.
     TQuorLineIntersectType Intersect(const TQuorLine& line, TPoint& point) const;

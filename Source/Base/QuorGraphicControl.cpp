@@ -21,8 +21,7 @@ namespace Quor {
 
 namespace {
 // Logical rectangle covering a pixel rectangle, rounded outward so a fractional scale loses no pixel.
-QRect OutwardLogicalRect(const QRectF& r)
-{
+QRect OutwardLogicalRect(const QRectF& r) {
     const int left = int(std::floor(r.left()));
     const int top = int(std::floor(r.top()));
     const int right = int(std::ceil(r.right()));
@@ -30,13 +29,14 @@ QRect OutwardLogicalRect(const QRectF& r)
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool IsTabKey(const QKeyEvent& event) { return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab; }
+bool IsTabKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
 } // namespace
 
 TQuorGraphicControl::TQuorGraphicControl(QWidget* parent)
     : QWidget(parent)
-    , FEffects(std::make_unique<TQuorEffects>(this))
-{
+    , FEffects(std::make_unique<TQuorEffects>(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -44,8 +44,7 @@ TQuorGraphicControl::TQuorGraphicControl(QWidget* parent)
     connect(&FPressedTimer, &QTimer::timeout, this, [this] { QuorGuard([this] { CheckPressedState(); }); });
 }
 
-TQuorGraphicControl::~TQuorGraphicControl()
-{
+TQuorGraphicControl::~TQuorGraphicControl() {
     FDestroying = true;
     FDragDropObject.reset();
     FRootGP.reset();
@@ -53,8 +52,7 @@ TQuorGraphicControl::~TQuorGraphicControl()
 
 // ---------------------------------------------------------------- root, geometry, invalidation
 
-void TQuorGraphicControl::SetRoot(std::unique_ptr<TQuorGraphicPrimitive> root)
-{
+void TQuorGraphicControl::SetRoot(std::unique_ptr<TQuorGraphicPrimitive> root) {
     FRootGP = std::move(root);
     if (!FRootGP)
         return;
@@ -64,8 +62,7 @@ void TQuorGraphicControl::SetRoot(std::unique_ptr<TQuorGraphicPrimitive> root)
     StyleChanged();
 }
 
-void TQuorGraphicControl::RealignRootGeometry()
-{
+void TQuorGraphicControl::RealignRootGeometry() {
     if (!FRootGP)
         return;
     FRootGP->SetRect(ToPixelRect(QRectF(0, 0, width(), height()), GetScaleFactor()));
@@ -73,47 +70,44 @@ void TQuorGraphicControl::RealignRootGeometry()
         FRootGP->Update();
 }
 
-float TQuorGraphicControl::GetScaleFactor() const { return GetScaleFactorForControl(this); }
+float TQuorGraphicControl::GetScaleFactor() const {
+    return GetScaleFactorForControl(this);
+}
 
-void TQuorGraphicControl::Update(const TRect& r)
-{
+void TQuorGraphicControl::Update(const TRect& r) {
     const TRect grown(r.TopLeft(), r.Width() + 1, r.Height() + 1);
     InvalidateRect(OutwardLogicalRect(FromPixelRect(grown, GetScaleFactor())));
 }
 
-void TQuorGraphicControl::InvalidateRect(const QRect& logical) { QWidget::update(logical); }
+void TQuorGraphicControl::InvalidateRect(const QRect& logical) {
+    QWidget::update(logical);
+}
 
-void TQuorGraphicControl::UpdateLayout()
-{
+void TQuorGraphicControl::UpdateLayout() {
     if (FRootGP)
         FRootGP->UpdateLayout();
 }
 
-TQuorGraphicPrimitive* TQuorGraphicControl::HitTestGP(const TPoint& pos) const
-{
+TQuorGraphicPrimitive* TQuorGraphicControl::HitTestGP(const TPoint& pos) const {
     if (!FRootGP)
         return nullptr;
     int zIndex = FRootGP->ZIndex();
     return FRootGP->HitTest(pos, 0, 0, 0, 0, TRect(0, 0, FRootGP->GetWidth(), FRootGP->GetHeight()), zIndex);
 }
 
-TPoint TQuorGraphicControl::ToPixel(const QPointF& logicalPos) const
-{
+TPoint TQuorGraphicControl::ToPixel(const QPointF& logicalPos) const {
     return ToPixelPoint(logicalPos, GetScaleFactor());
 }
 
-TPoint TQuorGraphicControl::SiteToGlobal(const TPoint& sitePos) const
-{
+TPoint TQuorGraphicControl::SiteToGlobal(const TPoint& sitePos) const {
     return RoundPoint(mapToGlobal(FromPixelPoint(sitePos, GetScaleFactor())));
 }
 
-TPoint TQuorGraphicControl::GlobalToSite(const TPoint& globalPos) const
-{
+TPoint TQuorGraphicControl::GlobalToSite(const TPoint& globalPos) const {
     return ToPixel(mapFromGlobal(QPointF(globalPos.X, globalPos.Y)));
 }
 
-TPoint TQuorGraphicControl::CurrentMousePos() const
-{
+TPoint TQuorGraphicControl::CurrentMousePos() const {
     const IQuorMouseService* mouse = Services().Mouse();
     const QPointF global = mouse ? mouse->GetMousePos() : QPointF(-1, -1);
     return ToPixel(mapFromGlobal(global));
@@ -121,8 +115,7 @@ TPoint TQuorGraphicControl::CurrentMousePos() const
 
 // ---------------------------------------------------------------- painting
 
-void TQuorGraphicControl::paintEvent(QPaintEvent* event)
-{
+void TQuorGraphicControl::paintEvent(QPaintEvent* event) {
     QuorGuard([&] {
         if (!FRootGP || IsLocked())
             return;
@@ -133,8 +126,7 @@ void TQuorGraphicControl::paintEvent(QPaintEvent* event)
     });
 }
 
-void TQuorGraphicControl::PaintRect(TQuorPainter& painter, const QRect& logical)
-{
+void TQuorGraphicControl::PaintRect(TQuorPainter& painter, const QRect& logical) {
     const QRect r = logical & rect();
     if (r.isEmpty())
         return;
@@ -154,14 +146,14 @@ void TQuorGraphicControl::PaintRect(TQuorPainter& painter, const QRect& logical)
     }
 }
 
-void TQuorGraphicControl::PaintEntries(TQuorPainter& painter, TQuorPaintOrder& paintOrder)
-{
+void TQuorGraphicControl::PaintEntries(TQuorPainter& painter, TQuorPaintOrder& paintOrder) {
     for (auto& [zIndex, entries] : paintOrder) {
         for (const TQuorGraphicPaintData& entry : entries) {
             TQuorGraphicPrimitive* gp = entry.GP;
             painter.Save();
             // A wholly visible primitive is painted without a clip.
-            if (gp->ClipNeeded() || entry.Clip.Width() != gp->GetWidth() || entry.Clip.Height() != gp->GetHeight())
+            if (gp->ClipNeeded() || entry.Clip.Width() != gp->GetWidth() ||
+                entry.Clip.Height() != gp->GetHeight())
                 painter.IntersectClipRect(entry.Clip);
             painter.Translate(entry.GX, entry.GY);
             painter.SetOpacity(float(entry.Opacity));
@@ -176,8 +168,7 @@ void TQuorGraphicControl::PaintEntries(TQuorPainter& painter, TQuorPaintOrder& p
 
 // ---------------------------------------------------------------- hover, press, move, release
 
-void TQuorGraphicControl::MouseOverUpdate(const TPoint& pos, bool forcePressGP)
-{
+void TQuorGraphicControl::MouseOverUpdate(const TPoint& pos, bool forcePressGP) {
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
     if (gp == FOverGP)
         return;
@@ -190,14 +181,12 @@ void TQuorGraphicControl::MouseOverUpdate(const TPoint& pos, bool forcePressGP)
         gp->MouseOverEvent(gp->LocalPointFromSite(pos));
 }
 
-void TQuorGraphicControl::GeometryChanged()
-{
+void TQuorGraphicControl::GeometryChanged() {
     if (!FDestroying)
         MouseOverUpdate(CurrentMousePos(), true);
 }
 
-void TQuorGraphicControl::SetPressedGP(TQuorGraphicPrimitive* primitive)
-{
+void TQuorGraphicControl::SetPressedGP(TQuorGraphicPrimitive* primitive) {
     if (FPressedGP)
         FPressedGP->FIsLeftButtonPressed = false;
     FPressedGP = primitive;
@@ -205,20 +194,17 @@ void TQuorGraphicControl::SetPressedGP(TQuorGraphicPrimitive* primitive)
         FPressedGP->FIsLeftButtonPressed = true;
 }
 
-void TQuorGraphicControl::CaptureMouse()
-{
+void TQuorGraphicControl::CaptureMouse() {
     if (isVisible() && QWidget::mouseGrabber() != this)
         grabMouse();
 }
 
-void TQuorGraphicControl::ReleaseMouseCapture()
-{
+void TQuorGraphicControl::ReleaseMouseCapture() {
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
 }
 
-void TQuorGraphicControl::StartActiveDrag()
-{
+void TQuorGraphicControl::StartActiveDrag() {
     FDragDropState = TQuorDragDropState::dragActive;
     CaptureMouse();
     if (TQuorGraphicPrimitive* source = FDragDropObject->GetSource())
@@ -227,8 +213,7 @@ void TQuorGraphicControl::StartActiveDrag()
         FDragDropObject->BeginEvent();
 }
 
-void TQuorGraphicControl::MouseDown(TMouseButton button, TShiftState shift, const TPoint& pos)
-{
+void TQuorGraphicControl::MouseDown(TMouseButton button, TShiftState shift, const TPoint& pos) {
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
     FPressedTimer.start();
@@ -258,8 +243,7 @@ void TQuorGraphicControl::MouseDown(TMouseButton button, TShiftState shift, cons
     gp->MousePressEvent(local, button, shift);
 }
 
-void TQuorGraphicControl::MouseDoubleClickPressed(TMouseButton button, TShiftState shift, const TPoint& pos)
-{
+void TQuorGraphicControl::MouseDoubleClickPressed(TMouseButton button, TShiftState shift, const TPoint& pos) {
     if (!FRootGP)
         return;
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
@@ -270,14 +254,12 @@ void TQuorGraphicControl::MouseDoubleClickPressed(TMouseButton button, TShiftSta
     gp->MouseDoubleClickEvent(gp->LocalPointFromSite(pos), button, shift);
 }
 
-void TQuorGraphicControl::ApplyCursor(const TQuorGraphicPrimitive* primitive)
-{
+void TQuorGraphicControl::ApplyCursor(const TQuorGraphicPrimitive* primitive) {
     if (primitive)
         setCursor(ToQtCursorShape(primitive->GetCursor()));
 }
 
-void TQuorGraphicControl::DoMouseMove(const TPoint& pos, TShiftState shift)
-{
+void TQuorGraphicControl::DoMouseMove(const TPoint& pos, TShiftState shift) {
     if (!FRootGP)
         return;
     if (FDragDropState == TQuorDragDropState::dragPreparing) {
@@ -301,8 +283,7 @@ void TQuorGraphicControl::DoMouseMove(const TPoint& pos, TShiftState shift)
     }
 }
 
-void TQuorGraphicControl::MouseUp(TMouseButton button, TShiftState shift, const TPoint& pos)
-{
+void TQuorGraphicControl::MouseUp(TMouseButton button, TShiftState shift, const TPoint& pos) {
     FPressedTimer.stop();
     if (FPressedGP)
         FPressedGP->MouseReleaseEvent(FPressedGP->LocalPointFromSite(pos), button, shift);
@@ -324,15 +305,13 @@ void TQuorGraphicControl::MouseUp(TMouseButton button, TShiftState shift, const 
     StopDragDrop();
 }
 
-void TQuorGraphicControl::CheckPressedState()
-{
+void TQuorGraphicControl::CheckPressedState() {
     const IQuorMouseService* mouse = Services().Mouse();
     if (FPressedGP && mouse && !mouse->IsLeftButtonDown())
         MouseUp(TMouseButton::mbLeft, {}, CurrentMousePos());
 }
 
-void TQuorGraphicControl::StopDragDrop()
-{
+void TQuorGraphicControl::StopDragDrop() {
     QUOR_ASSERT(FDragDropObject);
     if (FDragDropState == TQuorDragDropState::dragActive) {
         if (TQuorGraphicPrimitive* source = FDragDropObject->GetSource())
@@ -345,8 +324,7 @@ void TQuorGraphicControl::StopDragDrop()
     DoMouseMove(CurrentMousePos(), {});
 }
 
-void TQuorGraphicControl::MoveDragDropObject(const TPoint& pos, TQuorDragDropObject* dragDropObject)
-{
+void TQuorGraphicControl::MoveDragDropObject(const TPoint& pos, TQuorDragDropObject* dragDropObject) {
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
     if (gp && !gp->CheckDragDropEvent(gp->LocalPointFromSite(pos), dragDropObject))
         gp = nullptr;
@@ -356,13 +334,11 @@ void TQuorGraphicControl::MoveDragDropObject(const TPoint& pos, TQuorDragDropObj
 
 // ---------------------------------------------------------------- drags from outside
 
-std::unique_ptr<TQuorNativeDragObject> TQuorGraphicControl::CreateNativeDragDropObject(const TPoint& pos)
-{
+std::unique_ptr<TQuorNativeDragObject> TQuorGraphicControl::CreateNativeDragDropObject(const TPoint& pos) {
     return std::make_unique<TQuorNativeDragObject>(this, HitTestGP(pos));
 }
 
-void TQuorGraphicControl::DragEnter(const QMimeData* data, const TPoint& pos)
-{
+void TQuorGraphicControl::DragEnter(const QMimeData* data, const TPoint& pos) {
     if (FDragDropState == TQuorDragDropState::dragActive) {
         if (auto* native = dynamic_cast<TQuorNativeDragObject*>(FDragDropObject.get()))
             native->SetMimeData(data);
@@ -380,8 +356,7 @@ void TQuorGraphicControl::DragEnter(const QMimeData* data, const TPoint& pos)
     FDragDropObject->BeginEvent();
 }
 
-bool TQuorGraphicControl::DragOver(const QMimeData* data, const TPoint& pos)
-{
+bool TQuorGraphicControl::DragOver(const QMimeData* data, const TPoint& pos) {
     if (auto* native = dynamic_cast<TQuorNativeDragObject*>(FDragDropObject.get()))
         native->SetMimeData(data);
     if (!FDragDropObject)
@@ -390,8 +365,7 @@ bool TQuorGraphicControl::DragOver(const QMimeData* data, const TPoint& pos)
     return FDragDropObject->IsAccepted();
 }
 
-void TQuorGraphicControl::EndForeignDrag()
-{
+void TQuorGraphicControl::EndForeignDrag() {
     if (!FDragDropObjectOwner)
         return;
     FDragDropObjectOwner = false;
@@ -400,8 +374,7 @@ void TQuorGraphicControl::EndForeignDrag()
     FDragDropState = TQuorDragDropState::dragNone;
 }
 
-void TQuorGraphicControl::DragLeave()
-{
+void TQuorGraphicControl::DragLeave() {
     if (auto* native = dynamic_cast<TQuorNativeDragObject*>(FDragDropObject.get()))
         native->SetMimeData(nullptr);
     if (!FDragDropObject)
@@ -411,8 +384,7 @@ void TQuorGraphicControl::DragLeave()
     EndForeignDrag();
 }
 
-void TQuorGraphicControl::DragDrop(const QMimeData* data, const TPoint& pos)
-{
+void TQuorGraphicControl::DragDrop(const QMimeData* data, const TPoint& pos) {
     if (!FDragDropObject)
         return;
     if (auto* native = dynamic_cast<TQuorNativeDragObject*>(FDragDropObject.get()))
@@ -427,8 +399,7 @@ void TQuorGraphicControl::DragDrop(const QMimeData* data, const TPoint& pos)
 
 // ---------------------------------------------------------------- wheel, keys, context menu
 
-void TQuorGraphicControl::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
-{
+void TQuorGraphicControl::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
     const TPoint pos = CurrentMousePos();
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
     if (!gp)
@@ -438,8 +409,7 @@ void TQuorGraphicControl::MouseWheel(TShiftState shift, int wheelDelta, bool& ha
         gp->WheelEvent(gp->LocalPointFromSite(pos), shift, wheelDelta, handled);
 }
 
-void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shift)
-{
+void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGraphicPrimitive* gp = FFocusedGP;
     while (gp) {
         TQuorGraphicPrimitive* parent = gp->ParentGP();
@@ -450,8 +420,7 @@ void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shif
     }
 }
 
-void TQuorGraphicControl::KeyUp(quint16& key, QChar& keyChar, TShiftState shift)
-{
+void TQuorGraphicControl::KeyUp(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGraphicPrimitive* gp = FFocusedGP;
     while (gp) {
         TQuorGraphicPrimitive* parent = gp->ParentGP();
@@ -462,8 +431,7 @@ void TQuorGraphicControl::KeyUp(quint16& key, QChar& keyChar, TShiftState shift)
     }
 }
 
-bool TQuorGraphicControl::DialogKey(quint16& key, TShiftState shift)
-{
+bool TQuorGraphicControl::DialogKey(quint16& key, TShiftState shift) {
     if (key != vk::Tab)
         return false;
     QChar keyChar;
@@ -471,8 +439,7 @@ bool TQuorGraphicControl::DialogKey(quint16& key, TShiftState shift)
     return key == 0;
 }
 
-bool TQuorGraphicControl::ShowContextMenu(const QPoint& screenPos)
-{
+bool TQuorGraphicControl::ShowContextMenu(const QPoint& screenPos) {
     const TPoint pos = ToPixel(mapFromGlobal(QPointF(screenPos)));
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
     if (gp)
@@ -482,13 +449,15 @@ bool TQuorGraphicControl::ShowContextMenu(const QPoint& screenPos)
 
 // ---------------------------------------------------------------- focus, enter, leave, style
 
-void TQuorGraphicControl::SetFocusGP(TQuorGraphicPrimitive* primitive, int)
-{
+void TQuorGraphicControl::SetFocusGP(TQuorGraphicPrimitive* primitive, int) {
     if (primitive == FFocusedGP)
         return;
     struct TFocusBracket {
         bool& Flag;
-        explicit TFocusBracket(bool& flag) : Flag(flag) { Flag = true; }
+        explicit TFocusBracket(bool& flag)
+            : Flag(flag) {
+            Flag = true;
+        }
         ~TFocusBracket() { Flag = false; }
     } bracket(FUpdateFocus);
     if (FFocusedGP)
@@ -499,8 +468,7 @@ void TQuorGraphicControl::SetFocusGP(TQuorGraphicPrimitive* primitive, int)
         FFocusedGP->FocusInEvent();
 }
 
-void TQuorGraphicControl::DoEnter()
-{
+void TQuorGraphicControl::DoEnter() {
     if (FUpdateFocus)
         return;
     if (!FActiveGP)
@@ -508,8 +476,7 @@ void TQuorGraphicControl::DoEnter()
     SetFocusGP(FActiveGP, 0);
 }
 
-void TQuorGraphicControl::DoExit()
-{
+void TQuorGraphicControl::DoExit() {
     if (FUpdateFocus)
         return;
     TQuorGraphicPrimitive* remembered = FFocusedGP;
@@ -517,14 +484,12 @@ void TQuorGraphicControl::DoExit()
     FActiveGP = remembered;
 }
 
-void TQuorGraphicControl::DoMouseEnter()
-{
+void TQuorGraphicControl::DoMouseEnter() {
     if (FRootGP && FDragDropState == TQuorDragDropState::dragNone)
         MouseOverUpdate(CurrentMousePos(), false);
 }
 
-void TQuorGraphicControl::DoMouseLeave()
-{
+void TQuorGraphicControl::DoMouseLeave() {
     if (!FRootGP)
         return;
     setCursor(Qt::ArrowCursor);
@@ -535,16 +500,16 @@ void TQuorGraphicControl::DoMouseLeave()
     }
 }
 
-void TQuorGraphicControl::StyleChangedHandler() { StyleChanged(); }
+void TQuorGraphicControl::StyleChangedHandler() {
+    StyleChanged();
+}
 
-void TQuorGraphicControl::StyleChanged()
-{
+void TQuorGraphicControl::StyleChanged() {
     if (FRootGP)
         FRootGP->StyleChanged();
 }
 
-void TQuorGraphicControl::DeleteGPNotify(TQuorGraphicPrimitive* primitive)
-{
+void TQuorGraphicControl::DeleteGPNotify(TQuorGraphicPrimitive* primitive) {
     FEffects->StopEffect(primitive);
     if (FFocusedGP == primitive)
         FFocusedGP = nullptr;
@@ -567,8 +532,7 @@ void TQuorGraphicControl::DeleteGPNotify(TQuorGraphicPrimitive* primitive)
 
 // ---------------------------------------------------------------- Qt event handlers
 
-bool TQuorGraphicControl::event(QEvent* event)
-{
+bool TQuorGraphicControl::event(QEvent* event) {
     // Tab and Backtab never reach keyPressEvent: QWidget::event moves the focus first. The primitives see
     // them before that, and a primitive that clears the key keeps the focus where it is.
     if (event->type() == QEvent::KeyPress && IsTabKey(*static_cast<QKeyEvent*>(event))) {
@@ -586,22 +550,19 @@ bool TQuorGraphicControl::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TQuorGraphicControl::resizeEvent(QResizeEvent* event)
-{
+void TQuorGraphicControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     QuorGuard([this] { RealignRootGeometry(); });
 }
 
-void TQuorGraphicControl::mousePressEvent(QMouseEvent* event)
-{
+void TQuorGraphicControl::mousePressEvent(QMouseEvent* event) {
     TMouseButton button;
     if (!MouseButtonFromQt(event->button(), button))
         return QWidget::mousePressEvent(event);
     QuorGuard([&] { MouseDown(button, ShiftFromMouseEvent(*event), ToPixel(event->position())); });
 }
 
-void TQuorGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void TQuorGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt replaces the second press of a double click with this event; it carries ssDouble.
     TMouseButton button;
     if (!MouseButtonFromQt(event->button(), button))
@@ -609,21 +570,18 @@ void TQuorGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
     QuorGuard([&] { MouseDown(button, ShiftFromMouseEvent(*event), ToPixel(event->position())); });
 }
 
-void TQuorGraphicControl::mouseMoveEvent(QMouseEvent* event)
-{
+void TQuorGraphicControl::mouseMoveEvent(QMouseEvent* event) {
     QuorGuard([&] { DoMouseMove(ToPixel(event->position()), ShiftFromMouseEvent(*event)); });
 }
 
-void TQuorGraphicControl::mouseReleaseEvent(QMouseEvent* event)
-{
+void TQuorGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
     TMouseButton button;
     if (!MouseButtonFromQt(event->button(), button))
         return QWidget::mouseReleaseEvent(event);
     QuorGuard([&] { MouseUp(button, ShiftFromMouseEvent(*event), ToPixel(event->position())); });
 }
 
-void TQuorGraphicControl::wheelEvent(QWheelEvent* event)
-{
+void TQuorGraphicControl::wheelEvent(QWheelEvent* event) {
     bool handled = false;
     QuorGuard([&] {
         const QPoint delta = event->angleDelta();
@@ -632,8 +590,7 @@ void TQuorGraphicControl::wheelEvent(QWheelEvent* event)
     event->setAccepted(handled);
 }
 
-void TQuorGraphicControl::keyPressEvent(QKeyEvent* event)
-{
+void TQuorGraphicControl::keyPressEvent(QKeyEvent* event) {
     if (IsTabKey(*event))
         return QWidget::keyPressEvent(event); // routed in event() already
     TQuorKeyInfo info = KeyInfoFromEvent(*event);
@@ -644,8 +601,7 @@ void TQuorGraphicControl::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-void TQuorGraphicControl::keyReleaseEvent(QKeyEvent* event)
-{
+void TQuorGraphicControl::keyReleaseEvent(QKeyEvent* event) {
     TQuorKeyInfo info = KeyInfoFromEvent(*event);
     QuorGuard([&] { KeyUp(info.Key, info.KeyChar, info.Shift); });
     if (info.Key == 0 && info.KeyChar.isNull())
@@ -654,46 +610,39 @@ void TQuorGraphicControl::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
 }
 
-void TQuorGraphicControl::focusInEvent(QFocusEvent* event)
-{
+void TQuorGraphicControl::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     QuorGuard([this] { DoEnter(); });
 }
 
-void TQuorGraphicControl::focusOutEvent(QFocusEvent* event)
-{
+void TQuorGraphicControl::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     QuorGuard([this] { DoExit(); });
 }
 
-void TQuorGraphicControl::enterEvent(QEnterEvent* event)
-{
+void TQuorGraphicControl::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     QuorGuard([this] { DoMouseEnter(); });
 }
 
-void TQuorGraphicControl::leaveEvent(QEvent* event)
-{
+void TQuorGraphicControl::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     QuorGuard([this] { DoMouseLeave(); });
 }
 
-void TQuorGraphicControl::contextMenuEvent(QContextMenuEvent* event)
-{
+void TQuorGraphicControl::contextMenuEvent(QContextMenuEvent* event) {
     bool shown = false;
     QuorGuard([&] { shown = ShowContextMenu(event->globalPos()); });
     event->setAccepted(shown);
 }
 
-void TQuorGraphicControl::dragEnterEvent(QDragEnterEvent* event)
-{
+void TQuorGraphicControl::dragEnterEvent(QDragEnterEvent* event) {
     QuorGuard([&] { DragEnter(event->mimeData(), ToPixel(event->position())); });
     // Accepting the enter keeps the move events coming; each move decides whether a drop is allowed.
     event->setAccepted(FDragDropObject != nullptr);
 }
 
-void TQuorGraphicControl::dragMoveEvent(QDragMoveEvent* event)
-{
+void TQuorGraphicControl::dragMoveEvent(QDragMoveEvent* event) {
     bool accepted = false;
     QuorGuard([&] { accepted = DragOver(event->mimeData(), ToPixel(event->position())); });
     if (accepted) {
@@ -704,21 +653,18 @@ void TQuorGraphicControl::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void TQuorGraphicControl::dragLeaveEvent(QDragLeaveEvent* event)
-{
+void TQuorGraphicControl::dragLeaveEvent(QDragLeaveEvent* event) {
     QuorGuard([this] { DragLeave(); });
     event->accept();
 }
 
-void TQuorGraphicControl::dropEvent(QDropEvent* event)
-{
+void TQuorGraphicControl::dropEvent(QDropEvent* event) {
     QuorGuard([&] { DragDrop(event->mimeData(), ToPixel(event->position())); });
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
 
-void TQuorGraphicControl::changeEvent(QEvent* event)
-{
+void TQuorGraphicControl::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
         QuorGuard([this] { StyleChangedHandler(); });

@@ -24,36 +24,37 @@ constexpr size_t InitialChildCapacity = 5;
 
 TQuorGraphicMask::TQuorGraphicMask(TQuorGraphicPrimitive* owner, const TRect& r)
     : FOwner(owner)
-    , FRect(r)
-{
+    , FRect(r) {
     Clear();
 }
 
-void TQuorGraphicMask::Clear()
-{
+void TQuorGraphicMask::Clear() {
     for (TQuorGraphicPrimitive* child : FOwner->FChildrenGP)
         child->FMasked = false;
 }
 
-void TQuorGraphicMask::AddGP(TQuorGraphicPrimitive* gp) { gp->FMasked = true; }
-void TQuorGraphicMask::RemoveGP(TQuorGraphicPrimitive* gp) { gp->FMasked = false; }
-bool TQuorGraphicMask::IsGPMasked(const TQuorGraphicPrimitive* gp) const { return gp->FMasked; }
+void TQuorGraphicMask::AddGP(TQuorGraphicPrimitive* gp) {
+    gp->FMasked = true;
+}
+void TQuorGraphicMask::RemoveGP(TQuorGraphicPrimitive* gp) {
+    gp->FMasked = false;
+}
+bool TQuorGraphicMask::IsGPMasked(const TQuorGraphicPrimitive* gp) const {
+    return gp->FMasked;
+}
 
 // ---------------------------------------------------------------- construction and tree
 
-TQuorGraphicPrimitive::TQuorGraphicPrimitive(TQuorGraphicControl* control, TQuorGraphicPrimitive* parentPrimitive)
-{
+TQuorGraphicPrimitive::TQuorGraphicPrimitive(TQuorGraphicControl* control,
+                                             TQuorGraphicPrimitive* parentPrimitive) {
     SetParentGP(parentPrimitive);
     FGraphicControl = control;
 }
 
 TQuorGraphicPrimitive::TQuorGraphicPrimitive(TQuorGraphicPrimitive* parentPrimitive)
-    : TQuorGraphicPrimitive(parentPrimitive ? parentPrimitive->FGraphicControl : nullptr, parentPrimitive)
-{
-}
+    : TQuorGraphicPrimitive(parentPrimitive ? parentPrimitive->FGraphicControl : nullptr, parentPrimitive) {}
 
-TQuorGraphicPrimitive::~TQuorGraphicPrimitive()
-{
+TQuorGraphicPrimitive::~TQuorGraphicPrimitive() {
     SetParentGP(nullptr);
     DeleteChildren();
     if (FGraphicControl) {
@@ -64,8 +65,7 @@ TQuorGraphicPrimitive::~TQuorGraphicPrimitive()
     }
 }
 
-QString TQuorGraphicPrimitive::ClassName() const
-{
+QString TQuorGraphicPrimitive::ClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
@@ -74,8 +74,7 @@ QString TQuorGraphicPrimitive::ClassName() const
     return name.mid(name.lastIndexOf(':') + 1);
 }
 
-void TQuorGraphicPrimitive::SetParentGP(TQuorGraphicPrimitive* parent)
-{
+void TQuorGraphicPrimitive::SetParentGP(TQuorGraphicPrimitive* parent) {
     if (parent == FParent)
         return;
     if (FParent) {
@@ -94,8 +93,7 @@ void TQuorGraphicPrimitive::SetParentGP(TQuorGraphicPrimitive* parent)
     FParent = parent;
 }
 
-void TQuorGraphicPrimitive::DeleteChildren()
-{
+void TQuorGraphicPrimitive::DeleteChildren() {
     // Each child removes itself from the list as it is destroyed.
     while (!FChildrenGP.empty())
         delete FChildrenGP.front();
@@ -104,93 +102,85 @@ void TQuorGraphicPrimitive::DeleteChildren()
 
 // ---------------------------------------------------------------- geometry
 
-void TQuorGraphicPrimitive::SetRect(const TRect& r)
-{
+void TQuorGraphicPrimitive::SetRect(const TRect& r) {
     if (r == FRect)
         return;
     FRect = r;
     ResizeEvent(FRect);
 }
 
-void TQuorGraphicPrimitive::SetLeft(int left)
-{
+void TQuorGraphicPrimitive::SetLeft(int left) {
     if (left == FRect.Left)
         return;
     FRect.SetLocation(left, FRect.Top);
     ResizeEvent(FRect);
 }
 
-void TQuorGraphicPrimitive::SetTop(int top)
-{
+void TQuorGraphicPrimitive::SetTop(int top) {
     if (top == FRect.Top)
         return;
     FRect.SetLocation(FRect.Left, top);
     ResizeEvent(FRect);
 }
 
-void TQuorGraphicPrimitive::SetWidth(int width)
-{
+void TQuorGraphicPrimitive::SetWidth(int width) {
     if (width == FRect.Width())
         return;
     FRect.SetWidth(width);
     ResizeEvent(FRect);
 }
 
-void TQuorGraphicPrimitive::SetHeight(int height)
-{
+void TQuorGraphicPrimitive::SetHeight(int height) {
     if (height == FRect.Height())
         return;
     FRect.SetHeight(height);
     ResizeEvent(FRect);
 }
 
-TRect TQuorGraphicPrimitive::BoundedRect() const
-{
+TRect TQuorGraphicPrimitive::BoundedRect() const {
     return {FBorderLeft, FBorderTop, GetWidth() - FBorderRight, GetHeight() - FBorderBottom};
 }
 
-void TQuorGraphicPrimitive::SetBorder(int width) { SetBorder(width, width, width, width); }
+void TQuorGraphicPrimitive::SetBorder(int width) {
+    SetBorder(width, width, width, width);
+}
 
-void TQuorGraphicPrimitive::SetBorder(int left, int right, int top, int bottom)
-{
+void TQuorGraphicPrimitive::SetBorder(int left, int right, int top, int bottom) {
     FBorderLeft = left;
     FBorderRight = right;
     FBorderTop = top;
     FBorderBottom = bottom;
 }
 
-void TQuorGraphicPrimitive::SetBorderBrush(const TBrush& brush, TStrokeDash dash)
-{
+void TQuorGraphicPrimitive::SetBorderBrush(const TBrush& brush, TStrokeDash dash) {
     FBorderBrush = brush;
     FBorderDash = dash;
 }
 
 // ---------------------------------------------------------------- flags and host state
 
-void TQuorGraphicPrimitive::SetVisibility(bool visible)
-{
+void TQuorGraphicPrimitive::SetVisibility(bool visible) {
     FVisibility = visible;
     FUpdating = false;
 }
 
-int TQuorGraphicPrimitive::ZIndex() const
-{
+int TQuorGraphicPrimitive::ZIndex() const {
     if (FZIndex > 0 || !FParent)
         return FZIndex;
     return FParent->ZIndex() + 1;
 }
 
-TQuorGraphicMask* TQuorGraphicPrimitive::GetMaskObject()
-{
+TQuorGraphicMask* TQuorGraphicPrimitive::GetMaskObject() {
     if (!FGraphicMask)
         FGraphicMask = std::make_unique<TQuorGraphicMask>(this, TRect(0, 0, GetWidth(), GetHeight()));
     return FGraphicMask.get();
 }
 
-bool TQuorGraphicPrimitive::IsMouseOver() const { return FGraphicControl && FGraphicControl->GetOverGP() == this; }
+bool TQuorGraphicPrimitive::IsMouseOver() const {
+    return FGraphicControl && FGraphicControl->GetOverGP() == this;
+}
 
-bool TQuorGraphicPrimitive::IsMouseOverRecursive() const
-{
+bool TQuorGraphicPrimitive::IsMouseOverRecursive() const {
     if (!FGraphicControl)
         return false;
     for (const TQuorGraphicPrimitive* gp = FGraphicControl->GetOverGP(); gp; gp = gp->FParent)
@@ -199,40 +189,35 @@ bool TQuorGraphicPrimitive::IsMouseOverRecursive() const
     return false;
 }
 
-bool TQuorGraphicPrimitive::IsDragging() const
-{
+bool TQuorGraphicPrimitive::IsDragging() const {
     if (!FGraphicControl)
         return false;
     const TQuorDragDropObject* drag = FGraphicControl->GetDragDropObject();
-    return drag && drag->GetSource() == this && FGraphicControl->DragDropState() == TQuorDragDropState::dragActive;
+    return drag && drag->GetSource() == this &&
+           FGraphicControl->DragDropState() == TQuorDragDropState::dragActive;
 }
 
-void TQuorGraphicPrimitive::SetFocus()
-{
+void TQuorGraphicPrimitive::SetFocus() {
     if (FGraphicControl)
         FGraphicControl->SetFocusGP(this, 0);
 }
 
-TQuorEffects* TQuorGraphicPrimitive::GetEffects() const
-{
+TQuorEffects* TQuorGraphicPrimitive::GetEffects() const {
     return FGraphicControl ? FGraphicControl->GetEffects() : nullptr;
 }
 
-bool TQuorGraphicPrimitive::CheckClickEvent(const TPoint&, TMouseButton button, TShiftState shift) const
-{
+bool TQuorGraphicPrimitive::CheckClickEvent(const TPoint&, TMouseButton button, TShiftState shift) const {
     return FGraphicControl && FGraphicControl->DragDropState() != TQuorDragDropState::dragActive &&
            button == TMouseButton::mbLeft && !shift.testFlag(ssDouble) && IsMouseOver();
 }
 
 // ---------------------------------------------------------------- coordinate mapping
 
-TPoint TQuorGraphicPrimitive::OwnScroll() const
-{
+TPoint TQuorGraphicPrimitive::OwnScroll() const {
     return IsScrollable() ? TPoint(GetScrollX(), GetScrollY()) : TPoint();
 }
 
-TPoint TQuorGraphicPrimitive::SiteOffset() const
-{
+TPoint TQuorGraphicPrimitive::SiteOffset() const {
     // Each ancestor adds its content origin and takes away its scroll offsets, except on an axis in which
     // the primitive below it is fixed.
     TPoint sum;
@@ -240,21 +225,26 @@ TPoint TQuorGraphicPrimitive::SiteOffset() const
         const TQuorGraphicPrimitive* q = node->FParent;
         sum.Offset(q->FRect.Left + q->FBorderLeft, q->FRect.Top + q->FBorderTop);
         if (q->IsScrollable())
-            sum.Offset(node->FFixedState.X ? 0 : -q->GetScrollX(), node->FFixedState.Y ? 0 : -q->GetScrollY());
+            sum.Offset(node->FFixedState.X ? 0 : -q->GetScrollX(),
+                       node->FFixedState.Y ? 0 : -q->GetScrollY());
     }
     return sum;
 }
 
-TPoint TQuorGraphicPrimitive::MapToSite(const TPoint& point) const { return FRect.TopLeft() + point + SiteOffset(); }
-TPoint TQuorGraphicPrimitive::MapFromSite(const TPoint& point) const { return point - FRect.TopLeft() - SiteOffset(); }
-TPoint TQuorGraphicPrimitive::MapViewportToSite(const TPoint& point) const { return MapToSite(point) - OwnScroll(); }
-TPoint TQuorGraphicPrimitive::MapViewportFromSite(const TPoint& point) const
-{
+TPoint TQuorGraphicPrimitive::MapToSite(const TPoint& point) const {
+    return FRect.TopLeft() + point + SiteOffset();
+}
+TPoint TQuorGraphicPrimitive::MapFromSite(const TPoint& point) const {
+    return point - FRect.TopLeft() - SiteOffset();
+}
+TPoint TQuorGraphicPrimitive::MapViewportToSite(const TPoint& point) const {
+    return MapToSite(point) - OwnScroll();
+}
+TPoint TQuorGraphicPrimitive::MapViewportFromSite(const TPoint& point) const {
     return point - SiteOffset() + OwnScroll();
 }
 
-TRect TQuorGraphicPrimitive::TranslateToSiteRect(const TRect& r) const
-{
+TRect TQuorGraphicPrimitive::TranslateToSiteRect(const TRect& r) const {
     TRect result = r;
     const TPoint scroll = OwnScroll();
     result.Offset(-scroll.X, -scroll.Y);
@@ -262,8 +252,7 @@ TRect TQuorGraphicPrimitive::TranslateToSiteRect(const TRect& r) const
     return result;
 }
 
-TRect TQuorGraphicPrimitive::TranslateFromSiteRect(const TRect& r) const
-{
+TRect TQuorGraphicPrimitive::TranslateFromSiteRect(const TRect& r) const {
     TRect result = r;
     const TPoint offset = SiteOffset();
     result.Offset(-offset.X, -offset.Y);
@@ -271,49 +260,41 @@ TRect TQuorGraphicPrimitive::TranslateFromSiteRect(const TRect& r) const
     return result;
 }
 
-TPoint TQuorGraphicPrimitive::LocalPointFromSite(const TPoint& sitePos) const
-{
+TPoint TQuorGraphicPrimitive::LocalPointFromSite(const TPoint& sitePos) const {
     return sitePos - TranslateToSiteRect(FRect).TopLeft();
 }
 
-TPoint TQuorGraphicPrimitive::MapToGlobal(const TPoint& point) const
-{
+TPoint TQuorGraphicPrimitive::MapToGlobal(const TPoint& point) const {
     return FGraphicControl ? FGraphicControl->SiteToGlobal(MapToSite(point)) : point;
 }
 
-TPoint TQuorGraphicPrimitive::MapViewportToGlobal(const TPoint& point) const
-{
+TPoint TQuorGraphicPrimitive::MapViewportToGlobal(const TPoint& point) const {
     return FGraphicControl ? FGraphicControl->SiteToGlobal(MapViewportToSite(point)) : point;
 }
 
-TPoint TQuorGraphicPrimitive::MapFromGlobal(const TPoint& point) const
-{
+TPoint TQuorGraphicPrimitive::MapFromGlobal(const TPoint& point) const {
     return MapFromSite(FGraphicControl ? FGraphicControl->GlobalToSite(point) : point);
 }
 
-TPoint TQuorGraphicPrimitive::MapViewportFromGlobal(const TPoint& point) const
-{
+TPoint TQuorGraphicPrimitive::MapViewportFromGlobal(const TPoint& point) const {
     return MapViewportFromSite(FGraphicControl ? FGraphicControl->GlobalToSite(point) : point);
 }
 
 // ---------------------------------------------------------------- invalidation
 
-void TQuorGraphicPrimitive::Update(const TRect& r)
-{
+void TQuorGraphicPrimitive::Update(const TRect& r) {
     if (FGraphicControl)
         FGraphicControl->Update(TRect(MapToSite(r.TopLeft()), r.Width(), r.Height()));
 }
 
-void TQuorGraphicPrimitive::Update()
-{
+void TQuorGraphicPrimitive::Update() {
     if (FUpdating)
         return;
     FUpdating = true;
     Update(TRect(0, 0, GetWidth(), GetHeight()));
 }
 
-void TQuorGraphicPrimitive::UpdateLayout()
-{
+void TQuorGraphicPrimitive::UpdateLayout() {
     for (TQuorGraphicPrimitive* child : std::vector<TQuorGraphicPrimitive*>(FChildrenGP))
         child->UpdateLayout();
 }
@@ -321,7 +302,9 @@ void TQuorGraphicPrimitive::UpdateLayout()
 // ---------------------------------------------------------------- default events
 
 void TQuorGraphicPrimitive::PaintEvent(TQuorPainter&) {}
-void TQuorGraphicPrimitive::ResizeEvent(const TRect&) { FUpdating = false; }
+void TQuorGraphicPrimitive::ResizeEvent(const TRect&) {
+    FUpdating = false;
+}
 void TQuorGraphicPrimitive::WheelEvent(const TPoint&, TShiftState, int, bool&) {}
 void TQuorGraphicPrimitive::MouseMoveEvent(const TPoint&, TShiftState) {}
 void TQuorGraphicPrimitive::MousePressEvent(const TPoint&, TMouseButton, TShiftState) {}
@@ -330,38 +313,40 @@ void TQuorGraphicPrimitive::MouseDoubleClickEvent(const TPoint&, TMouseButton, T
 void TQuorGraphicPrimitive::MouseOverEvent(const TPoint&) {}
 void TQuorGraphicPrimitive::KeyPressEvent(quint16&, QChar&, TShiftState) {}
 void TQuorGraphicPrimitive::KeyReleaseEvent(quint16&, QChar&, TShiftState) {}
-bool TQuorGraphicPrimitive::StartDragDropEvent(const TPoint&) { return false; }
-bool TQuorGraphicPrimitive::CheckDragDropEvent(const TPoint&, TQuorDragDropObject*) { return false; }
-TQuorDragDropObject* TQuorGraphicPrimitive::CreateDragDropObject(const TPoint&) { return nullptr; }
+bool TQuorGraphicPrimitive::StartDragDropEvent(const TPoint&) {
+    return false;
+}
+bool TQuorGraphicPrimitive::CheckDragDropEvent(const TPoint&, TQuorDragDropObject*) {
+    return false;
+}
+TQuorDragDropObject* TQuorGraphicPrimitive::CreateDragDropObject(const TPoint&) {
+    return nullptr;
+}
 
-void TQuorGraphicPrimitive::AcceptDragDropEvent(const TPoint&, TQuorDragDropObject* dragDropObject)
-{
+void TQuorGraphicPrimitive::AcceptDragDropEvent(const TPoint&, TQuorDragDropObject* dragDropObject) {
     QUOR_ASSERT(dragDropObject);
 }
 
-void TQuorGraphicPrimitive::ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos)
-{
+void TQuorGraphicPrimitive::ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos) {
     if (FParent)
         FParent->ShowContextMenuEvent(screenPos, localPos);
 }
 
-void TQuorGraphicPrimitive::StyleChanged()
-{
+void TQuorGraphicPrimitive::StyleChanged() {
     for (TQuorGraphicPrimitive* child : std::vector<TQuorGraphicPrimitive*>(FChildrenGP))
         child->StyleChanged();
 }
 
-void TQuorGraphicPrimitive::DrawBorder(TQuorPainter& painter)
-{
+void TQuorGraphicPrimitive::DrawBorder(TQuorPainter& painter) {
     const TRect bounds(0, 0, GetWidth(), GetHeight());
-    DrawBorderPrimitive(painter, FBorderBrush, FBorderDash, bounds, bounds, FBorderLeft, FBorderRight, FBorderTop,
-                        FBorderBottom);
+    DrawBorderPrimitive(painter, FBorderBrush, FBorderDash, bounds, bounds, FBorderLeft, FBorderRight,
+                        FBorderTop, FBorderBottom);
 }
 
-void TQuorGraphicPrimitive::DrawBorderPrimitive(TQuorPainter& painter, const TBrush& brush, TStrokeDash strokeDash,
-                                                const TRect& rect, const TRect& clip, int borderLeft,
-                                                int borderRight, int borderTop, int borderBottom)
-{
+void TQuorGraphicPrimitive::DrawBorderPrimitive(TQuorPainter& painter, const TBrush& brush,
+                                                TStrokeDash strokeDash, const TRect& rect, const TRect& clip,
+                                                int borderLeft, int borderRight, int borderTop,
+                                                int borderBottom) {
     const int l = rect.Left, t = rect.Top, rt = rect.Left + rect.Width(), bt = rect.Top + rect.Height();
     struct TSide {
         int Width;
@@ -395,8 +380,7 @@ void TQuorGraphicPrimitive::DrawBorderPrimitive(TQuorPainter& painter, const TBr
 
 // ---------------------------------------------------------------- paint collection and hit testing
 
-TQuorGraphicPrimitive::TChildFrame TQuorGraphicPrimitive::ChildFrame(const TRect& outer) const
-{
+TQuorGraphicPrimitive::TChildFrame TQuorGraphicPrimitive::ChildFrame(const TRect& outer) const {
     TChildFrame frame;
     if (IsScrollable()) {
         frame.ScrollX = GetScrollX();
@@ -406,14 +390,13 @@ TQuorGraphicPrimitive::TChildFrame TQuorGraphicPrimitive::ChildFrame(const TRect
         frame.VBar = vbar && vbar->FVisibility ? vbar->GetWidth() : 0;
         frame.HBar = hbar && hbar->FVisibility ? hbar->GetHeight() : 0;
     }
-    frame.Content = TRect(outer.Left + FBorderLeft, outer.Top + FBorderTop, outer.Right - FBorderRight - frame.VBar,
-                          outer.Bottom - FBorderBottom - frame.HBar);
+    frame.Content = TRect(outer.Left + FBorderLeft, outer.Top + FBorderTop,
+                          outer.Right - FBorderRight - frame.VBar, outer.Bottom - FBorderBottom - frame.HBar);
     return frame;
 }
 
 TRect TQuorGraphicPrimitive::ChildClip(const TQuorGraphicPrimitive* child, const TChildFrame& frame,
-                                       const TRect& visible, int gx, int gy) const
-{
+                                       const TRect& visible, int gx, int gy) const {
     TRect clip = visible;
     if (child->FMasked && FGraphicMask) {
         TRect mask = FGraphicMask->GetRect();
@@ -430,8 +413,7 @@ TRect TQuorGraphicPrimitive::ChildClip(const TQuorGraphicPrimitive* child, const
 }
 
 void TQuorGraphicPrimitive::ExecutePaint(int gx, int gy, int parentScrollX, int parentScrollY, double opacity,
-                                         const TRect& parentRect, TQuorPaintOrder& paintOrder)
-{
+                                         const TRect& parentRect, TQuorPaintOrder& paintOrder) {
     if (!FVisibility)
         return;
     TRect r = FRect;
@@ -451,14 +433,15 @@ void TQuorGraphicPrimitive::ExecutePaint(int gx, int gy, int parentScrollX, int 
         const TRect clip = ChildClip(child, frame, visible, data.GX, data.GY);
         if (clip.IsEmpty())
             continue;
-        child->ExecutePaint(data.GX + FBorderLeft, data.GY + FBorderTop, child->FFixedState.X ? 0 : frame.ScrollX,
+        child->ExecutePaint(data.GX + FBorderLeft, data.GY + FBorderTop,
+                            child->FFixedState.X ? 0 : frame.ScrollX,
                             child->FFixedState.Y ? 0 : frame.ScrollY, data.Opacity, clip, paintOrder);
     }
 }
 
 TQuorGraphicPrimitive* TQuorGraphicPrimitive::HitTest(const TPoint& point, int gx, int gy, int parentScrollX,
-                                                      int parentScrollY, const TRect& parentRect, int& zIndex)
-{
+                                                      int parentScrollY, const TRect& parentRect,
+                                                      int& zIndex) {
     TRect r = FRect;
     r.Offset(gx - parentScrollX, gy - parentScrollY);
     const TRect visible = TRect::Intersect(parentRect, r);
@@ -479,9 +462,9 @@ TQuorGraphicPrimitive* TQuorGraphicPrimitive::HitTest(const TPoint& point, int g
         const TRect clip = ChildClip(child, frame, visible, originX, originY);
         if (clip.IsEmpty())
             continue;
-        if (TQuorGraphicPrimitive* hit = child->HitTest(point, originX + FBorderLeft, originY + FBorderTop,
-                                                        child->FFixedState.X ? 0 : frame.ScrollX,
-                                                        child->FFixedState.Y ? 0 : frame.ScrollY, clip, zIndex))
+        if (TQuorGraphicPrimitive* hit = child->HitTest(
+                point, originX + FBorderLeft, originY + FBorderTop, child->FFixedState.X ? 0 : frame.ScrollX,
+                child->FFixedState.Y ? 0 : frame.ScrollY, clip, zIndex))
             result = hit;
     }
     return result;

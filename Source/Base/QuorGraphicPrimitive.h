@@ -130,8 +130,12 @@ public:
     void LayoutChanged() { FLayoutChanged = true; }
     bool IsLayoutChanged() const { return FLayoutChanged; }
     void ClearLayoutChanged() { FLayoutChanged = false; }
-    static void SetFixedGPX(TQuorGraphicPrimitive* primitive, bool value) { primitive->FFixedState.X = value; }
-    static void SetFixedGPY(TQuorGraphicPrimitive* primitive, bool value) { primitive->FFixedState.Y = value; }
+    static void SetFixedGPX(TQuorGraphicPrimitive* primitive, bool value) {
+        primitive->FFixedState.X = value;
+    }
+    static void SetFixedGPY(TQuorGraphicPrimitive* primitive, bool value) {
+        primitive->FFixedState.Y = value;
+    }
     static bool IsGPFixedX(const TQuorGraphicPrimitive* primitive) { return primitive->FFixedState.X; }
     static bool IsGPFixedY(const TQuorGraphicPrimitive* primitive) { return primitive->FFixedState.Y; }
     TQuorGraphicMask* GetMaskObject();
@@ -205,8 +209,8 @@ public:
     virtual const TQuorGraphicPrimitive* ScrollBarHorGP() const { return nullptr; }
 
     // --- painting and hit testing, called by the host
-    void ExecutePaint(int gx, int gy, int parentScrollX, int parentScrollY, double opacity, const TRect& parentRect,
-                      TQuorPaintOrder& paintOrder);
+    void ExecutePaint(int gx, int gy, int parentScrollX, int parentScrollY, double opacity,
+                      const TRect& parentRect, TQuorPaintOrder& paintOrder);
     TQuorGraphicPrimitive* HitTest(const TPoint& point, int gx, int gy, int parentScrollX, int parentScrollY,
                                    const TRect& parentRect, int& zIndex);
     static void DrawBorderPrimitive(TQuorPainter& painter, const TBrush& brush, TStrokeDash strokeDash,
@@ -227,8 +231,8 @@ private:
     };
     TChildFrame ChildFrame(const TRect& outer) const;
     // The clip a visible child gets within this primitive, or an empty rectangle.
-    TRect ChildClip(const TQuorGraphicPrimitive* child, const TChildFrame& frame, const TRect& visible, int gx,
-                    int gy) const;
+    TRect ChildClip(const TQuorGraphicPrimitive* child, const TChildFrame& frame, const TRect& visible,
+                    int gx, int gy) const;
     // Sum of the offsets the ancestors contribute when mapping this primitive's parent space to site space.
     TPoint SiteOffset() const;
     TPoint OwnScroll() const;
@@ -246,9 +250,9 @@ private:
     bool FMasked = false;
     bool FChildrenDrawable = true;
     bool FUpdating = false;
-    TQuorGraphicControl* FGraphicControl = nullptr; // not owned
+    TQuorGraphicControl* FGraphicControl = nullptr;  // not owned
     std::vector<TQuorGraphicPrimitive*> FChildrenGP; // owned, see the header comment
-    TQuorGraphicPrimitive* FParent = nullptr;       // not owned
+    TQuorGraphicPrimitive* FParent = nullptr;        // not owned
     int FID = 0;
     TRect FRect;
     TBrush FBorderBrush{TBrushKind::Solid, TAlphaColors::Black};

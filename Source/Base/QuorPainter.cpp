@@ -23,34 +23,42 @@ const QRectF EverywhereRect(-1e7, -1e7, 2e7, 2e7);
 constexpr qreal ThinPenDeviceWidth = 1.0 + 1e-9;
 } // namespace
 
-int DPI_Scaled(int value, float scale) { return int(Round(double(value) * scale)); }
-int ToPixel(float value, float scale) { return int(Round(double(value) * scale)); }
-float FromPixel(int value, float scale) { return float(value) / scale; }
+int DPI_Scaled(int value, float scale) {
+    return int(Round(double(value) * scale));
+}
+int ToPixel(float value, float scale) {
+    return int(Round(double(value) * scale));
+}
+float FromPixel(int value, float scale) {
+    return float(value) / scale;
+}
 
-TRect ToPixelRect(const QRectF& r, float scale)
-{
+TRect ToPixelRect(const QRectF& r, float scale) {
     return {ToPixel(float(r.left()), scale), ToPixel(float(r.top()), scale), ToPixel(float(r.right()), scale),
             ToPixel(float(r.bottom()), scale)};
 }
 
-TPoint ToPixelPoint(const QPointF& p, float scale) { return {ToPixel(float(p.x()), scale), ToPixel(float(p.y()), scale)}; }
-TSize ToPixelSize(const QSizeF& s, float scale)
-{
+TPoint ToPixelPoint(const QPointF& p, float scale) {
+    return {ToPixel(float(p.x()), scale), ToPixel(float(p.y()), scale)};
+}
+TSize ToPixelSize(const QSizeF& s, float scale) {
     return {ToPixel(float(s.width()), scale), ToPixel(float(s.height()), scale)};
 }
 
-QRectF FromPixelRect(const TRect& r, float scale)
-{
+QRectF FromPixelRect(const TRect& r, float scale) {
     const float left = FromPixel(r.Left, scale);
     const float top = FromPixel(r.Top, scale);
     return QRectF(QPointF(left, top), QPointF(FromPixel(r.Right, scale), FromPixel(r.Bottom, scale)));
 }
 
-QPointF FromPixelPoint(const TPoint& p, float scale) { return {FromPixel(p.X, scale), FromPixel(p.Y, scale)}; }
-QSizeF FromPixelSize(const TSize& s, float scale) { return {FromPixel(s.cx, scale), FromPixel(s.cy, scale)}; }
+QPointF FromPixelPoint(const TPoint& p, float scale) {
+    return {FromPixel(p.X, scale), FromPixel(p.Y, scale)};
+}
+QSizeF FromPixelSize(const TSize& s, float scale) {
+    return {FromPixel(s.cx, scale), FromPixel(s.cy, scale)};
+}
 
-float GetScaleFactorForControl(const QWidget* control)
-{
+float GetScaleFactorForControl(const QWidget* control) {
     if (control)
         return float(control->devicePixelRatioF());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -62,22 +70,19 @@ float GetScaleFactorForControl(const QWidget* control)
 }
 
 TQuorPainter::TQuorPainter(QPainter* canvas, float absoluteOpacity)
-    : FAbsoluteOpacity(absoluteOpacity)
-{
+    : FAbsoluteOpacity(absoluteOpacity) {
     FStates.reserve(InitialStateCapacity);
     SetPlatformCanvas(canvas);
 }
 
 TQuorPainter::TQuorPainter(QPaintDevice* device, float absoluteOpacity)
     : FAbsoluteOpacity(absoluteOpacity)
-    , FOwnedCanvas(std::make_unique<QPainter>(device))
-{
+    , FOwnedCanvas(std::make_unique<QPainter>(device)) {
     FStates.reserve(InitialStateCapacity);
     SetPlatformCanvas(FOwnedCanvas.get());
 }
 
-TQuorPainter::~TQuorPainter() noexcept(false)
-{
+TQuorPainter::~TQuorPainter() noexcept(false) {
     const bool balanced = FStates.empty();
     // Leave the canvas as it was given to us even when the caller forgot a Restore.
     for (; !FStates.empty(); FStates.pop_back())
@@ -87,8 +92,7 @@ TQuorPainter::~TQuorPainter() noexcept(false)
         QUOR_ASSERT(balanced);
 }
 
-void TQuorPainter::SetPlatformCanvas(QPainter* canvas)
-{
+void TQuorPainter::SetPlatformCanvas(QPainter* canvas) {
     FPlatformCanvas = canvas;
     if (FPlatformCanvas) {
         // Geometry is snapped to the device grid, so antialiasing only softens what is genuinely fractional.
@@ -97,14 +101,12 @@ void TQuorPainter::SetPlatformCanvas(QPainter* canvas)
     }
 }
 
-void TQuorPainter::Save()
-{
+void TQuorPainter::Save() {
     FPlatformCanvas->save();
     FStates.push_back({FStroke, FFill});
 }
 
-void TQuorPainter::Restore()
-{
+void TQuorPainter::Restore() {
     QUOR_ASSERT(!FStates.empty());
     FStroke = FStates.back().Stroke;
     FFill = FStates.back().Fill;
@@ -112,77 +114,80 @@ void TQuorPainter::Restore()
     FPlatformCanvas->restore();
 }
 
-float TQuorPainter::GetScaleFactor() const
-{
+float TQuorPainter::GetScaleFactor() const {
     const QPaintDevice* device = FPlatformCanvas ? FPlatformCanvas->device() : nullptr;
     return device ? float(device->devicePixelRatioF()) : 1.0f;
 }
 
-QFont TQuorPainter::GetFont() const { return FPlatformCanvas->font(); }
-void TQuorPainter::SetFont(const QFont& font) { FPlatformCanvas->setFont(font); }
+QFont TQuorPainter::GetFont() const {
+    return FPlatformCanvas->font();
+}
+void TQuorPainter::SetFont(const QFont& font) {
+    FPlatformCanvas->setFont(font);
+}
 
-void TQuorPainter::SetPenColor(TAlphaColor color)
-{
+void TQuorPainter::SetPenColor(TAlphaColor color) {
     FStroke.SetKind(TBrushKind::Solid);
     FStroke.SetColor(color);
 }
 
-void TQuorPainter::SetPenBrush(const TStrokeBrush& brush) { FStroke = brush; }
-void TQuorPainter::SetPenDash(TStrokeDash dash) { FStroke.SetDash(dash); }
-void TQuorPainter::SetPenThickness(int thickness) { FStroke.SetThickness(qreal(thickness) / GetScaleFactor()); }
-void TQuorPainter::SetFillColor(TAlphaColor color) { FFill.SetColor(color); }
+void TQuorPainter::SetPenBrush(const TStrokeBrush& brush) {
+    FStroke = brush;
+}
+void TQuorPainter::SetPenDash(TStrokeDash dash) {
+    FStroke.SetDash(dash);
+}
+void TQuorPainter::SetPenThickness(int thickness) {
+    FStroke.SetThickness(qreal(thickness) / GetScaleFactor());
+}
+void TQuorPainter::SetFillColor(TAlphaColor color) {
+    FFill.SetColor(color);
+}
 
-void TQuorPainter::SetTextColor(TAlphaColor color)
-{
+void TQuorPainter::SetTextColor(TAlphaColor color) {
     FFill.SetKind(TBrushKind::Solid);
     FFill.SetColor(color);
 }
 
-qreal TQuorPainter::AlignToPixelHorizontally(qreal value) const
-{
+qreal TQuorPainter::AlignToPixelHorizontally(qreal value) const {
     // Snap in device space, so a translation that is not a whole device pixel is honoured.
     const qreal scale = GetScaleFactor();
     const qreal offset = FPlatformCanvas->transform().dx();
     return qreal(Round((value + offset) * scale)) / scale - offset;
 }
 
-qreal TQuorPainter::AlignToPixelVertically(qreal value) const
-{
+qreal TQuorPainter::AlignToPixelVertically(qreal value) const {
     const qreal scale = GetScaleFactor();
     const qreal offset = FPlatformCanvas->transform().dy();
     return qreal(Round((value + offset) * scale)) / scale - offset;
 }
 
-QRectF TQuorPainter::SnappedRect(const TRect& r) const
-{
+QRectF TQuorPainter::SnappedRect(const TRect& r) const {
     const qreal scale = GetScaleFactor();
     const qreal width = qreal(Round(r.Width() / scale * scale)) / scale;
     const qreal height = qreal(Round(r.Height() / scale * scale)) / scale;
-    return QRectF(AlignToPixelHorizontally(r.Left / scale), AlignToPixelVertically(r.Top / scale), width, height);
+    return QRectF(AlignToPixelHorizontally(r.Left / scale), AlignToPixelVertically(r.Top / scale), width,
+                  height);
 }
 
-QPointF TQuorPainter::SnappedPoint(TPoint p) const
-{
+QPointF TQuorPainter::SnappedPoint(TPoint p) const {
     const qreal scale = GetScaleFactor();
     return {AlignToPixelHorizontally(p.X / scale), AlignToPixelVertically(p.Y / scale)};
 }
 
-void TQuorPainter::ApplyStroke(const QRectF& target)
-{
+void TQuorPainter::ApplyStroke(const QRectF& target) {
     FPlatformCanvas->setOpacity(GetOpacity());
     FPlatformCanvas->setPen(FStroke.ToQPen(target));
     FPlatformCanvas->setBrush(Qt::NoBrush);
 }
 
-void TQuorPainter::ApplyFill(const QRectF& target)
-{
+void TQuorPainter::ApplyFill(const QRectF& target) {
     FPlatformCanvas->setOpacity(GetOpacity());
     FPlatformCanvas->setPen(Qt::NoPen);
     FPlatformCanvas->setBrush(FFill.ToQBrush(target));
 }
 
-void TQuorPainter::StrokeOutline(const QPainterPath& outline)
-{
+void TQuorPainter::StrokeOutline(const QPainterPath& outline) {
     ApplyStroke(outline.boundingRect());
     const QPen pen = FPlatformCanvas->pen();
     const qreal deviceWidth = pen.widthF() * GetScaleFactor();
@@ -197,8 +202,7 @@ void TQuorPainter::StrokeOutline(const QPainterPath& outline)
     FPlatformCanvas->drawPath(outline);
 }
 
-void TQuorPainter::StrokeRect(const QRectF& snapped, qreal radiusX, qreal radiusY)
-{
+void TQuorPainter::StrokeRect(const QRectF& snapped, qreal radiusX, qreal radiusY) {
     const qreal half = HalfPen();
     const QRectF inset = snapped.adjusted(half, half, -half, -half);
     QPainterPath outline;
@@ -209,8 +213,7 @@ void TQuorPainter::StrokeRect(const QRectF& snapped, qreal radiusX, qreal radius
     StrokeOutline(outline);
 }
 
-void TQuorPainter::FillSnappedRect(const QRectF& snapped, qreal radiusX, qreal radiusY)
-{
+void TQuorPainter::FillSnappedRect(const QRectF& snapped, qreal radiusX, qreal radiusY) {
     ApplyFill(snapped);
     if (radiusX > 0 || radiusY > 0)
         FPlatformCanvas->drawRoundedRect(snapped, radiusX, radiusY, Qt::AbsoluteSize);
@@ -218,42 +221,38 @@ void TQuorPainter::FillSnappedRect(const QRectF& snapped, qreal radiusX, qreal r
         FPlatformCanvas->drawRect(snapped);
 }
 
-void TQuorPainter::DrawRect(const TRect& r) { StrokeRect(SnappedRect(r), 0, 0); }
+void TQuorPainter::DrawRect(const TRect& r) {
+    StrokeRect(SnappedRect(r), 0, 0);
+}
 
-void TQuorPainter::DrawRect(const TRect& r, TAlphaColor color)
-{
+void TQuorPainter::DrawRect(const TRect& r, TAlphaColor color) {
     SetPenColor(color);
     DrawRect(r);
 }
 
-void TQuorPainter::DrawRoundedRect(const TRect& r, TAlphaColor color, float radiusX, float radiusY)
-{
+void TQuorPainter::DrawRoundedRect(const TRect& r, TAlphaColor color, float radiusX, float radiusY) {
     SetPenColor(color);
     StrokeRect(SnappedRect(r), radiusX, radiusY);
 }
 
-void TQuorPainter::FillRect(const TRect& r, TAlphaColor color)
-{
+void TQuorPainter::FillRect(const TRect& r, TAlphaColor color) {
     FFill.SetKind(TBrushKind::Solid);
     FFill.SetColor(color);
     FillSnappedRect(SnappedRect(r), 0, 0);
 }
 
-void TQuorPainter::FillRect(const TRect& r, const TBrush& brush)
-{
+void TQuorPainter::FillRect(const TRect& r, const TBrush& brush) {
     FFill = brush;
     FillSnappedRect(SnappedRect(r), 0, 0);
 }
 
-void TQuorPainter::FillRoundedRect(const TRect& r, TAlphaColor color, float radiusX, float radiusY)
-{
+void TQuorPainter::FillRoundedRect(const TRect& r, TAlphaColor color, float radiusX, float radiusY) {
     FFill.SetKind(TBrushKind::Solid);
     FFill.SetColor(color);
     FillSnappedRect(SnappedRect(r), radiusX, radiusY);
 }
 
-void TQuorPainter::DrawLine(TPoint p1, TPoint p2)
-{
+void TQuorPainter::DrawLine(TPoint p1, TPoint p2) {
     const qreal half = HalfPen();
     const QPointF from = SnappedPoint(p1) + QPointF(half, half);
     const QPointF to = SnappedPoint(p2) + QPointF(half, half);
@@ -261,10 +260,12 @@ void TQuorPainter::DrawLine(TPoint p1, TPoint p2)
     FPlatformCanvas->drawLine(from, to);
 }
 
-void TQuorPainter::DrawLine(const TQuorLine& line) { DrawLine(line.P1, line.P2); }
+void TQuorPainter::DrawLine(const TQuorLine& line) {
+    DrawLine(line.P1, line.P2);
+}
 
-void TQuorPainter::DrawImage(const QRectF& target, const QImage& bitmap, const QRectF& source, bool highSpeed)
-{
+void TQuorPainter::DrawImage(const QRectF& target, const QImage& bitmap, const QRectF& source,
+                             bool highSpeed) {
     if (bitmap.isNull())
         return;
     FPlatformCanvas->setOpacity(GetOpacity());
@@ -273,30 +274,25 @@ void TQuorPainter::DrawImage(const QRectF& target, const QImage& bitmap, const Q
     FPlatformCanvas->drawImage(target, bitmap, source);
 }
 
-void TQuorPainter::DrawBitmap(TPoint pos, const QImage& bitmap, const TRect& srcRect, bool highSpeed)
-{
+void TQuorPainter::DrawBitmap(TPoint pos, const QImage& bitmap, const TRect& srcRect, bool highSpeed) {
     DrawBitmap(TRect(pos, srcRect.Width(), srcRect.Height()), bitmap, srcRect, highSpeed);
 }
 
-void TQuorPainter::DrawBitmap(const TRect& r, const QImage& bitmap, const TRect& srcRect, bool highSpeed)
-{
+void TQuorPainter::DrawBitmap(const TRect& r, const QImage& bitmap, const TRect& srcRect, bool highSpeed) {
     DrawImage(SnappedRect(r), bitmap, ToQRectF(srcRect), highSpeed);
 }
 
-void TQuorPainter::DrawBitmap(TPoint pos, const QImage& bitmap, bool highSpeed)
-{
+void TQuorPainter::DrawBitmap(TPoint pos, const QImage& bitmap, bool highSpeed) {
     const TRect whole(0, 0, bitmap.width(), bitmap.height());
     DrawBitmap(TRect(pos, whole.Width(), whole.Height()), bitmap, whole, highSpeed);
 }
 
-void TQuorPainter::DrawBitmap(const TRect& r, const QImage& bitmap, bool highSpeed)
-{
+void TQuorPainter::DrawBitmap(const TRect& r, const QImage& bitmap, bool highSpeed) {
     DrawBitmap(r, bitmap, TRect(0, 0, bitmap.width(), bitmap.height()), highSpeed);
 }
 
 namespace {
-QPolygonF ToLogical(const TPolygon& points, qreal scale)
-{
+QPolygonF ToLogical(const TPolygon& points, qreal scale) {
     QPolygonF logical;
     logical.reserve(points.size());
     for (const QPointF& p : points)
@@ -305,32 +301,30 @@ QPolygonF ToLogical(const TPolygon& points, qreal scale)
 }
 } // namespace
 
-void TQuorPainter::DrawPolygon(const TPolygon& points)
-{
+void TQuorPainter::DrawPolygon(const TPolygon& points) {
     QPainterPath outline;
     outline.addPolygon(ToLogical(points, GetScaleFactor()));
     outline.closeSubpath();
     StrokeOutline(outline);
 }
 
-void TQuorPainter::FillPolygon(const TPolygon& points)
-{
+void TQuorPainter::FillPolygon(const TPolygon& points) {
     const QPolygonF logical = ToLogical(points, GetScaleFactor());
     ApplyFill(logical.boundingRect());
     FPlatformCanvas->drawPolygon(logical);
 }
 
-void TQuorPainter::DrawPath(const TQuorPainterPath& path) { StrokeOutline(path.Data()); }
+void TQuorPainter::DrawPath(const TQuorPainterPath& path) {
+    StrokeOutline(path.Data());
+}
 
-void TQuorPainter::FillPath(const TQuorPainterPath& path, const TBrush* brush)
-{
+void TQuorPainter::FillPath(const TQuorPainterPath& path, const TBrush* brush) {
     const QRectF bounds = path.Data().boundingRect();
     FPlatformCanvas->setOpacity(GetOpacity());
     FPlatformCanvas->fillPath(path.Data(), brush ? brush->ToQBrush(bounds) : FFill.ToQBrush(bounds));
 }
 
-void TQuorPainter::Clear(TAlphaColor color)
-{
+void TQuorPainter::Clear(TAlphaColor color) {
     FPlatformCanvas->save();
     FPlatformCanvas->resetTransform();
     FPlatformCanvas->setCompositionMode(QPainter::CompositionMode_Source);
@@ -338,22 +332,21 @@ void TQuorPainter::Clear(TAlphaColor color)
     FPlatformCanvas->restore();
 }
 
-void TQuorPainter::ClearRect(const TRect& r, TAlphaColor color)
-{
+void TQuorPainter::ClearRect(const TRect& r, TAlphaColor color) {
     FPlatformCanvas->save();
     FPlatformCanvas->setCompositionMode(QPainter::CompositionMode_Source);
     FPlatformCanvas->fillRect(SnappedRect(r), ToQColor(color));
     FPlatformCanvas->restore();
 }
 
-void TQuorPainter::IntersectClipRect(const TRect& r)
-{
-    FPlatformCanvas->setClipRect(SnappedRect(r), FPlatformCanvas->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+void TQuorPainter::IntersectClipRect(const TRect& r) {
+    FPlatformCanvas->setClipRect(SnappedRect(r),
+                                 FPlatformCanvas->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void TQuorPainter::DrawText(const TRect& r, const QString& text, bool wordWrap, TFillTextFlags flags,
-                            TAlignment alignment, TVerticalAlignment verticalAlignment, TTextTrimming trimming)
-{
+                            TAlignment alignment, TVerticalAlignment verticalAlignment,
+                            TTextTrimming trimming) {
     TQuorTextLayoutOptions options;
     options.WordWrap = wordWrap;
     options.HorzAlign = ToTextAlign(alignment);
@@ -365,37 +358,46 @@ void TQuorPainter::DrawText(const TRect& r, const QString& text, bool wordWrap, 
     LayoutAndDrawText(*FPlatformCanvas, SnappedRect(r), text, options);
 }
 
-void TQuorPainter::Translate(int offsetX, int offsetY)
-{
+void TQuorPainter::Translate(int offsetX, int offsetY) {
     if (offsetX == 0 && offsetY == 0)
         return;
     const qreal scale = GetScaleFactor();
     FPlatformCanvas->translate(offsetX / scale, offsetY / scale);
 }
 
-void TQuorPainter::SetScale(int scaleX, int scaleY)
-{
+void TQuorPainter::SetScale(int scaleX, int scaleY) {
     const qreal scale = GetScaleFactor();
     FPlatformCanvas->scale(scaleX / scale, scaleY / scale);
 }
 
-void TQuorPainter::Rotate(int angle) { FPlatformCanvas->rotate(angle); }
+void TQuorPainter::Rotate(int angle) {
+    FPlatformCanvas->rotate(angle);
+}
 
-QRectF TQuorPainter::FromPixelRect(const TRect& r) const { return Quor::FromPixelRect(r, GetScaleFactor()); }
-QPointF TQuorPainter::FromPixelPoint(const TPoint& p) const { return Quor::FromPixelPoint(p, GetScaleFactor()); }
-TRect TQuorPainter::ToPixelRect(const QRectF& r) const { return Quor::ToPixelRect(r, GetScaleFactor()); }
-TPoint TQuorPainter::ToPixelPoint(const QPointF& p) const { return Quor::ToPixelPoint(p, GetScaleFactor()); }
+QRectF TQuorPainter::FromPixelRect(const TRect& r) const {
+    return Quor::FromPixelRect(r, GetScaleFactor());
+}
+QPointF TQuorPainter::FromPixelPoint(const TPoint& p) const {
+    return Quor::FromPixelPoint(p, GetScaleFactor());
+}
+TRect TQuorPainter::ToPixelRect(const QRectF& r) const {
+    return Quor::ToPixelRect(r, GetScaleFactor());
+}
+TPoint TQuorPainter::ToPixelPoint(const QPointF& p) const {
+    return Quor::ToPixelPoint(p, GetScaleFactor());
+}
 
-TSize TQuorPainter::BoundedText(const QString& text, bool wordWrap, const QFont* font) const
-{
+TSize TQuorPainter::BoundedText(const QString& text, bool wordWrap, const QFont* font) const {
     return PlatformFMXBoundedText(FPlatformCanvas, text, wordWrap, font);
 }
 
-TSize TQuorPainter::BoundedText(const TRect& rect, const QString& text, bool wordWrap, const QFont* font) const
-{
+TSize TQuorPainter::BoundedText(const TRect& rect, const QString& text, bool wordWrap,
+                                const QFont* font) const {
     return PlatformFMXBoundedText(FPlatformCanvas, rect, text, wordWrap, font);
 }
 
-int TQuorPainter::FontHeight(const QFont* font) const { return PlatformFMXFontHeight(FPlatformCanvas, font); }
+int TQuorPainter::FontHeight(const QFont* font) const {
+    return PlatformFMXFontHeight(FPlatformCanvas, font);
+}
 
 } // namespace Quor

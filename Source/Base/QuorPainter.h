@@ -95,8 +95,8 @@ public:
     void Clear(TAlphaColor color);
     void ClearRect(const TRect& r, TAlphaColor color);
     void IntersectClipRect(const TRect& r);
-    void DrawText(const TRect& r, const QString& text, bool wordWrap, TFillTextFlags flags, TAlignment alignment,
-                  TVerticalAlignment verticalAlignment, TTextTrimming trimming);
+    void DrawText(const TRect& r, const QString& text, bool wordWrap, TFillTextFlags flags,
+                  TAlignment alignment, TVerticalAlignment verticalAlignment, TTextTrimming trimming);
 
     void Translate(int offsetX, int offsetY);
     void SetScale(int scaleX, int scaleY);
@@ -108,7 +108,8 @@ public:
     TPoint ToPixelPoint(const QPointF& p) const;
 
     TSize BoundedText(const QString& text, bool wordWrap, const QFont* font = nullptr) const;
-    TSize BoundedText(const TRect& rect, const QString& text, bool wordWrap, const QFont* font = nullptr) const;
+    TSize BoundedText(const TRect& rect, const QString& text, bool wordWrap,
+                      const QFont* font = nullptr) const;
     int FontHeight(const QFont* font = nullptr) const;
 
     // The logical rectangle that a pixel rectangle reaches the canvas as: left and top snapped to the

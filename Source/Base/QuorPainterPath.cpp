@@ -8,21 +8,21 @@ QUOR_UNIT("Source/Base/QuorGraphics")
 namespace Quor {
 
 TQuorPainterPath::TQuorPainterPath(const TQuorPainter& painter)
-    : FPainter(painter)
-{
-}
+    : FPainter(painter) {}
 
-QPointF TQuorPainterPath::ShiftedPoint(int x, int y) const
-{
+QPointF TQuorPainterPath::ShiftedPoint(int x, int y) const {
     const qreal half = FPainter.HalfPen();
     return FPainter.SnappedPoint({x, y}) + QPointF(half, half);
 }
 
-void TQuorPainterPath::MoveTo(int x, int y) { FData.moveTo(ShiftedPoint(x, y)); }
-void TQuorPainterPath::LineTo(int x, int y) { FData.lineTo(ShiftedPoint(x, y)); }
+void TQuorPainterPath::MoveTo(int x, int y) {
+    FData.moveTo(ShiftedPoint(x, y));
+}
+void TQuorPainterPath::LineTo(int x, int y) {
+    FData.lineTo(ShiftedPoint(x, y));
+}
 
-void TQuorPainterPath::ArcTo(int x, int y, int w, int h, float startAngle, float arcLength)
-{
+void TQuorPainterPath::ArcTo(int x, int y, int w, int h, float startAngle, float arcLength) {
     const QPointF centre = FPainter.SnappedPoint({x, y});
     const QPointF radius = FPainter.FromPixelPoint({w, h}); // a length: no grid offset applies
     const QRectF bounds(centre - radius, centre + radius);
@@ -30,11 +30,14 @@ void TQuorPainterPath::ArcTo(int x, int y, int w, int h, float startAngle, float
     FData.arcTo(bounds, -startAngle, -arcLength);
 }
 
-void TQuorPainterPath::CloseSubpath() { FData.closeSubpath(); }
-void TQuorPainterPath::Clear() { FData.clear(); }
+void TQuorPainterPath::CloseSubpath() {
+    FData.closeSubpath();
+}
+void TQuorPainterPath::Clear() {
+    FData.clear();
+}
 
-void TQuorPainterPath::AddRect(const TRect& rect)
-{
+void TQuorPainterPath::AddRect(const TRect& rect) {
     MoveTo(rect.Left, rect.Top);
     LineTo(rect.Right, rect.Top);
     LineTo(rect.Right, rect.Bottom);
@@ -43,8 +46,7 @@ void TQuorPainterPath::AddRect(const TRect& rect)
     CloseSubpath();
 }
 
-void TQuorPainterPath::AddRoundedRect(const TRect& rect, int radiusX, int radiusY)
-{
+void TQuorPainterPath::AddRoundedRect(const TRect& rect, int radiusX, int radiusY) {
     QUOR_ASSERT(radiusX <= 0 && radiusY <= 0);
     AddRect(rect);
 }

@@ -26,15 +26,13 @@ constexpr TAlphaColor DefaultColors[TQuorPalette::ColorRoleCount][TQuorPalette::
 };
 } // namespace
 
-TQuorPalette::TQuorPalette()
-{
+TQuorPalette::TQuorPalette() {
     for (int role = 0; role < ColorRoleCount; ++role)
         for (int group = 0; group < ColorGroupCount; ++group)
             Data[group][role] = DefaultColors[role][group];
 }
 
-void TQuorPalette::SetColor(TColorRole role, TAlphaColor color)
-{
+void TQuorPalette::SetColor(TColorRole role, TAlphaColor color) {
     for (auto& group : Data)
         group[role] = color;
 }

@@ -14,9 +14,7 @@ void PlatformFMXSetCursor(TCursor cursor);
 void PlatformFMXRestoreDefaultCursor();
 
 // Returns its argument; silences unused-value warnings.
-template <typename T>
-constexpr const T& UNUSED(const T& value)
-{
+template <typename T> constexpr const T& UNUSED(const T& value) {
     return value;
 }
 

@@ -26,9 +26,8 @@ struct TTextLine {
 };
 
 // Breaks one paragraph into lines no wider than `width` (or into one line when not wrapping).
-QStringList BreakParagraph(const QString& paragraph, const QFont& font, const QPaintDevice* device, qreal width,
-                           bool wordWrap)
-{
+QStringList BreakParagraph(const QString& paragraph, const QFont& font, const QPaintDevice* device,
+                           qreal width, bool wordWrap) {
     if (!wordWrap || paragraph.isEmpty())
         return {paragraph};
     QTextLayout layout(paragraph, font, const_cast<QPaintDevice*>(device));
@@ -49,8 +48,7 @@ QStringList BreakParagraph(const QString& paragraph, const QFont& font, const QP
     return lines;
 }
 
-QString ElideWords(const QFontMetricsF& metrics, const QString& text, qreal width)
-{
+QString ElideWords(const QFontMetricsF& metrics, const QString& text, qreal width) {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const QString ellipsis(QChar(0x2026));
@@ -62,8 +60,7 @@ QString ElideWords(const QFontMetricsF& metrics, const QString& text, qreal widt
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-QString Trim(const QFontMetricsF& metrics, const QString& text, qreal width, TTextTrimming trimming)
-{
+QString Trim(const QFontMetricsF& metrics, const QString& text, qreal width, TTextTrimming trimming) {
     if (trimming == TTextTrimming::Word)
         return ElideWords(metrics, text, width);
     return metrics.elidedText(text, Qt::ElideRight, width);
@@ -71,8 +68,7 @@ QString Trim(const QFontMetricsF& metrics, const QString& text, qreal width, TTe
 
 // The lines to draw: wrapped, cut to the lines that fit when trimming, the last one elided.
 std::vector<TTextLine> BuildLines(const QString& text, const QFont& font, const QPaintDevice* device,
-                                  const QRectF& rect, const TQuorTextLayoutOptions& options)
-{
+                                  const QRectF& rect, const TQuorTextLayoutOptions& options) {
     const QFontMetricsF metrics(font, device);
     std::vector<TTextLine> lines;
     for (const QString& paragraph : text.split('\n'))
@@ -96,18 +92,19 @@ std::vector<TTextLine> BuildLines(const QString& text, const QFont& font, const 
     return lines;
 }
 
-qreal AlignedOffset(TTextAlign align, qreal available, qreal used)
-{
+qreal AlignedOffset(TTextAlign align, qreal available, qreal used) {
     switch (align) {
-    case TTextAlign::Leading: return 0;
-    case TTextAlign::Center: return (available - used) / 2;
-    case TTextAlign::Trailing: return available - used;
+    case TTextAlign::Leading:
+        return 0;
+    case TTextAlign::Center:
+        return (available - used) / 2;
+    case TTextAlign::Trailing:
+        return available - used;
     }
     return 0;
 }
 
-TTextAlign Mirrored(TTextAlign align)
-{
+TTextAlign Mirrored(TTextAlign align) {
     if (align == TTextAlign::Leading)
         return TTextAlign::Trailing;
     if (align == TTextAlign::Trailing)
@@ -117,47 +114,47 @@ TTextAlign Mirrored(TTextAlign align)
 
 // Measures with `font` when given, else with the canvas font.
 QRectF MeasureOnCanvas(const QPainter& canvas, const QFont* font, const QRectF& rect, const QString& text,
-                       bool wordWrap)
-{
+                       bool wordWrap) {
     return MeasureText(font ? *font : canvas.font(), canvas.device(), rect, text, wordWrap);
 }
 
-float CanvasScale(const QPainter& canvas)
-{
+float CanvasScale(const QPainter& canvas) {
     return canvas.device() ? float(canvas.device()->devicePixelRatioF()) : 1.0f;
 }
 
 // Measures on a throw-away 1 x 1 bitmap, as code without a canvas does.
-QRectF MeasureDetached(const QString& text, const QFont& font, const QRectF& box, bool wordWrap)
-{
+QRectF MeasureDetached(const QString& text, const QFont& font, const QRectF& box, bool wordWrap) {
     const QImage bitmap(1, 1, QImage::Format_ARGB32_Premultiplied);
     return MeasureText(font, &bitmap, box, text, wordWrap);
 }
 } // namespace
 
-TTextAlign ToTextAlign(TAlignment alignment)
-{
+TTextAlign ToTextAlign(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taLeftJustify: return TTextAlign::Leading;
-    case TAlignment::taRightJustify: return TTextAlign::Trailing;
-    case TAlignment::taCenter: return TTextAlign::Center;
+    case TAlignment::taLeftJustify:
+        return TTextAlign::Leading;
+    case TAlignment::taRightJustify:
+        return TTextAlign::Trailing;
+    case TAlignment::taCenter:
+        return TTextAlign::Center;
     }
     return TTextAlign::Leading;
 }
 
-TTextAlign ToTextAlign(TVerticalAlignment alignment)
-{
+TTextAlign ToTextAlign(TVerticalAlignment alignment) {
     switch (alignment) {
-    case TVerticalAlignment::taAlignTop: return TTextAlign::Leading;
-    case TVerticalAlignment::taAlignBottom: return TTextAlign::Trailing;
-    case TVerticalAlignment::taVerticalCenter: return TTextAlign::Center;
+    case TVerticalAlignment::taAlignTop:
+        return TTextAlign::Leading;
+    case TVerticalAlignment::taAlignBottom:
+        return TTextAlign::Trailing;
+    case TVerticalAlignment::taVerticalCenter:
+        return TTextAlign::Center;
     }
     return TTextAlign::Leading;
 }
 
 void LayoutAndDrawText(QPainter& painter, const QRectF& rect, const QString& text,
-                       const TQuorTextLayoutOptions& options)
-{
+                       const TQuorTextLayoutOptions& options) {
     if (text.isEmpty())
         return;
     const QFont font = painter.font();
@@ -180,16 +177,14 @@ void LayoutAndDrawText(QPainter& painter, const QRectF& rect, const QString& tex
 }
 
 QRectF MeasureText(const QFont& font, const QPaintDevice* device, const QRectF& rect, const QString& text,
-                   bool wordWrap)
-{
+                   bool wordWrap) {
     const QFontMetricsF metrics(font, device);
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
     return metrics.boundingRect(rect, flags, text);
 }
 
 TSize PlatformFMXBoundedText(const QPainter* canvas, const TRect& rect, const QString& text, bool wordWrap,
-                             const QFont* font)
-{
+                             const QFont* font) {
     if (!canvas)
         return {0, 0};
     const float scale = CanvasScale(*canvas);
@@ -198,8 +193,7 @@ TSize PlatformFMXBoundedText(const QPainter* canvas, const TRect& rect, const QS
     return {pixels.Width() + 1, pixels.Height() + 1};
 }
 
-TSize PlatformFMXBoundedText(const QPainter* canvas, const QString& text, bool wordWrap, const QFont* font)
-{
+TSize PlatformFMXBoundedText(const QPainter* canvas, const QString& text, bool wordWrap, const QFont* font) {
     if (!canvas)
         return {0, 0};
     TRect box(0, 0, MeasureBoxSize, MeasureBoxSize);
@@ -211,22 +205,20 @@ TSize PlatformFMXBoundedText(const QPainter* canvas, const QString& text, bool w
     return PlatformFMXBoundedText(canvas, box, text, wordWrap, font);
 }
 
-int PlatformFMXFontHeight(const QPainter* canvas, const QFont* font)
-{
-    return PlatformFMXBoundedText(canvas, TRect(0, 0, MeasureBoxSize, MeasureBoxSize), FontHeightSample, false,
-                                  font)
+int PlatformFMXFontHeight(const QPainter* canvas, const QFont* font) {
+    return PlatformFMXBoundedText(canvas, TRect(0, 0, MeasureBoxSize, MeasureBoxSize), FontHeightSample,
+                                  false, font)
         .cy;
 }
 
-int PlatformGetTextWidth(const QString& text, const QFont& font)
-{
+int PlatformGetTextWidth(const QString& text, const QFont& font) {
     if (text.isEmpty())
         return 0;
-    return int(Trunc(MeasureDetached(text, font, QRectF(0, 0, MeasureBoxSize, MeasureBoxSize), false).width()));
+    return int(
+        Trunc(MeasureDetached(text, font, QRectF(0, 0, MeasureBoxSize, MeasureBoxSize), false).width()));
 }
 
-TRect PlatformGetTextRect(const QString& text, const QFont& font)
-{
+TRect PlatformGetTextRect(const QString& text, const QFont& font) {
     if (text.isEmpty())
         return {};
     const QRectF measured = MeasureDetached(text, font, QRectF(0, 0, MeasureBoxSize, MeasureBoxSize), false);
@@ -234,8 +226,7 @@ TRect PlatformGetTextRect(const QString& text, const QFont& font)
 }
 
 int PlatformGetTextHeightForWidth(const QString& text, int width, const QFont& font, TAlignment,
-                                  TVerticalAlignment)
-{
+                                  TVerticalAlignment) {
     // The alignments place the text inside the box; they do not change its measured size.
     if (text.isEmpty())
         return -1;
@@ -247,16 +238,15 @@ int PlatformGetTextHeightForWidth(const QString& text, int width, const QFont& f
 }
 
 void draw_text(TQuorPainter& painter, const QString& text, const TRect& rect, TAlignment alignment,
-               TVerticalAlignment verticalAlignment, bool, bool wordWrap)
-{
+               TVerticalAlignment verticalAlignment, bool, bool wordWrap) {
     painter.DrawText(rect, text, wordWrap, 0, alignment, verticalAlignment, TTextTrimming::None);
 }
 
 void paint_icon_and_text(TQuorPainter& painter, const TRect& rect, const QImage* bitmap, const QString& text,
-                         TAlignment alignment, TVerticalAlignment verticalAlignment, TQuorTextElideMode elideMode,
-                         TQuorIconApperance iconAppearance, int direction, int spacing, bool* fits,
-                         const QString& /*selectedText*/, bool /*selectCaseSensitivity*/, TRect* textRect)
-{
+                         TAlignment alignment, TVerticalAlignment verticalAlignment,
+                         TQuorTextElideMode elideMode, TQuorIconApperance iconAppearance, int direction,
+                         int spacing, bool* fits, const QString& /*selectedText*/,
+                         bool /*selectCaseSensitivity*/, TRect* textRect) {
     QUOR_ASSERT(direction == 0);
     if (fits)
         *fits = false;

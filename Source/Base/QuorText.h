@@ -55,8 +55,9 @@ void draw_text(TQuorPainter& painter, const QString& text, const TRect& rect, TA
 // Lays out an optional icon and a text in `rect` and draws them. `direction` must be 0. `selectedText` and
 // `selectCaseSensitivity` are passed through by callers and not drawn.
 void paint_icon_and_text(TQuorPainter& painter, const TRect& rect, const QImage* bitmap, const QString& text,
-                         TAlignment alignment, TVerticalAlignment verticalAlignment, TQuorTextElideMode elideMode,
-                         TQuorIconApperance iconAppearance, int direction, int spacing, bool* fits,
-                         const QString& selectedText, bool selectCaseSensitivity, TRect* textRect);
+                         TAlignment alignment, TVerticalAlignment verticalAlignment,
+                         TQuorTextElideMode elideMode, TQuorIconApperance iconAppearance, int direction,
+                         int spacing, bool* fits, const QString& selectedText, bool selectCaseSensitivity,
+                         TRect* textRect);
 
 } // namespace Quor

@@ -7,8 +7,7 @@
 namespace Quor {
 
 namespace {
-std::string FormatAssertion(const char* unitPath, int line, const char* message)
-{
+std::string FormatAssertion(const char* unitPath, int line, const char* message) {
     const std::string text = message ? message : "Assertion failure";
     return text + " (" + unitPath + ", line " + std::to_string(line) + ")";
 }
@@ -17,17 +16,13 @@ std::string FormatAssertion(const char* unitPath, int line, const char* message)
 EQuorAssertionFailed::EQuorAssertionFailed(const char* unitPath, int line, const char* message)
     : FUnitPath(unitPath)
     , FLine(line)
-    , FWhat(FormatAssertion(unitPath, line, message))
-{
-}
+    , FWhat(FormatAssertion(unitPath, line, message)) {}
 
-void RaiseAssertion(const char* unitPath, int line, const char* message)
-{
+void RaiseAssertion(const char* unitPath, int line, const char* message) {
     throw EQuorAssertionFailed(unitPath, line, message);
 }
 
-void ReportException(const std::exception& error) noexcept
-{
+void ReportException(const std::exception& error) noexcept {
     try {
         Services().Dialogs().ShowException(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -35,8 +30,7 @@ void ReportException(const std::exception& error) noexcept
     }
 }
 
-bool QuorGuard(const std::function<void()>& body) noexcept
-{
+bool QuorGuard(const std::function<void()>& body) noexcept {
     try {
         body();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
-// Programming errors (broken preconditions) raise EQuorAssertionFailed, whose message names the unit and line:
+// Programming errors (broken preconditions) raise EQuorAssertionFailed, whose message names the unit and
+// line:
 //   "Assertion failure (Source/Base/QuorGraphics, line 120)".
 // Each source file names its unit once, before using QUOR_ASSERT:
 //   QUOR_UNIT("Source/Base/QuorGraphics");
@@ -39,19 +40,19 @@ void ReportException(const std::exception& error) noexcept;
 
 } // namespace Quor
 
-#define QUOR_UNIT(path)                                                                                        \
-    namespace {                                                                                                \
-    [[maybe_unused]] constexpr const char* QuorUnitPath = path;                                                \
+#define QUOR_UNIT(path)                                                                                      \
+    namespace {                                                                                              \
+    [[maybe_unused]] constexpr const char* QuorUnitPath = path;                                              \
     }
 
-#define QUOR_ASSERT(cond)                                                                                      \
-    do {                                                                                                       \
-        if (!(cond))                                                                                           \
-            ::Quor::RaiseAssertion(QuorUnitPath, __LINE__);                                                    \
+#define QUOR_ASSERT(cond)                                                                                    \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            ::Quor::RaiseAssertion(QuorUnitPath, __LINE__);                                                  \
     } while (false)
 
-#define QUOR_ASSERT_MSG(cond, message)                                                                         \
-    do {                                                                                                       \
-        if (!(cond))                                                                                           \
-            ::Quor::RaiseAssertion(QuorUnitPath, __LINE__, message);                                           \
+#define QUOR_ASSERT_MSG(cond, message)                                                                       \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            ::Quor::RaiseAssertion(QuorUnitPath, __LINE__, message);                                         \
     } while (false)

@@ -5,10 +5,10 @@
 namespace Quor {
 
 namespace {
-QBrush GradientBrush(const TGradient& gradient, const QRectF& target)
-{
+QBrush GradientBrush(const TGradient& gradient, const QRectF& target) {
     const auto at = [&](QPointF relative) {
-        return QPointF(target.left() + relative.x() * target.width(), target.top() + relative.y() * target.height());
+        return QPointF(target.left() + relative.x() * target.width(),
+                       target.top() + relative.y() * target.height());
     };
     QLinearGradient linear(at(gradient.StartPosition), at(gradient.StopPosition));
     for (const TGradientPoint& point : gradient.Points)
@@ -16,8 +16,7 @@ QBrush GradientBrush(const TGradient& gradient, const QRectF& target)
     return QBrush(linear);
 }
 
-QBrush BitmapBrush(const QImage& bitmap, TWrapMode mode, const QRectF& target)
-{
+QBrush BitmapBrush(const QImage& bitmap, TWrapMode mode, const QRectF& target) {
     if (bitmap.isNull())
         return Qt::NoBrush;
     QBrush brush(bitmap);
@@ -29,33 +28,40 @@ QBrush BitmapBrush(const QImage& bitmap, TWrapMode mode, const QRectF& target)
 }
 
 // Dash patterns in units of the pen width. The platform's dot is one on, one off (Qt's DotLine is not).
-QList<qreal> DashPattern(TStrokeDash dash, const QList<qreal>& custom)
-{
+QList<qreal> DashPattern(TStrokeDash dash, const QList<qreal>& custom) {
     switch (dash) {
-    case TStrokeDash::Dash: return {3, 1};
-    case TStrokeDash::Dot: return {1, 1};
-    case TStrokeDash::DashDot: return {3, 1, 1, 1};
-    case TStrokeDash::DashDotDot: return {3, 1, 1, 1, 1, 1};
-    case TStrokeDash::Custom: return custom;
-    case TStrokeDash::Solid: break;
+    case TStrokeDash::Dash:
+        return {3, 1};
+    case TStrokeDash::Dot:
+        return {1, 1};
+    case TStrokeDash::DashDot:
+        return {3, 1, 1, 1};
+    case TStrokeDash::DashDotDot:
+        return {3, 1, 1, 1, 1, 1};
+    case TStrokeDash::Custom:
+        return custom;
+    case TStrokeDash::Solid:
+        break;
     }
     return {};
 }
 } // namespace
 
-QBrush TBrush::ToQBrush(const QRectF& target) const
-{
+QBrush TBrush::ToQBrush(const QRectF& target) const {
     switch (FKind) {
-    case TBrushKind::None: return Qt::NoBrush;
-    case TBrushKind::Solid: return QBrush(ToQColor(FColor));
-    case TBrushKind::Gradient: return GradientBrush(FGradient, target);
-    case TBrushKind::Bitmap: return BitmapBrush(FBitmap, FWrapMode, target);
+    case TBrushKind::None:
+        return Qt::NoBrush;
+    case TBrushKind::Solid:
+        return QBrush(ToQColor(FColor));
+    case TBrushKind::Gradient:
+        return GradientBrush(FGradient, target);
+    case TBrushKind::Bitmap:
+        return BitmapBrush(FBitmap, FWrapMode, target);
     }
     return Qt::NoBrush;
 }
 
-QPen TStrokeBrush::ToQPen(const QRectF& target) const
-{
+QPen TStrokeBrush::ToQPen(const QRectF& target) const {
     if (Kind() == TBrushKind::None || FThickness <= 0)
         return Qt::NoPen;
     QPen pen(ToQBrush(target), FThickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

@@ -32,7 +32,9 @@ struct TGradient {
 class TBrush {
 public:
     TBrush() = default;
-    TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {}
+    TBrush(TBrushKind kind, TAlphaColor color)
+        : FKind(kind)
+        , FColor(color) {}
 
     TBrushKind Kind() const { return FKind; }
     void SetKind(TBrushKind kind) { FKind = kind; }
@@ -49,8 +51,7 @@ public:
     // relative to it).
     QBrush ToQBrush(const QRectF& target) const;
 
-    friend bool operator==(const TBrush& a, const TBrush& b)
-    {
+    friend bool operator==(const TBrush& a, const TBrush& b) {
         return a.FKind == b.FKind && a.FColor == b.FColor && a.FGradient == b.FGradient &&
                a.FWrapMode == b.FWrapMode && a.FBitmap.cacheKey() == b.FBitmap.cacheKey();
     }
@@ -66,7 +67,8 @@ private:
 class TStrokeBrush : public TBrush {
 public:
     TStrokeBrush() = default;
-    TStrokeBrush(TBrushKind kind, TAlphaColor color) : TBrush(kind, color) {}
+    TStrokeBrush(TBrushKind kind, TAlphaColor color)
+        : TBrush(kind, color) {}
 
     // Logical units; kept in double precision so a thickness of n device pixels stays exact at any scale.
     qreal Thickness() const { return FThickness; }
@@ -75,8 +77,7 @@ public:
     void SetDash(TStrokeDash dash) { FDash = dash; }
     // Custom dash pattern, in units of the thickness.
     const QList<qreal>& CustomDash() const { return FCustomDash; }
-    void SetCustomDash(const QList<qreal>& pattern)
-    {
+    void SetCustomDash(const QList<qreal>& pattern) {
         FCustomDash = pattern;
         FDash = TStrokeDash::Custom;
     }

@@ -8,55 +8,91 @@
 
 namespace Quor {
 
-Qt::CursorShape ToQtCursorShape(TCursor cursor)
-{
+Qt::CursorShape ToQtCursorShape(TCursor cursor) {
     switch (cursor) {
-    case crNone: return Qt::BlankCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
+    case crNone:
+        return Qt::BlankCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crUpArrow:
+        return Qt::UpArrowCursor;
     case crHourGlass:
-    case crSQLWait: return Qt::WaitCursor;
-    case crAppStart: return Qt::BusyCursor;
+    case crSQLWait:
+        return Qt::WaitCursor;
+    case crAppStart:
+        return Qt::BusyCursor;
     case crDrag:
-    case crMultiDrag: return Qt::DragMoveCursor;
+    case crMultiDrag:
+        return Qt::DragMoveCursor;
     case crNoDrop:
-    case crNo: return Qt::ForbiddenCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crVSplit: return Qt::SplitVCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case crNo:
+        return Qt::ForbiddenCursor;
+    case crHSplit:
+        return Qt::SplitHCursor;
+    case crVSplit:
+        return Qt::SplitVCursor;
+    case crHelp:
+        return Qt::WhatsThisCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    case crSizeAll:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
 namespace {
-const std::unordered_map<int, quint16>& NamedKeys()
-{
+const std::unordered_map<int, quint16>& NamedKeys() {
     static const std::unordered_map<int, quint16> keys = {
-        {Qt::Key_Backspace, vk::Back},   {Qt::Key_Tab, vk::Tab},         {Qt::Key_Backtab, vk::Tab},
-        {Qt::Key_Clear, vk::Clear},      {Qt::Key_Return, vk::Return},   {Qt::Key_Enter, vk::Return},
-        {Qt::Key_Shift, vk::Shift},      {Qt::Key_Control, vk::Control}, {Qt::Key_Alt, vk::Menu},
-        {Qt::Key_Pause, vk::Pause},      {Qt::Key_CapsLock, vk::Capital}, {Qt::Key_Escape, vk::Escape},
-        {Qt::Key_Space, vk::Space},      {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},
-        {Qt::Key_End, vk::End},          {Qt::Key_Home, vk::Home},       {Qt::Key_Left, vk::Left},
-        {Qt::Key_Up, vk::Up},            {Qt::Key_Right, vk::Right},     {Qt::Key_Down, vk::Down},
-        {Qt::Key_Print, vk::Print},      {Qt::Key_Insert, vk::Insert},   {Qt::Key_Delete, vk::Delete},
-        {Qt::Key_Meta, vk::LWin},        {Qt::Key_Menu, vk::Apps},       {Qt::Key_NumLock, vk::NumLock},
-        {Qt::Key_ScrollLock, vk::Scroll}, {Qt::Key_Asterisk, vk::Multiply}, {Qt::Key_Plus, vk::Add},
-        {Qt::Key_Minus, vk::Subtract},   {Qt::Key_Slash, vk::Divide},
+        {Qt::Key_Backspace, vk::Back},
+        {Qt::Key_Tab, vk::Tab},
+        {Qt::Key_Backtab, vk::Tab},
+        {Qt::Key_Clear, vk::Clear},
+        {Qt::Key_Return, vk::Return},
+        {Qt::Key_Enter, vk::Return},
+        {Qt::Key_Shift, vk::Shift},
+        {Qt::Key_Control, vk::Control},
+        {Qt::Key_Alt, vk::Menu},
+        {Qt::Key_Pause, vk::Pause},
+        {Qt::Key_CapsLock, vk::Capital},
+        {Qt::Key_Escape, vk::Escape},
+        {Qt::Key_Space, vk::Space},
+        {Qt::Key_PageUp, vk::Prior},
+        {Qt::Key_PageDown, vk::Next},
+        {Qt::Key_End, vk::End},
+        {Qt::Key_Home, vk::Home},
+        {Qt::Key_Left, vk::Left},
+        {Qt::Key_Up, vk::Up},
+        {Qt::Key_Right, vk::Right},
+        {Qt::Key_Down, vk::Down},
+        {Qt::Key_Print, vk::Print},
+        {Qt::Key_Insert, vk::Insert},
+        {Qt::Key_Delete, vk::Delete},
+        {Qt::Key_Meta, vk::LWin},
+        {Qt::Key_Menu, vk::Apps},
+        {Qt::Key_NumLock, vk::NumLock},
+        {Qt::Key_ScrollLock, vk::Scroll},
+        {Qt::Key_Asterisk, vk::Multiply},
+        {Qt::Key_Plus, vk::Add},
+        {Qt::Key_Minus, vk::Subtract},
+        {Qt::Key_Slash, vk::Divide},
     };
     return keys;
 }
 } // namespace
 
-quint16 KeyFromQt(int qtKey)
-{
+quint16 KeyFromQt(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return quint16(vk::KeyA + (qtKey - Qt::Key_A));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -68,8 +104,7 @@ quint16 KeyFromQt(int qtKey)
     return it == keys.end() ? vk::None : it->second;
 }
 
-TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
-{
+TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers) {
     TShiftState shift;
     if (modifiers & Qt::ShiftModifier)
         shift |= ssShift;
@@ -82,8 +117,7 @@ TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
-TShiftState ShiftFromButtons(Qt::MouseButtons buttons)
-{
+TShiftState ShiftFromButtons(Qt::MouseButtons buttons) {
     TShiftState shift;
     if (buttons & Qt::LeftButton)
         shift |= ssLeft;
@@ -94,8 +128,7 @@ TShiftState ShiftFromButtons(Qt::MouseButtons buttons)
     return shift;
 }
 
-TQuorKeyInfo KeyInfoFromEvent(const QKeyEvent& event)
-{
+TQuorKeyInfo KeyInfoFromEvent(const QKeyEvent& event) {
     TQuorKeyInfo info;
     info.Key = KeyFromQt(event.key());
     info.Shift = ShiftFromModifiers(event.modifiers());
@@ -108,29 +141,33 @@ TQuorKeyInfo KeyInfoFromEvent(const QKeyEvent& event)
     return info;
 }
 
-TShiftState ShiftFromMouseEvent(const QMouseEvent& event)
-{
+TShiftState ShiftFromMouseEvent(const QMouseEvent& event) {
     TShiftState shift = ShiftFromModifiers(event.modifiers()) | ShiftFromButtons(event.buttons());
     if (event.type() == QEvent::MouseButtonDblClick)
         shift |= ssDouble;
     return shift;
 }
 
-TShiftState ShiftFromWheelEvent(const QWheelEvent& event)
-{
+TShiftState ShiftFromWheelEvent(const QWheelEvent& event) {
     TShiftState shift = ShiftFromModifiers(event.modifiers()) | ShiftFromButtons(event.buttons());
     if (event.angleDelta().x() != 0 && event.angleDelta().y() == 0)
         shift |= ssHorizontal;
     return shift;
 }
 
-bool MouseButtonFromQt(Qt::MouseButton button, TMouseButton& result)
-{
+bool MouseButtonFromQt(Qt::MouseButton button, TMouseButton& result) {
     switch (button) {
-    case Qt::LeftButton: result = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: result = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: result = TMouseButton::mbMiddle; return true;
-    default: return false;
+    case Qt::LeftButton:
+        result = TMouseButton::mbLeft;
+        return true;
+    case Qt::RightButton:
+        result = TMouseButton::mbRight;
+        return true;
+    case Qt::MiddleButton:
+        result = TMouseButton::mbMiddle;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -2,14 +2,12 @@
 
 namespace Quor {
 
-void TQuorManualClock::Advance(qint64 ms)
-{
+void TQuorManualClock::Advance(qint64 ms) {
     FMs += ms;
     FNow += double(ms) / MSecsPerDay;
 }
 
-TModalResult TQuorScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons)
-{
+TModalResult TQuorScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) {
     FMessages.append(text);
     if (FAnswers.empty())
         return mrCancel;
@@ -18,11 +16,14 @@ TModalResult TQuorScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType, 
     return answer;
 }
 
-QString TQuorScriptedDialogs::OpenFileName(const TQuorFileDialogOptions& options) { return NextFileName(options); }
-QString TQuorScriptedDialogs::SaveFileName(const TQuorFileDialogOptions& options) { return NextFileName(options); }
+QString TQuorScriptedDialogs::OpenFileName(const TQuorFileDialogOptions& options) {
+    return NextFileName(options);
+}
+QString TQuorScriptedDialogs::SaveFileName(const TQuorFileDialogOptions& options) {
+    return NextFileName(options);
+}
 
-QString TQuorScriptedDialogs::NextFileName(const TQuorFileDialogOptions& options)
-{
+QString TQuorScriptedDialogs::NextFileName(const TQuorFileDialogOptions& options) {
     FFileDialogs.append(options);
     if (FFileNames.empty())
         return {};
@@ -31,8 +32,7 @@ QString TQuorScriptedDialogs::NextFileName(const TQuorFileDialogOptions& options
     return name;
 }
 
-TQuorScopedServices::TQuorScopedServices()
-{
+TQuorScopedServices::TQuorScopedServices() {
     auto clock = std::make_unique<TQuorManualClock>();
     auto mouse = std::make_unique<TQuorFakeMouse>();
     auto cursor = std::make_unique<TQuorRecordingCursor>();
@@ -48,8 +48,7 @@ TQuorScopedServices::TQuorScopedServices()
     FSavedDialogs = services.SetDialogs(std::move(dialogs));
 }
 
-TQuorScopedServices::~TQuorScopedServices()
-{
+TQuorScopedServices::~TQuorScopedServices() {
     TQuorServices& services = Services();
     services.SetClock(std::move(FSavedClock));
     services.SetMouse(std::move(FSavedMouse));
@@ -57,8 +56,7 @@ TQuorScopedServices::~TQuorScopedServices()
     services.SetDialogs(std::move(FSavedDialogs));
 }
 
-void TQuorScopedServices::RemoveMouseAndCursor()
-{
+void TQuorScopedServices::RemoveMouseAndCursor() {
     FRemovedMouse = Services().SetMouse(nullptr);
     FRemovedCursor = Services().SetCursor(nullptr);
 }

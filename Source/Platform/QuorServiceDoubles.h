@@ -12,7 +12,8 @@ namespace Quor {
 
 class TQuorManualClock : public IQuorClock {
 public:
-    explicit TQuorManualClock(TDateTime start = 46000.0) : FNow(start) {}
+    explicit TQuorManualClock(TDateTime start = 46000.0)
+        : FNow(start) {}
     TDateTime Now() const override { return FNow; }
     qint64 MonotonicMs() const override { return FMs; }
     void Advance(qint64 ms);
@@ -36,8 +37,7 @@ private:
 
 class TQuorRecordingCursor : public IQuorCursorService {
 public:
-    void SetCursor(TCursor cursor) override
-    {
+    void SetCursor(TCursor cursor) override {
         FCursor = cursor;
         FHistory.append(cursor);
     }

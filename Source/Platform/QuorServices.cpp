@@ -25,8 +25,7 @@ private:
 class TQtMouseService : public IQuorMouseService {
 public:
     QPointF GetMousePos() const override { return QCursor::pos(); }
-    bool IsLeftButtonDown() const override
-    {
+    bool IsLeftButtonDown() const override {
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
                (QGuiApplication::mouseButtons() & Qt::LeftButton);
     }
@@ -38,8 +37,7 @@ class TQtCursorService : public IQuorCursorService {
 public:
     ~TQtCursorService() override { Release(); }
 
-    void SetCursor(TCursor cursor) override
-    {
+    void SetCursor(TCursor cursor) override {
         FCursor = cursor;
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return;
@@ -58,8 +56,7 @@ public:
     TCursor GetCursor() const override { return FCursor; }
 
 private:
-    void Release()
-    {
+    void Release() {
         if (FPushed && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QGuiApplication::restoreOverrideCursor();
         FPushed = false;
@@ -69,14 +66,18 @@ private:
     bool FPushed = false;
 };
 
-QMessageBox::Icon IconFor(TMsgDlgType type)
-{
+QMessageBox::Icon IconFor(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -88,18 +89,23 @@ struct TButtonMapping {
 };
 
 constexpr TButtonMapping ButtonMappings[] = {
-    {TMsgDlgBtn::mbYes, QMessageBox::Yes, mrYes},           {TMsgDlgBtn::mbNo, QMessageBox::No, mrNo},
-    {TMsgDlgBtn::mbOK, QMessageBox::Ok, mrOk},              {TMsgDlgBtn::mbCancel, QMessageBox::Cancel, mrCancel},
-    {TMsgDlgBtn::mbAbort, QMessageBox::Abort, mrAbort},     {TMsgDlgBtn::mbRetry, QMessageBox::Retry, mrRetry},
-    {TMsgDlgBtn::mbIgnore, QMessageBox::Ignore, mrIgnore},  {TMsgDlgBtn::mbAll, QMessageBox::YesAll, mrAll},
-    {TMsgDlgBtn::mbNoToAll, QMessageBox::NoToAll, mrNoToAll}, {TMsgDlgBtn::mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
-    {TMsgDlgBtn::mbHelp, QMessageBox::Help, mrHelp},        {TMsgDlgBtn::mbClose, QMessageBox::Close, mrClose},
+    {TMsgDlgBtn::mbYes, QMessageBox::Yes, mrYes},
+    {TMsgDlgBtn::mbNo, QMessageBox::No, mrNo},
+    {TMsgDlgBtn::mbOK, QMessageBox::Ok, mrOk},
+    {TMsgDlgBtn::mbCancel, QMessageBox::Cancel, mrCancel},
+    {TMsgDlgBtn::mbAbort, QMessageBox::Abort, mrAbort},
+    {TMsgDlgBtn::mbRetry, QMessageBox::Retry, mrRetry},
+    {TMsgDlgBtn::mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {TMsgDlgBtn::mbAll, QMessageBox::YesAll, mrAll},
+    {TMsgDlgBtn::mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+    {TMsgDlgBtn::mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
+    {TMsgDlgBtn::mbHelp, QMessageBox::Help, mrHelp},
+    {TMsgDlgBtn::mbClose, QMessageBox::Close, mrClose},
 };
 
 class TQtDialogService : public IQuorDialogService {
 public:
-    TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
-    {
+    TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
         QMessageBox box(IconFor(type), QCoreApplication::applicationName(), text);
         for (const auto& mapping : ButtonMappings)
             if (buttons.testFlag(mapping.Button))
@@ -111,14 +117,13 @@ public:
         return mrCancel;
     }
 
-    QString OpenFileName(const TQuorFileDialogOptions& options) override
-    {
+    QString OpenFileName(const TQuorFileDialogOptions& options) override {
         return QFileDialog::getOpenFileName(nullptr, options.Title, InitialPath(options), options.Filter);
     }
 
-    QString SaveFileName(const TQuorFileDialogOptions& options) override
-    {
-        QString name = QFileDialog::getSaveFileName(nullptr, options.Title, InitialPath(options), options.Filter);
+    QString SaveFileName(const TQuorFileDialogOptions& options) override {
+        QString name =
+            QFileDialog::getSaveFileName(nullptr, options.Title, InitialPath(options), options.Filter);
         if (!name.isEmpty() && !options.DefaultExt.isEmpty() && QFileInfo(name).suffix().isEmpty())
             name += '.' + options.DefaultExt;
         return name;
@@ -128,8 +133,7 @@ public:
     void ShowException(const QString& message) override { qCritical().noquote() << message; }
 
 private:
-    static QString InitialPath(const TQuorFileDialogOptions& options)
-    {
+    static QString InitialPath(const TQuorFileDialogOptions& options) {
         if (options.InitialDir.isEmpty())
             return options.FileName;
         return options.InitialDir + '/' + options.FileName;
@@ -138,47 +142,48 @@ private:
 
 } // namespace
 
-std::unique_ptr<IQuorClock> CreateQtClock() { return std::make_unique<TQtClock>(); }
-std::unique_ptr<IQuorMouseService> CreateQtMouseService() { return std::make_unique<TQtMouseService>(); }
-std::unique_ptr<IQuorCursorService> CreateQtCursorService() { return std::make_unique<TQtCursorService>(); }
-std::unique_ptr<IQuorDialogService> CreateQtDialogService() { return std::make_unique<TQtDialogService>(); }
+std::unique_ptr<IQuorClock> CreateQtClock() {
+    return std::make_unique<TQtClock>();
+}
+std::unique_ptr<IQuorMouseService> CreateQtMouseService() {
+    return std::make_unique<TQtMouseService>();
+}
+std::unique_ptr<IQuorCursorService> CreateQtCursorService() {
+    return std::make_unique<TQtCursorService>();
+}
+std::unique_ptr<IQuorDialogService> CreateQtDialogService() {
+    return std::make_unique<TQtDialogService>();
+}
 
 TQuorServices::TQuorServices()
     : FClock(CreateQtClock())
     , FMouse(CreateQtMouseService())
     , FCursor(CreateQtCursorService())
-    , FDialogs(CreateQtDialogService())
-{
-}
+    , FDialogs(CreateQtDialogService()) {}
 
 TQuorServices::~TQuorServices() = default;
 
-std::unique_ptr<IQuorClock> TQuorServices::SetClock(std::unique_ptr<IQuorClock> clock)
-{
+std::unique_ptr<IQuorClock> TQuorServices::SetClock(std::unique_ptr<IQuorClock> clock) {
     std::swap(FClock, clock);
     return clock;
 }
 
-std::unique_ptr<IQuorMouseService> TQuorServices::SetMouse(std::unique_ptr<IQuorMouseService> mouse)
-{
+std::unique_ptr<IQuorMouseService> TQuorServices::SetMouse(std::unique_ptr<IQuorMouseService> mouse) {
     std::swap(FMouse, mouse);
     return mouse;
 }
 
-std::unique_ptr<IQuorCursorService> TQuorServices::SetCursor(std::unique_ptr<IQuorCursorService> cursor)
-{
+std::unique_ptr<IQuorCursorService> TQuorServices::SetCursor(std::unique_ptr<IQuorCursorService> cursor) {
     std::swap(FCursor, cursor);
     return cursor;
 }
 
-std::unique_ptr<IQuorDialogService> TQuorServices::SetDialogs(std::unique_ptr<IQuorDialogService> dialogs)
-{
+std::unique_ptr<IQuorDialogService> TQuorServices::SetDialogs(std::unique_ptr<IQuorDialogService> dialogs) {
     std::swap(FDialogs, dialogs);
     return dialogs;
 }
 
-TQuorServices& Services()
-{
+TQuorServices& Services() {
     static TQuorServices services;
     return services;
 }

@@ -5,45 +5,46 @@
 
 namespace Quor {
 
-qint64 Round(double value)
-{
+qint64 Round(double value) {
     // nearbyint rounds in the current mode, which is to-nearest-even unless a program changes it; the suite
     // never does.
     return static_cast<qint64>(std::nearbyint(value));
 }
 
-qint64 Trunc(double value) { return static_cast<qint64>(std::trunc(value)); }
+qint64 Trunc(double value) {
+    return static_cast<qint64>(std::trunc(value));
+}
 
-void TRect::Offset(int dx, int dy)
-{
+void TRect::Offset(int dx, int dy) {
     Left += dx;
     Right += dx;
     Top += dy;
     Bottom += dy;
 }
 
-void TRect::Inflate(int dx, int dy) { Inflate(dx, dy, dx, dy); }
+void TRect::Inflate(int dx, int dy) {
+    Inflate(dx, dy, dx, dy);
+}
 
-void TRect::Inflate(int dLeft, int dTop, int dRight, int dBottom)
-{
+void TRect::Inflate(int dLeft, int dTop, int dRight, int dBottom) {
     Left -= dLeft;
     Top -= dTop;
     Right += dRight;
     Bottom += dBottom;
 }
 
-void TRect::SetLocation(int x, int y) { Offset(x - Left, y - Top); }
+void TRect::SetLocation(int x, int y) {
+    Offset(x - Left, y - Top);
+}
 
-void TRect::NormalizeRect()
-{
+void TRect::NormalizeRect() {
     if (Left > Right)
         std::swap(Left, Right);
     if (Top > Bottom)
         std::swap(Top, Bottom);
 }
 
-TRect TRect::Intersect(const TRect& a, const TRect& b)
-{
+TRect TRect::Intersect(const TRect& a, const TRect& b) {
     TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
             std::min(a.Bottom, b.Bottom));
     if (r.IsEmpty())
@@ -51,8 +52,7 @@ TRect TRect::Intersect(const TRect& a, const TRect& b)
     return r;
 }
 
-TRect TRect::Union(const TRect& a, const TRect& b)
-{
+TRect TRect::Union(const TRect& a, const TRect& b) {
     if (b.IsEmpty())
         return a;
     if (a.IsEmpty())
@@ -61,12 +61,13 @@ TRect TRect::Union(const TRect& a, const TRect& b)
             std::max(a.Bottom, b.Bottom)};
 }
 
-TRect RoundRect(const QRectF& r)
-{
+TRect RoundRect(const QRectF& r) {
     return {int(Round(r.left())), int(Round(r.top())), int(Round(r.right())), int(Round(r.bottom()))};
 }
 
-TPoint RoundPoint(const QPointF& p) { return {int(Round(p.x())), int(Round(p.y()))}; }
+TPoint RoundPoint(const QPointF& p) {
+    return {int(Round(p.x())), int(Round(p.y()))};
+}
 
 namespace {
 // Days from 0001-01-01 (day 1 of the time stamp) to the date-time epoch 1899-12-30.
@@ -74,8 +75,7 @@ constexpr qint64 DateDelta = 693594;
 const QDate DateTimeEpoch(1899, 12, 30);
 
 // Splits a date-time into whole days from the epoch and milliseconds into that day.
-void SplitDateTime(TDateTime value, qint64& days, qint64& msecs)
-{
+void SplitDateTime(TDateTime value, qint64& days, qint64& msecs) {
     qint64 total = Round(std::abs(value) * MSecsPerDay);
     days = total / MSecsPerDay;
     msecs = total % MSecsPerDay;
@@ -84,23 +84,20 @@ void SplitDateTime(TDateTime value, qint64& days, qint64& msecs)
 }
 } // namespace
 
-TTimeStamp DateTimeToTimeStamp(TDateTime value)
-{
+TTimeStamp DateTimeToTimeStamp(TDateTime value) {
     qint64 days = 0;
     qint64 msecs = 0;
     SplitDateTime(value, days, msecs);
     return {msecs, days + DateDelta};
 }
 
-TDateTime DateTimeFromQt(const QDateTime& value)
-{
+TDateTime DateTimeFromQt(const QDateTime& value) {
     const qint64 days = DateTimeEpoch.daysTo(value.date());
     const double fraction = double(value.time().msecsSinceStartOfDay()) / MSecsPerDay;
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QDateTime DateTimeToQt(TDateTime value)
-{
+QDateTime DateTimeToQt(TDateTime value) {
     qint64 days = 0;
     qint64 msecs = 0;
     SplitDateTime(value, days, msecs);

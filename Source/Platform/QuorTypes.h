@@ -29,9 +29,14 @@ struct TPoint {
     int Y = 0;
 
     constexpr TPoint() = default;
-    constexpr TPoint(int x, int y) : X(x), Y(y) {}
+    constexpr TPoint(int x, int y)
+        : X(x)
+        , Y(y) {}
 
-    void Offset(int dx, int dy) { X += dx; Y += dy; }
+    void Offset(int dx, int dy) {
+        X += dx;
+        Y += dy;
+    }
     bool IsZero() const { return X == 0 && Y == 0; }
 
     friend constexpr TPoint operator+(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
@@ -44,7 +49,9 @@ struct TSize {
     int cy = 0;
 
     constexpr TSize() = default;
-    constexpr TSize(int width, int height) : cx(width), cy(height) {}
+    constexpr TSize(int width, int height)
+        : cx(width)
+        , cy(height) {}
 
     int Width() const { return cx; }
     int Height() const { return cy; }
@@ -61,11 +68,21 @@ struct TRect {
     int Bottom = 0;
 
     constexpr TRect() = default;
-    constexpr TRect(int left, int top, int right, int bottom) : Left(left), Top(top), Right(right), Bottom(bottom) {}
+    constexpr TRect(int left, int top, int right, int bottom)
+        : Left(left)
+        , Top(top)
+        , Right(right)
+        , Bottom(bottom) {}
     constexpr TRect(TPoint topLeft, TPoint bottomRight)
-        : Left(topLeft.X), Top(topLeft.Y), Right(bottomRight.X), Bottom(bottomRight.Y) {}
+        : Left(topLeft.X)
+        , Top(topLeft.Y)
+        , Right(bottomRight.X)
+        , Bottom(bottomRight.Y) {}
     constexpr TRect(TPoint topLeft, int width, int height)
-        : Left(topLeft.X), Top(topLeft.Y), Right(topLeft.X + width), Bottom(topLeft.Y + height) {}
+        : Left(topLeft.X)
+        , Top(topLeft.Y)
+        , Right(topLeft.X + width)
+        , Bottom(topLeft.Y + height) {}
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
@@ -79,12 +96,10 @@ struct TRect {
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
     // True when every pixel of `r` lies in this rectangle; an empty `r` is contained when its corner is.
-    bool Contains(const TRect& r) const
-    {
+    bool Contains(const TRect& r) const {
         return r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom;
     }
-    bool IntersectsWith(const TRect& r) const
-    {
+    bool IntersectsWith(const TRect& r) const {
         return Left < r.Right && Right > r.Left && Top < r.Bottom && Bottom > r.Top;
     }
 
@@ -119,12 +134,19 @@ inline constexpr TAlphaColor Silver = 0xFFC0C0C0;
 inline constexpr TAlphaColor Whitesmoke = 0xFFF5F5F5;
 } // namespace TAlphaColors
 
-constexpr quint8 AlphaOf(TAlphaColor c) { return quint8(c >> 24); }
-constexpr quint8 RedOf(TAlphaColor c) { return quint8(c >> 16); }
-constexpr quint8 GreenOf(TAlphaColor c) { return quint8(c >> 8); }
-constexpr quint8 BlueOf(TAlphaColor c) { return quint8(c); }
-constexpr TAlphaColor MakeAlphaColor(quint8 a, quint8 r, quint8 g, quint8 b)
-{
+constexpr quint8 AlphaOf(TAlphaColor c) {
+    return quint8(c >> 24);
+}
+constexpr quint8 RedOf(TAlphaColor c) {
+    return quint8(c >> 16);
+}
+constexpr quint8 GreenOf(TAlphaColor c) {
+    return quint8(c >> 8);
+}
+constexpr quint8 BlueOf(TAlphaColor c) {
+    return quint8(c);
+}
+constexpr TAlphaColor MakeAlphaColor(quint8 a, quint8 r, quint8 g, quint8 b) {
     return (TAlphaColor(a) << 24) | (TAlphaColor(r) << 16) | (TAlphaColor(g) << 8) | TAlphaColor(b);
 }
 
@@ -152,17 +174,35 @@ enum class TFillTextFlag { RightToLeft = 1 };
 using TFillTextFlags = unsigned; // set of TFillTextFlag bits
 
 // Explicit converters to and from Qt. QRect stores an inclusive right edge; these keep the edges exact.
-inline QPoint ToQPoint(TPoint p) { return {p.X, p.Y}; }
-inline TPoint FromQPoint(QPoint p) { return {p.x(), p.y()}; }
-inline QSize ToQSize(TSize s) { return {s.cx, s.cy}; }
-inline TSize FromQSize(QSize s) { return {s.width(), s.height()}; }
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-inline TRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-inline QRectF ToQRectF(const TRect& r) { return QRectF(r.Left, r.Top, r.Width(), r.Height()); }
+inline QPoint ToQPoint(TPoint p) {
+    return {p.X, p.Y};
+}
+inline TPoint FromQPoint(QPoint p) {
+    return {p.x(), p.y()};
+}
+inline QSize ToQSize(TSize s) {
+    return {s.cx, s.cy};
+}
+inline TSize FromQSize(QSize s) {
+    return {s.width(), s.height()};
+}
+inline QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+inline TRect FromQRect(const QRect& r) {
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+inline QRectF ToQRectF(const TRect& r) {
+    return QRectF(r.Left, r.Top, r.Width(), r.Height());
+}
 // Rounds every edge half to even (QRectF::toRect rounds half away from zero).
 TRect RoundRect(const QRectF& r);
 TPoint RoundPoint(const QPointF& p);
-inline QColor ToQColor(TAlphaColor c) { return QColor::fromRgba(c); } // QColor(QRgb) would drop alpha
-inline TAlphaColor FromQColor(const QColor& c) { return c.rgba(); }
+inline QColor ToQColor(TAlphaColor c) {
+    return QColor::fromRgba(c);
+} // QColor(QRgb) would drop alpha
+inline TAlphaColor FromQColor(const QColor& c) {
+    return c.rgba();
+}
 
 } // namespace Quor

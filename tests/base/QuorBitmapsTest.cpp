@@ -8,8 +8,7 @@ using namespace Quor;
 using QuorTest::MakeImage;
 using QuorTest::PixelAt;
 
-TEST(BitmapsTest, MixImagesDrawsTheSecondOverTheFirst)
-{
+TEST(BitmapsTest, MixImagesDrawsTheSecondOverTheFirst) {
     const QImage red = MakeImage(4, 4, 1, Qt::red);
     const QImage blue = MakeImage(2, 2, 1, Qt::blue);
     QImage result;
@@ -24,8 +23,7 @@ TEST(BitmapsTest, MixImagesDrawsTheSecondOverTheFirst)
     EXPECT_EQ(untouched, blue);
 }
 
-TEST(BitmapsTest, PngBytesRoundTripAndBadBytesLeaveItEmpty)
-{
+TEST(BitmapsTest, PngBytesRoundTripAndBadBytesLeaveItEmpty) {
     QImage source = MakeImage(3, 2, 1, Qt::transparent);
     source.setPixel(1, 1, 0x80FF0000);
     QImage loaded;
@@ -39,8 +37,7 @@ TEST(BitmapsTest, PngBytesRoundTripAndBadBytesLeaveItEmpty)
     EXPECT_TRUE(loaded.isNull());
 }
 
-TEST(BitmapsTest, NineSliceKeepsCornersAndStretchesTheRest)
-{
+TEST(BitmapsTest, NineSliceKeepsCornersAndStretchesTheRest) {
     // A 6 x 6 bitmap with 2-pixel margins: red corners, green edges, blue centre.
     QImage bitmap(6, 6, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 6; ++y)
@@ -57,7 +54,7 @@ TEST(BitmapsTest, NineSliceKeepsCornersAndStretchesTheRest)
         }
         EXPECT_EQ(PixelAt(image, 2, 2), 0xFFFF0000u);
         EXPECT_EQ(PixelAt(image, 3, 3), 0xFFFF0000u);
-        EXPECT_EQ(PixelAt(image, 4, 2), 0xFF00FF00u);  // the top edge starts right after the corner
+        EXPECT_EQ(PixelAt(image, 4, 2), 0xFF00FF00u); // the top edge starts right after the corner
         EXPECT_EQ(PixelAt(image, 19, 3), 0xFF00FF00u);
         EXPECT_EQ(PixelAt(image, 20, 20), 0xFFFF0000u); // bottom-right corner, unscaled
         EXPECT_EQ(PixelAt(image, 12, 12), 0xFF0000FFu);

@@ -4,8 +4,7 @@
 
 using namespace Quor;
 
-TEST(GeometryTest, RectangleBuilders)
-{
+TEST(GeometryTest, RectangleBuilders) {
     EXPECT_EQ(CreateRect(1, 2, 3, 4), TRect(1, 2, 4, 6));
     EXPECT_EQ(CreateRect(TPoint(1, 2), TSize(3, 4)), TRect(1, 2, 4, 6));
     EXPECT_EQ(CreateRectF(1, 2, 3, 4), QRectF(1, 2, 3, 4));
@@ -18,8 +17,7 @@ TEST(GeometryTest, RectangleBuilders)
     EXPECT_EQ(f, QRectF(0.5, 0.5, 9, 9));
 }
 
-TEST(GeometryTest, AlignedRectPlacesAndTruncates)
-{
+TEST(GeometryTest, AlignedRectPlacesAndTruncates) {
     using A = TAlignment;
     using V = TVerticalAlignment;
     struct Case {
@@ -29,7 +27,7 @@ TEST(GeometryTest, AlignedRectPlacesAndTruncates)
         TRect In, Expected;
     };
     const Case cases[] = {
-        {A::taCenter, V::taVerticalCenter, {3, 3}, {0, 0, 10, 10}, {3, 3, 6, 6}},   // 3.5 truncates to 3
+        {A::taCenter, V::taVerticalCenter, {3, 3}, {0, 0, 10, 10}, {3, 3, 6, 6}}, // 3.5 truncates to 3
         {A::taLeftJustify, V::taAlignTop, {4, 2}, {5, 5, 15, 15}, {5, 5, 9, 7}},
         {A::taRightJustify, V::taAlignBottom, {4, 2}, {5, 5, 15, 15}, {11, 13, 15, 15}},
         {A::taCenter, V::taVerticalCenter, {12, 12}, {0, 0, 10, 10}, {-1, -1, 11, 11}}, // larger than the box
@@ -41,16 +39,14 @@ TEST(GeometryTest, AlignedRectPlacesAndTruncates)
               QRectF(3.5, 3.5, 3, 3));
 }
 
-TEST(GeometryTest, VisualRectMirrorsInsideBounds)
-{
+TEST(GeometryTest, VisualRectMirrorsInsideBounds) {
     const QRectF bounds(10, 0, 100, 20);
     const QRectF r(20, 5, 30, 10);
     EXPECT_EQ(VisualRectF(true, bounds, r), r);
     EXPECT_EQ(VisualRectF(false, bounds, r), QRectF(70, 5, 30, 10)); // 10 + 110 - 50
 }
 
-TEST(GeometryTest, LineIntersection)
-{
+TEST(GeometryTest, LineIntersection) {
     struct Case {
         TQuorLine A, B;
         TQuorLineIntersectType Type;
@@ -59,10 +55,10 @@ TEST(GeometryTest, LineIntersection)
     using T = TQuorLineIntersectType;
     const Case cases[] = {
         {{0, 0, 10, 10}, {0, 10, 10, 0}, T::BoundedIntersection, {5, 5}},
-        {{0, 0, 4, 4}, {0, 10, 10, 0}, T::UnboundedIntersection, {5, 5}},   // beyond this segment
-        {{0, 0, 10, 10}, {0, 10, 2, 8}, T::UnboundedIntersection, {5, 5}},  // beyond the other
-        {{0, 0, 10, 0}, {0, 5, 10, 5}, T::NoIntersection, {-7, -7}},        // parallel: point untouched
-        {{0, 0, 0, 0}, {0, 0, 10, 0}, T::NoIntersection, {-7, -7}},         // zero length never intersects
+        {{0, 0, 4, 4}, {0, 10, 10, 0}, T::UnboundedIntersection, {5, 5}},  // beyond this segment
+        {{0, 0, 10, 10}, {0, 10, 2, 8}, T::UnboundedIntersection, {5, 5}}, // beyond the other
+        {{0, 0, 10, 0}, {0, 5, 10, 5}, T::NoIntersection, {-7, -7}},       // parallel: point untouched
+        {{0, 0, 0, 0}, {0, 0, 10, 0}, T::NoIntersection, {-7, -7}},        // zero length never intersects
     };
     for (const Case& c : cases) {
         TPoint p(-7, -7);
@@ -74,8 +70,7 @@ TEST(GeometryTest, LineIntersection)
     EXPECT_EQ(moved, TQuorLine(11, 22, 13, 24));
 }
 
-TEST(GeometryTest, IntersectLineClipsTheEndOutside)
-{
+TEST(GeometryTest, IntersectLineClipsTheEndOutside) {
     const TRect rect(0, 0, 10, 10);
     struct Case {
         TQuorLine In;
@@ -83,14 +78,14 @@ TEST(GeometryTest, IntersectLineClipsTheEndOutside)
         TQuorLine Out;
     };
     const Case cases[] = {
-        {{2, 2, 8, 8}, true, {2, 2, 8, 8}},          // both inside: unchanged
-        {{5, 5, 20, 5}, true, {5, 5, 10, 5}},        // ends on the right edge
-        {{5, 5, 5, 30}, true, {5, 5, 5, 10}},        // ends on the bottom edge
-        {{-10, 5, 5, 5}, true, {0, 5, 5, 5}},        // starts on the left edge
-        {{5, 5, -10, 5}, true, {5, 5, 0, 5}},        // runs leftwards out of the rectangle: its end is clipped
-        {{5, 5, 5, -10}, true, {5, 5, 5, 0}},        // runs upwards
-        {{-5, 5, 20, 5}, false, {0, 0, 0, 0}},       // passes through without an end inside
-        {{2, 2, 10, 10}, true, {2, 2, 10, 10}},      // end on the exclusive corner lies outside; crossing is there
+        {{2, 2, 8, 8}, true, {2, 2, 8, 8}},     // both inside: unchanged
+        {{5, 5, 20, 5}, true, {5, 5, 10, 5}},   // ends on the right edge
+        {{5, 5, 5, 30}, true, {5, 5, 5, 10}},   // ends on the bottom edge
+        {{-10, 5, 5, 5}, true, {0, 5, 5, 5}},   // starts on the left edge
+        {{5, 5, -10, 5}, true, {5, 5, 0, 5}},   // runs leftwards out of the rectangle: its end is clipped
+        {{5, 5, 5, -10}, true, {5, 5, 5, 0}},   // runs upwards
+        {{-5, 5, 20, 5}, false, {0, 0, 0, 0}},  // passes through without an end inside
+        {{2, 2, 10, 10}, true, {2, 2, 10, 10}}, // end on the exclusive corner lies outside; crossing is there
     };
     for (const Case& c : cases) {
         TQuorLine line = c.In;
@@ -99,8 +94,7 @@ TEST(GeometryTest, IntersectLineClipsTheEndOutside)
     }
 }
 
-TEST(GeometryTest, MillisecondsBetweenIsSymmetric)
-{
+TEST(GeometryTest, MillisecondsBetweenIsSymmetric) {
     const TDateTime a = 45000.25;
     const TDateTime b = a + 1500.0 / MSecsPerDay;
     EXPECT_EQ(MillisecondsBetween(a, b), 1500);

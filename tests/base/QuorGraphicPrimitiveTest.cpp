@@ -20,8 +20,7 @@ constexpr TAlphaColor Grey = 0xFF808080;
 
 class PrimitiveTreeTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Host.resize(100, 60);
         auto root = std::make_unique<TProbePrimitive>(&Host, "Root", White, &Log);
         Root = root.get();
@@ -29,8 +28,8 @@ protected:
         Scale = Host.devicePixelRatioF();
     }
 
-    TProbePrimitive* Add(TQuorGraphicPrimitive* parent, const QString& name, TAlphaColor color, const TRect& r)
-    {
+    TProbePrimitive* Add(TQuorGraphicPrimitive* parent, const QString& name, TAlphaColor color,
+                         const TRect& r) {
         auto* child = new TProbePrimitive(parent, name, color, &Log);
         child->SetRect(r);
         return child;
@@ -39,8 +38,7 @@ protected:
     QImage Render() { return Host.grab().toImage(); }
     // Pixel of the rendered widget at a site-space pixel.
     quint32 PixelAt(const QImage& image, int x, int y) const { return image.pixel(x, y); }
-    QString HitName(int x, int y)
-    {
+    QString HitName(int x, int y) {
         auto* hit = dynamic_cast<TProbePrimitive*>(Host.HitTestGP(TPoint(x, y)));
         return hit ? hit->Name : QString("nil");
     }
@@ -54,8 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrimitiveTreeTest, LaterSiblingPaintsOnTopAndWinsTheHit)
-{
+TEST_F(PrimitiveTreeTest, LaterSiblingPaintsOnTopAndWinsTheHit) {
     Add(Root, "A", Red, {0, 0, 60, 40});
     Add(Root, "B", Blue, {30, 10, 90, 50});
     const QImage image = Render();
@@ -70,8 +67,7 @@ TEST_F(PrimitiveTreeTest, LaterSiblingPaintsOnTopAndWinsTheHit)
     EXPECT_EQ(HitName(right, 30), "nil"); // right edge is exclusive
 }
 
-TEST_F(PrimitiveTreeTest, ExplicitZIndexLiftsAboveDeeperLayers)
-{
+TEST_F(PrimitiveTreeTest, ExplicitZIndexLiftsAboveDeeperLayers) {
     auto* parent = Add(Root, "P", Grey, {0, 0, 50, 50});
     auto* lifted = Add(parent, "C", Red, {10, 10, 40, 40});
     lifted->SetZIndex(5);
@@ -93,8 +89,7 @@ TEST_F(PrimitiveTreeTest, ExplicitZIndexLiftsAboveDeeperLayers)
     EXPECT_EQ(HitName(12, 12), "E");
 }
 
-TEST_F(PrimitiveTreeTest, TransparentSubtreeIsPaintedButNeverHit)
-{
+TEST_F(PrimitiveTreeTest, TransparentSubtreeIsPaintedButNeverHit) {
     auto* glass = Add(Root, "Glass", Red, {0, 0, 50, 50});
     glass->SetTransparent(true);
     Add(glass, "Inner", Blue, {10, 10, 30, 30});
@@ -105,8 +100,7 @@ TEST_F(PrimitiveTreeTest, TransparentSubtreeIsPaintedButNeverHit)
     EXPECT_EQ(HitName(5, 5), "Root");
 }
 
-TEST_F(PrimitiveTreeTest, FixedXChildIgnoresHorizontalScrollOnly)
-{
+TEST_F(PrimitiveTreeTest, FixedXChildIgnoresHorizontalScrollOnly) {
     auto* scroller = Add(Root, "S", White, {10, 10, 90, 60});
     scroller->Scrollable = true;
     scroller->ScrollX = 20;
@@ -127,8 +121,7 @@ TEST_F(PrimitiveTreeTest, FixedXChildIgnoresHorizontalScrollOnly)
     EXPECT_EQ(normal->MapToSite(TPoint(0, 0)), TPoint(40, 30));
 }
 
-TEST_F(PrimitiveTreeTest, OnlyPartlyVisiblePrimitivesAreClipped)
-{
+TEST_F(PrimitiveTreeTest, OnlyPartlyVisiblePrimitivesAreClipped) {
     auto* inside = Add(Root, "In", Red, {10, 10, 20, 20});
     const int right = Root->GetWidth();
     auto* partly = Add(Root, "Part", Blue, {right - 10, 10, right + 20, 20});
@@ -138,8 +131,7 @@ TEST_F(PrimitiveTreeTest, OnlyPartlyVisiblePrimitivesAreClipped)
     EXPECT_TRUE(partly->PaintedWithClip);
 }
 
-TEST_F(PrimitiveTreeTest, InvisibleAndEmptySubtreesAreSkipped)
-{
+TEST_F(PrimitiveTreeTest, InvisibleAndEmptySubtreesAreSkipped) {
     auto* hidden = Add(Root, "Hidden", Red, {0, 0, 50, 50});
     auto* under = Add(hidden, "Under", Blue, {0, 0, 10, 10});
     auto* outside = Add(Root, "Outside", Blue, {200, 0, 210, 10});
@@ -151,8 +143,7 @@ TEST_F(PrimitiveTreeTest, InvisibleAndEmptySubtreesAreSkipped)
     EXPECT_EQ(HitName(5, 5), "Root");
 }
 
-TEST_F(PrimitiveTreeTest, UpdateInvalidatesOncePerPaint)
-{
+TEST_F(PrimitiveTreeTest, UpdateInvalidatesOncePerPaint) {
     auto* p = Add(Root, "P", Red, {10, 10, 20, 20});
     Host.Invalidated.clear();
     p->Update();
@@ -162,16 +153,15 @@ TEST_F(PrimitiveTreeTest, UpdateInvalidatesOncePerPaint)
     p->Update();
     EXPECT_EQ(Host.Invalidated.size(), 2u);
     // A 10 x 10 pixel rectangle grows by one to the right and bottom.
-    const QRect expected = QRect(QPoint(int(10 / Scale), int(10 / Scale)), QPoint(int(std::ceil(21 / Scale)) - 1,
-                                                                                      int(std::ceil(21 / Scale)) - 1));
+    const QRect expected = QRect(QPoint(int(10 / Scale), int(10 / Scale)),
+                                 QPoint(int(std::ceil(21 / Scale)) - 1, int(std::ceil(21 / Scale)) - 1));
     EXPECT_EQ(Host.Invalidated.back(), expected);
     p->SetVisibility(true); // clears the pending flag
     p->Update();
     EXPECT_EQ(Host.Invalidated.size(), 3u);
 }
 
-TEST_F(PrimitiveTreeTest, MappingRoundTrips)
-{
+TEST_F(PrimitiveTreeTest, MappingRoundTrips) {
     auto* outer = Add(Root, "O", White, {5, 7, 95, 57});
     outer->SetBorder(2, 3, 4, 1);
     outer->Scrollable = true;
@@ -180,8 +170,9 @@ TEST_F(PrimitiveTreeTest, MappingRoundTrips)
     auto* inner = Add(outer, "I", White, {20, 30, 60, 50});
     inner->SetBorder(1);
     auto* leaf = Add(inner, "L", White, {3, 4, 10, 10});
-    for (TQuorGraphicPrimitive* gp : {static_cast<TQuorGraphicPrimitive*>(Root), static_cast<TQuorGraphicPrimitive*>(outer),
-                                      static_cast<TQuorGraphicPrimitive*>(inner), static_cast<TQuorGraphicPrimitive*>(leaf)}) {
+    for (TQuorGraphicPrimitive* gp :
+         {static_cast<TQuorGraphicPrimitive*>(Root), static_cast<TQuorGraphicPrimitive*>(outer),
+          static_cast<TQuorGraphicPrimitive*>(inner), static_cast<TQuorGraphicPrimitive*>(leaf)}) {
         for (const TPoint p : {TPoint(0, 0), TPoint(3, -2), TPoint(17, 29)}) {
             EXPECT_EQ(gp->MapFromSite(gp->MapToSite(p)), p);
             EXPECT_EQ(gp->TranslateFromSiteRect(gp->TranslateToSiteRect(TRect(p, 4, 4))), TRect(p, 4, 4));
@@ -194,8 +185,7 @@ TEST_F(PrimitiveTreeTest, MappingRoundTrips)
     EXPECT_EQ(inner->MapViewportFromSite(inner->MapToSite(TPoint(0, 0))), inner->GetRect().TopLeft());
 }
 
-TEST_F(PrimitiveTreeTest, RightBorderOfTwoCoversTheLastTwoColumns)
-{
+TEST_F(PrimitiveTreeTest, RightBorderOfTwoCoversTheLastTwoColumns) {
     auto* boxed = Add(Root, "B", 0x00000000, {20, 10, 30, 30});
     boxed->SetBorderRight(2);
     boxed->SetBorderColor(Red);
@@ -207,8 +197,7 @@ TEST_F(PrimitiveTreeTest, RightBorderOfTwoCoversTheLastTwoColumns)
     EXPECT_EQ(boxed->BoundedRect(), TRect(0, 0, 8, 20));
 }
 
-TEST_F(PrimitiveTreeTest, MaskClipsMaskedChildrenOnly)
-{
+TEST_F(PrimitiveTreeTest, MaskClipsMaskedChildrenOnly) {
     auto* owner = Add(Root, "O", White, {0, 0, 60, 60});
     auto* masked = Add(owner, "M", Red, {0, 0, 40, 20});
     auto* free = Add(owner, "F", Blue, {0, 30, 40, 50});
@@ -225,8 +214,7 @@ TEST_F(PrimitiveTreeTest, MaskClipsMaskedChildrenOnly)
     (void)free;
 }
 
-TEST_F(PrimitiveTreeTest, ReparentingMovesBetweenListsAndDestructionFreesTheSubtree)
-{
+TEST_F(PrimitiveTreeTest, ReparentingMovesBetweenListsAndDestructionFreesTheSubtree) {
     auto* a = Add(Root, "A", Red, {0, 0, 10, 10});
     auto* b = Add(Root, "B", Red, {0, 0, 10, 10});
     Add(a, "A1", Red, {0, 0, 5, 5});
@@ -239,8 +227,7 @@ TEST_F(PrimitiveTreeTest, ReparentingMovesBetweenListsAndDestructionFreesTheSubt
     EXPECT_EQ(Root->ChildrenCount(), 0);
 }
 
-TEST_F(PrimitiveTreeTest, InconsistentChildListsAreAssertions)
-{
+TEST_F(PrimitiveTreeTest, InconsistentChildListsAreAssertions) {
     auto* a = Add(Root, "A", Red, {0, 0, 10, 10});
     auto* b = Add(Root, "B", Red, {0, 0, 10, 10});
     // An owner edited the lists directly and got them wrong.
@@ -255,8 +242,7 @@ TEST_F(PrimitiveTreeTest, InconsistentChildListsAreAssertions)
     EXPECT_THROW(a->AcceptDragDropEvent(TPoint(), nullptr), EQuorAssertionFailed);
 }
 
-TEST_F(PrimitiveTreeTest, PaintAndHitWorkAtEveryScale)
-{
+TEST_F(PrimitiveTreeTest, PaintAndHitWorkAtEveryScale) {
     // Geometry is in device pixels: the rendered image has Scale x the logical size.
     Add(Root, "A", Red, {10, 10, 20, 20});
     const QImage image = Render();

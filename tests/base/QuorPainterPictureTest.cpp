@@ -19,8 +19,7 @@ constexpr TAlphaColor Frame = 0xFF303030;
 constexpr TAlphaColor Accent = 0xFF2A6FDB;
 constexpr TAlphaColor Soft = 0xFFDCE8FA;
 
-QImage MakeIcon()
-{
+QImage MakeIcon() {
     QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -33,8 +32,7 @@ QImage MakeIcon()
     return icon;
 }
 
-void DrawScene(TQuorPainter& painter)
-{
+void DrawScene(TQuorPainter& painter) {
     QFont font("DejaVu Sans");
     font.setPixelSize(13);
     painter.SetFont(font);
@@ -62,11 +60,12 @@ void DrawScene(TQuorPainter& painter)
 
     // Text: plain, elided in a narrow box, wrapped and centred.
     painter.SetTextColor(Frame);
-    painter.DrawText(TRect(20, 160, 380, 190), "Plain text, left aligned", false, 0, TAlignment::taLeftJustify,
-                     TVerticalAlignment::taVerticalCenter, TTextTrimming::None);
+    painter.DrawText(TRect(20, 160, 380, 190), "Plain text, left aligned", false, 0,
+                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::None);
     painter.DrawRect(TRect(20, 200, 180, 230), Accent);
     painter.DrawText(TRect(20, 200, 180, 230), "This caption is far too long for its box", false, 0,
-                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
+                     TTextTrimming::Character);
     painter.DrawRect(TRect(200, 200, 380, 290), Accent);
     painter.DrawText(TRect(200, 200, 380, 290), "Wrapped and centred text that needs a few lines", true, 0,
                      TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
@@ -83,8 +82,7 @@ void DrawScene(TQuorPainter& painter)
 
 } // namespace
 
-TEST(PainterPictureTest, EverythingAtScaleTwo)
-{
+TEST(PainterPictureTest, EverythingAtScaleTwo) {
     QImage image = MakeImage(400, 310, 2.0);
     {
         TQuorPainter painter(&image);

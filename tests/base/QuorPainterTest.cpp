@@ -17,9 +17,7 @@ constexpr TAlphaColor Ink = 0xFF2040C0;
 constexpr quint32 Transparent = 0x00000000;
 
 // Runs `draw` with a painter on a transparent image of `size` device pixels at `scale`.
-template <typename Draw>
-QImage Paint(qreal scale, int size, Draw draw)
-{
+template <typename Draw> QImage Paint(qreal scale, int size, Draw draw) {
     QImage image = MakeImage(size, size, scale);
     {
         TQuorPainter painter(&image);
@@ -29,8 +27,7 @@ QImage Paint(qreal scale, int size, Draw draw)
 }
 
 // Lists, for one row of device pixels, which columns are fully covered, partly covered or empty.
-QString RowCoverage(const QImage& image, int y)
-{
+QString RowCoverage(const QImage& image, int y) {
     QString row;
     for (int x = 0; x < image.width(); ++x) {
         const int alpha = qAlpha(PixelAt(image, x, y));
@@ -39,8 +36,7 @@ QString RowCoverage(const QImage& image, int y)
     return row;
 }
 
-QString ColumnCoverage(const QImage& image, int x)
-{
+QString ColumnCoverage(const QImage& image, int x) {
     QString column;
     for (int y = 0; y < image.height(); ++y) {
         const int alpha = qAlpha(PixelAt(image, x, y));
@@ -53,8 +49,7 @@ class PainterAtScale : public testing::TestWithParam<qreal> {};
 
 } // namespace
 
-TEST(PainterTest, SnappedRectAtOneAndAHalf)
-{
+TEST(PainterTest, SnappedRectAtOneAndAHalf) {
     QImage image = MakeImage(10, 10, 1.5);
     TQuorPainter painter(&image);
     const QRectF snapped = painter.SnappedRect(TRect(1, 1, 4, 4));
@@ -64,16 +59,14 @@ TEST(PainterTest, SnappedRectAtOneAndAHalf)
     EXPECT_FLOAT_EQ(float(snapped.height()), 2.0f);
 }
 
-TEST_P(PainterAtScale, FillCoversExactlyTheDevicePixels)
-{
+TEST_P(PainterAtScale, FillCoversExactlyTheDevicePixels) {
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) { p.FillRect(TRect(1, 2, 4, 7), Ink); });
     EXPECT_EQ(RowCoverage(image, 4), ".###........");
     EXPECT_EQ(ColumnCoverage(image, 2), "..#####.....");
     EXPECT_EQ(PixelAt(image, 3, 6), Ink);
 }
 
-TEST_P(PainterAtScale, OnePixelLineLiesOnItsRow)
-{
+TEST_P(PainterAtScale, OnePixelLineLiesOnItsRow) {
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) {
         p.SetPenThickness(1);
         p.SetPenColor(Ink);
@@ -86,8 +79,7 @@ TEST_P(PainterAtScale, OnePixelLineLiesOnItsRow)
     EXPECT_EQ(PixelAt(image, 5, 5), Ink);
 }
 
-TEST_P(PainterAtScale, TwoPixelBorderCoversTwoPixelsEachSide)
-{
+TEST_P(PainterAtScale, TwoPixelBorderCoversTwoPixelsEachSide) {
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) {
         p.SetPenThickness(2);
         p.DrawRect(TRect(0, 0, 10, 10), Ink);
@@ -98,8 +90,7 @@ TEST_P(PainterAtScale, TwoPixelBorderCoversTwoPixelsEachSide)
     EXPECT_EQ(PixelAt(image, 9, 9), Ink);
 }
 
-TEST_P(PainterAtScale, OnePixelFrameHasWholeCorners)
-{
+TEST_P(PainterAtScale, OnePixelFrameHasWholeCorners) {
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) {
         p.SetPenThickness(1);
         p.DrawRect(TRect(1, 1, 10, 10), Ink);
@@ -109,8 +100,7 @@ TEST_P(PainterAtScale, OnePixelFrameHasWholeCorners)
     EXPECT_EQ(RowCoverage(image, 9), ".#########..");
 }
 
-TEST_P(PainterAtScale, TwoPixelRightBorderLineCoversTheLastTwoColumns)
-{
+TEST_P(PainterAtScale, TwoPixelRightBorderLineCoversTheLastTwoColumns) {
     // A right border of width 2 on a 10-pixel-wide box is a line from x = 8 of thickness 2.
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) {
         p.SetPenThickness(2);
@@ -120,21 +110,20 @@ TEST_P(PainterAtScale, TwoPixelRightBorderLineCoversTheLastTwoColumns)
     EXPECT_EQ(RowCoverage(image, 5), "........##..");
 }
 
-TEST_P(PainterAtScale, BitmapsAreDrawnAtTheirPixelSize)
-{
+TEST_P(PainterAtScale, BitmapsAreDrawnAtTheirPixelSize) {
     QImage bitmap(4, 4, QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(QColor::fromRgba(Ink));
     QImage hiDpiBitmap = bitmap;
     hiDpiBitmap.setDevicePixelRatio(2); // its own ratio must not shrink it again
     for (const QImage& source : {bitmap, hiDpiBitmap}) {
-        const QImage image = Paint(GetParam(), 10, [&](TQuorPainter& p) { p.DrawBitmap(TPoint(2, 3), source, true); });
+        const QImage image =
+            Paint(GetParam(), 10, [&](TQuorPainter& p) { p.DrawBitmap(TPoint(2, 3), source, true); });
         EXPECT_EQ(RowCoverage(image, 4), "..####....");
         EXPECT_EQ(ColumnCoverage(image, 3), "...####...");
     }
 }
 
-TEST_P(PainterAtScale, ClipAndTranslateWorkInPixels)
-{
+TEST_P(PainterAtScale, ClipAndTranslateWorkInPixels) {
     const QImage image = Paint(GetParam(), 12, [](TQuorPainter& p) {
         p.Save();
         p.IntersectClipRect(TRect(0, 0, 6, 12));
@@ -151,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, PainterAtScale, testing::Values(1.0, 1.5, 2.0),
                              return "x" + std::to_string(int(info.param * 10));
                          });
 
-TEST(PainterTest, OneLogicalPixelLineAtScaleOne)
-{
+TEST(PainterTest, OneLogicalPixelLineAtScaleOne) {
     QImage image = MakeImage(12, 4, 1);
     TQuorPainter painter(&image);
     painter.SetPenThickness(1);
@@ -160,8 +148,7 @@ TEST(PainterTest, OneLogicalPixelLineAtScaleOne)
     EXPECT_EQ(from, QPointF(0.5, 0.5));
 }
 
-TEST(PainterTest, PenThicknessIsDividedByTheScale)
-{
+TEST(PainterTest, PenThicknessIsDividedByTheScale) {
     QImage image = MakeImage(4, 4, 2);
     TQuorPainter painter(&image);
     painter.SetPenThickness(2);
@@ -169,8 +156,7 @@ TEST(PainterTest, PenThicknessIsDividedByTheScale)
     EXPECT_FLOAT_EQ(painter.GetScaleFactor(), 2.0f);
 }
 
-TEST(PainterTest, TranslateByZeroLeavesTheMatrix)
-{
+TEST(PainterTest, TranslateByZeroLeavesTheMatrix) {
     QImage image = MakeImage(4, 4, 1.5);
     TQuorPainter painter(&image);
     painter.PlatformCanvas()->rotate(10);
@@ -183,8 +169,7 @@ TEST(PainterTest, TranslateByZeroLeavesTheMatrix)
     EXPECT_DOUBLE_EQ(painter.PlatformCanvas()->transform().dy(), 4.0);
 }
 
-TEST(PainterTest, OpacityMultipliesTheOwnersOpacity)
-{
+TEST(PainterTest, OpacityMultipliesTheOwnersOpacity) {
     QImage image = MakeImage(4, 4, 1);
     {
         TQuorPainter painter(&image, 0.5f);
@@ -195,8 +180,7 @@ TEST(PainterTest, OpacityMultipliesTheOwnersOpacity)
     EXPECT_NEAR(qAlpha(PixelAt(image, 1, 1)), 64, 1);
 }
 
-TEST(PainterTest, ClearReplacesPixelsIncludingAlpha)
-{
+TEST(PainterTest, ClearReplacesPixelsIncludingAlpha) {
     QImage image = MakeImage(6, 6, 1.5, Qt::red);
     {
         TQuorPainter painter(&image);
@@ -209,8 +193,7 @@ TEST(PainterTest, ClearReplacesPixelsIncludingAlpha)
     EXPECT_EQ(qAlpha(PixelAt(image, 5, 5)), 0x80);
 }
 
-TEST(PainterTest, RoundedRectsLeaveTheCornersOut)
-{
+TEST(PainterTest, RoundedRectsLeaveTheCornersOut) {
     QImage image = MakeImage(20, 20, 1);
     {
         TQuorPainter painter(&image);
@@ -221,8 +204,7 @@ TEST(PainterTest, RoundedRectsLeaveTheCornersOut)
     EXPECT_EQ(PixelAt(image, 10, 0), Ink);
 }
 
-TEST(PainterTest, BrushesPersistUntilChangedAndRestore)
-{
+TEST(PainterTest, BrushesPersistUntilChangedAndRestore) {
     QImage image = MakeImage(4, 4, 1);
     TQuorPainter painter(&image);
     painter.SetTextColor(Ink);
@@ -235,8 +217,7 @@ TEST(PainterTest, BrushesPersistUntilChangedAndRestore)
     EXPECT_EQ(painter.Stroke().Dash(), TStrokeDash::Solid);
 }
 
-TEST(PainterTest, DotDashIsOneOnOneOff)
-{
+TEST(PainterTest, DotDashIsOneOnOneOff) {
     const QImage image = Paint(1, 12, [](TQuorPainter& p) {
         p.SetPenThickness(1);
         p.SetPenDash(TStrokeDash::Dot);
@@ -245,13 +226,13 @@ TEST(PainterTest, DotDashIsOneOnOneOff)
     });
     // One pixel on, one pixel off (a dot pattern of one on and two off would show "#..#..").
     EXPECT_EQ(RowCoverage(image, 2).mid(2, 8), "#.#.#.#.");
-    const QImage frame = Paint(1, 12, [](TQuorPainter& p) { draw_select_frame(p, Ink, TRect(0, 0, 12, 12)); });
+    const QImage frame =
+        Paint(1, 12, [](TQuorPainter& p) { draw_select_frame(p, Ink, TRect(0, 0, 12, 12)); });
     EXPECT_EQ(RowCoverage(frame, 0).mid(2, 8), "#.#.#.#.");
     EXPECT_EQ(RowCoverage(frame, 1).mid(2, 8), "........");
 }
 
-TEST(PainterTest, UnbalancedSaveAndRestoreAreAssertions)
-{
+TEST(PainterTest, UnbalancedSaveAndRestoreAreAssertions) {
     QImage image = MakeImage(4, 4, 1);
     QPainter canvas(&image);
     {
@@ -272,8 +253,7 @@ TEST(PainterTest, UnbalancedSaveAndRestoreAreAssertions)
     EXPECT_EQ(canvas.transform(), before); // the forgotten state was restored all the same
 }
 
-TEST(PainterTest, PathsSnapAndShiftByHalfThePen)
-{
+TEST(PainterTest, PathsSnapAndShiftByHalfThePen) {
     const QImage viaPath = Paint(1.5, 12, [](TQuorPainter& p) {
         p.SetPenThickness(1);
         p.SetPenColor(Ink);
@@ -294,8 +274,7 @@ TEST(PainterTest, PathsSnapAndShiftByHalfThePen)
     EXPECT_TRUE(path.Data().isEmpty());
 }
 
-TEST(PainterTest, ArcsRunClockwise)
-{
+TEST(PainterTest, ArcsRunClockwise) {
     QImage image = MakeImage(20, 20, 1);
     TQuorPainter painter(&image);
     TQuorPainterPath path(painter);
@@ -306,8 +285,7 @@ TEST(PainterTest, ArcsRunClockwise)
     EXPECT_NEAR(end.y(), 15, 1e-6);
 }
 
-TEST(PainterTest, PolygonsAreScaledNotSnapped)
-{
+TEST(PainterTest, PolygonsAreScaledNotSnapped) {
     const QImage image = Paint(2, 10, [](TQuorPainter& p) {
         p.SetFillColor(Ink);
         TPolygon triangle;
@@ -318,17 +296,15 @@ TEST(PainterTest, PolygonsAreScaledNotSnapped)
     EXPECT_EQ(PixelAt(image, 7, 7), Transparent);
 }
 
-TEST(PainterTest, ScaleFactorForControl)
-{
+TEST(PainterTest, ScaleFactorForControl) {
     EXPECT_FLOAT_EQ(GetScaleFactorForControl(nullptr), 1.0f); // no top-level widget exists here
     QWidget widget;
     EXPECT_FLOAT_EQ(GetScaleFactorForControl(&widget), float(widget.devicePixelRatioF()));
 }
 
-TEST(ConversionTest, PixelsAndLogicalUnits)
-{
+TEST(ConversionTest, PixelsAndLogicalUnits) {
     EXPECT_EQ(ToPixel(2.5f, 1), 2);
-    EXPECT_EQ(ToPixel(1.25f, 2), 2); // 2.5 -> 2
+    EXPECT_EQ(ToPixel(1.25f, 2), 2);   // 2.5 -> 2
     EXPECT_EQ(DPI_Scaled(3, 1.5f), 4); // 4.5 -> 4
     EXPECT_EQ(DPI_Scaled(5, 1.5f), 8); // 7.5 -> 8
     EXPECT_FLOAT_EQ(FromPixel(3, 1.5f), 2.0f);
@@ -344,8 +320,7 @@ namespace {
 // A widget that paints through the painter in its paint event, as every host control does.
 class TPaintedWidget : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         TQuorPainter painter(static_cast<QPaintDevice*>(this));
         painter.FillRect(TRect(0, 0, width(), height()), TAlphaColors::White);
         painter.SetPenThickness(2);
@@ -354,8 +329,7 @@ protected:
 };
 } // namespace
 
-TEST(PainterTest, PaintsOnAWidgetInItsPaintEvent)
-{
+TEST(PainterTest, PaintsOnAWidgetInItsPaintEvent) {
     TPaintedWidget widget;
     widget.resize(30, 16);
     const QImage image = widget.grab().toImage();

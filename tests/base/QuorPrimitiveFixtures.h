@@ -23,50 +23,42 @@ public:
         : TQuorGraphicPrimitive(parent)
         , Name(std::move(name))
         , Color(color)
-        , Log(log)
-    {
-    }
+        , Log(log) {}
     TProbePrimitive(TQuorGraphicControl* control, QString name, TAlphaColor color, QStringList* log)
         : TQuorGraphicPrimitive(control, nullptr)
         , Name(std::move(name))
         , Color(color)
-        , Log(log)
-    {
-    }
+        , Log(log) {}
 
-    void PaintEvent(TQuorPainter& painter) override
-    {
+    void PaintEvent(TQuorPainter& painter) override {
         PaintedWithClip = painter.PlatformCanvas()->hasClipping();
         ++PaintCount;
         if (AlphaOf(Color) != 0)
             painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()), Color);
     }
-    void MouseMoveEvent(const TPoint& p, TShiftState) override { Record(QString("Move(%1,%2)").arg(p.X).arg(p.Y)); }
-    void MousePressEvent(const TPoint& p, TMouseButton, TShiftState) override
-    {
+    void MouseMoveEvent(const TPoint& p, TShiftState) override {
+        Record(QString("Move(%1,%2)").arg(p.X).arg(p.Y));
+    }
+    void MousePressEvent(const TPoint& p, TMouseButton, TShiftState) override {
         Record(QString("Press(%1,%2)").arg(p.X).arg(p.Y));
     }
-    void MouseReleaseEvent(const TPoint& p, TMouseButton, TShiftState) override
-    {
+    void MouseReleaseEvent(const TPoint& p, TMouseButton, TShiftState) override {
         Record(QString("Release(%1,%2)").arg(p.X).arg(p.Y));
         if (OnRelease)
             OnRelease();
     }
-    void MouseDoubleClickEvent(const TPoint&, TMouseButton, TShiftState shift) override
-    {
+    void MouseDoubleClickEvent(const TPoint&, TMouseButton, TShiftState shift) override {
         Record(shift.testFlag(ssDouble) ? "DoubleClick+ssDouble" : "DoubleClick");
     }
     void MouseOverEvent(const TPoint&) override { Record("Over"); }
     void MouseOutEvent() override { Record("Out"); }
     void FocusInEvent() override { Record("FocusIn"); }
     void FocusOutEvent() override { Record("FocusOut"); }
-    void WheelEvent(const TPoint&, TShiftState, int delta, bool& handled) override
-    {
+    void WheelEvent(const TPoint&, TShiftState, int delta, bool& handled) override {
         Record(QString("Wheel(%1)").arg(delta));
         handled = HandlesWheel;
     }
-    void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState) override
-    {
+    void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState) override {
         Record(QString("Key(%1)").arg(key));
         if (ClearsKey == key) {
             key = 0;
@@ -74,17 +66,17 @@ public:
         }
     }
     bool StartDragDropEvent(const TPoint&) override { return DragFactory != nullptr; }
-    TQuorDragDropObject* CreateDragDropObject(const TPoint&) override { return DragFactory ? DragFactory(this) : nullptr; }
+    TQuorDragDropObject* CreateDragDropObject(const TPoint&) override {
+        return DragFactory ? DragFactory(this) : nullptr;
+    }
     void BeginDragDropEvent() override { Record("BeginDrag"); }
     void EndDragDropEvent() override { Record("EndDrag"); }
     bool CheckDragDropEvent(const TPoint&, TQuorDragDropObject*) override { return AcceptsDrop; }
-    void AcceptDragDropEvent(const TPoint& p, TQuorDragDropObject* object) override
-    {
+    void AcceptDragDropEvent(const TPoint& p, TQuorDragDropObject* object) override {
         TQuorGraphicPrimitive::AcceptDragDropEvent(p, object);
         Record("Drop");
     }
-    void ShowContextMenuEvent(const TPoint& screen, const TPoint& local) override
-    {
+    void ShowContextMenuEvent(const TPoint& screen, const TPoint& local) override {
         Record(QString("ContextMenu(%1,%2)").arg(local.X).arg(local.Y));
         TQuorGraphicPrimitive::ShowContextMenuEvent(screen, local);
     }
@@ -92,8 +84,7 @@ public:
     int GetScrollX() const override { return ScrollX; }
     int GetScrollY() const override { return ScrollY; }
 
-    void Record(const QString& event)
-    {
+    void Record(const QString& event) {
         if (Log)
             Log->append(Name + ":" + event);
     }
@@ -118,23 +109,19 @@ class TProbeDragObject : public TQuorDragDropObject {
 public:
     TProbeDragObject(TQuorGraphicPrimitive* source, QStringList* log, bool immediate = false)
         : TQuorDragDropObject(source)
-        , Log(log)
-    {
+        , Log(log) {
         SetImmediateStart(immediate);
     }
     ~TProbeDragObject() override { Log->append("Drag:Freed"); }
-    void BeginEvent() override
-    {
+    void BeginEvent() override {
         TQuorDragDropObject::BeginEvent();
         Log->append("Drag:Begin");
     }
-    void EndEvent() override
-    {
+    void EndEvent() override {
         TQuorDragDropObject::EndEvent();
         Log->append("Drag:End");
     }
-    void AcceptEvent() override
-    {
+    void AcceptEvent() override {
         TQuorDragDropObject::AcceptEvent();
         Log->append("Drag:Accept");
     }
@@ -148,16 +135,14 @@ public:
     std::vector<QRect> Invalidated;
 
 protected:
-    void InvalidateRect(const QRect& logical) override
-    {
+    void InvalidateRect(const QRect& logical) override {
         Invalidated.push_back(logical);
         TQuorGraphicControl::InvalidateRect(logical);
     }
 };
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPointF logicalPos, Qt::MouseButton button,
-                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, logicalPos, widget->mapToGlobal(logicalPos), button, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
 }

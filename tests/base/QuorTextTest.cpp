@@ -13,16 +13,14 @@ namespace {
 
 constexpr TAlphaColor Ink = 0xFF000000;
 
-QFont TestFont()
-{
+QFont TestFont() {
     QFont font("DejaVu Sans");
     font.setPixelSize(12);
     return font;
 }
 
 // The rightmost device column with any ink, or -1.
-int RightmostInk(const QImage& image)
-{
+int RightmostInk(const QImage& image) {
     for (int x = image.width() - 1; x >= 0; --x)
         for (int y = 0; y < image.height(); ++y)
             if (qAlpha(PixelAt(image, x, y)) != 0)
@@ -30,8 +28,7 @@ int RightmostInk(const QImage& image)
     return -1;
 }
 
-int BottommostInk(const QImage& image)
-{
+int BottommostInk(const QImage& image) {
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(PixelAt(image, x, y)) != 0)
@@ -39,9 +36,8 @@ int BottommostInk(const QImage& image)
     return -1;
 }
 
-QImage DrawTextImage(qreal scale, const TRect& rect, const QString& text, TTextTrimming trimming, bool wrap = false,
-                     TVerticalAlignment valign = TVerticalAlignment::taAlignTop)
-{
+QImage DrawTextImage(qreal scale, const TRect& rect, const QString& text, TTextTrimming trimming,
+                     bool wrap = false, TVerticalAlignment valign = TVerticalAlignment::taAlignTop) {
     QImage image = MakeImage(200, 80, scale);
     TQuorPainter painter(&image);
     painter.SetFont(TestFont());
@@ -54,8 +50,7 @@ class TextAtScale : public testing::TestWithParam<qreal> {};
 
 } // namespace
 
-TEST(TextTest, ToTextAlign)
-{
+TEST(TextTest, ToTextAlign) {
     EXPECT_EQ(ToTextAlign(TAlignment::taLeftJustify), TTextAlign::Leading);
     EXPECT_EQ(ToTextAlign(TAlignment::taRightJustify), TTextAlign::Trailing);
     EXPECT_EQ(ToTextAlign(TAlignment::taCenter), TTextAlign::Center);
@@ -64,8 +59,7 @@ TEST(TextTest, ToTextAlign)
     EXPECT_EQ(ToTextAlign(TVerticalAlignment::taVerticalCenter), TTextAlign::Center);
 }
 
-TEST_P(TextAtScale, TrimmedTextStaysInsideItsRectangle)
-{
+TEST_P(TextAtScale, TrimmedTextStaysInsideItsRectangle) {
     const QString text = "A rather long caption that cannot fit";
     const TRect rect(10, 10, 70, 30);
     const QImage elided = DrawTextImage(GetParam(), rect, text, TTextTrimming::Character);
@@ -77,8 +71,7 @@ TEST_P(TextAtScale, TrimmedTextStaysInsideItsRectangle)
     EXPECT_GT(RightmostInk(untrimmed), rect.Right + 40);
 }
 
-TEST_P(TextAtScale, WrappedTextIsCutToTheLinesThatFit)
-{
+TEST_P(TextAtScale, WrappedTextIsCutToTheLinesThatFit) {
     const QString text = "one two three four five six seven eight nine ten eleven twelve";
     const TRect rect(0, 0, 80, 34); // room for two lines of a 12-pixel font at any scale
     const QImage trimmed = DrawTextImage(GetParam(), rect, text, TTextTrimming::Character, true);
@@ -88,14 +81,13 @@ TEST_P(TextAtScale, WrappedTextIsCutToTheLinesThatFit)
     EXPECT_GT(BottommostInk(overflowing), rect.Bottom);
 }
 
-TEST_P(TextAtScale, VerticalAlignmentMovesTheBlock)
-{
+TEST_P(TextAtScale, VerticalAlignmentMovesTheBlock) {
     const TRect rect(0, 0, 200, 80);
     const QImage top = DrawTextImage(GetParam(), rect, "Ag", TTextTrimming::None);
     const QImage bottom =
         DrawTextImage(GetParam(), rect, "Ag", TTextTrimming::None, false, TVerticalAlignment::taAlignBottom);
-    const QImage centre =
-        DrawTextImage(GetParam(), rect, "Ag", TTextTrimming::None, false, TVerticalAlignment::taVerticalCenter);
+    const QImage centre = DrawTextImage(GetParam(), rect, "Ag", TTextTrimming::None, false,
+                                        TVerticalAlignment::taVerticalCenter);
     EXPECT_LT(BottommostInk(top), 30);
     EXPECT_GT(BottommostInk(bottom), 70);
     EXPECT_GT(BottommostInk(centre), BottommostInk(top) + 20);
@@ -107,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, TextAtScale, testing::Values(1.0, 1.5, 2.0),
                              return "x" + std::to_string(int(info.param * 10));
                          });
 
-TEST(TextTest, BoundedTextAddsOnePixelEachWay)
-{
+TEST(TextTest, BoundedTextAddsOnePixelEachWay) {
     for (const qreal scale : {1.0, 1.5, 2.0}) {
         QImage image = MakeImage(10, 10, scale);
         TQuorPainter painter(&image);
@@ -124,8 +115,7 @@ TEST(TextTest, BoundedTextAddsOnePixelEachWay)
     }
 }
 
-TEST(TextTest, BoundedTextUsesAGivenFontOnlyForMeasuring)
-{
+TEST(TextTest, BoundedTextUsesAGivenFontOnlyForMeasuring) {
     QImage image = MakeImage(10, 10, 1);
     TQuorPainter painter(&image);
     painter.SetFont(TestFont());
@@ -138,8 +128,7 @@ TEST(TextTest, BoundedTextUsesAGivenFontOnlyForMeasuring)
     EXPECT_EQ(PlatformFMXFontHeight(nullptr, nullptr), 0);
 }
 
-TEST(TextTest, BalancedWrappingIsAboutAsWideAsTall)
-{
+TEST(TextTest, BalancedWrappingIsAboutAsWideAsTall) {
     QImage image = MakeImage(10, 10, 1);
     TQuorPainter painter(&image);
     painter.SetFont(TestFont());
@@ -154,8 +143,7 @@ TEST(TextTest, BalancedWrappingIsAboutAsWideAsTall)
     EXPECT_NEAR(balanced.cx, expectedWidth, expectedWidth * 0.35);
 }
 
-TEST(TextTest, DetachedMeasuring)
-{
+TEST(TextTest, DetachedMeasuring) {
     const QFont font = TestFont();
     EXPECT_EQ(PlatformGetTextWidth("", font), 0);
     EXPECT_EQ(PlatformGetTextRect("", font), TRect());
@@ -167,8 +155,7 @@ TEST(TextTest, DetachedMeasuring)
     EXPECT_GT(PlatformGetTextWidth("Hello, world", font), width);
 }
 
-TEST(TextTest, HeightForWidth)
-{
+TEST(TextTest, HeightForWidth) {
     const QFont font = TestFont();
     const auto height = [&](const QString& text, int width) {
         return PlatformGetTextHeightForWidth(text, width, font, TAlignment::taLeftJustify,
@@ -182,8 +169,7 @@ TEST(TextTest, HeightForWidth)
     EXPECT_EQ(height("Unbreakablewordwithoutspaces", 20), oneLine + 10);
 }
 
-TEST(IconAndTextTest, EmptyTextDrawsOnlyTheIcon)
-{
+TEST(IconAndTextTest, EmptyTextDrawsOnlyTheIcon) {
     QImage image = MakeImage(40, 20, 1);
     QImage icon(8, 8, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::red);
@@ -203,8 +189,7 @@ TEST(IconAndTextTest, EmptyTextDrawsOnlyTheIcon)
     EXPECT_EQ(PixelAt(image, 15, 6), 0u);
 }
 
-TEST(IconAndTextTest, IconsTakeTheirSideAndTextFitsOrElides)
-{
+TEST(IconAndTextTest, IconsTakeTheirSideAndTextFitsOrElides) {
     QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::blue);
     struct Case {
@@ -227,9 +212,10 @@ TEST(IconAndTextTest, IconsTakeTheirSideAndTextFitsOrElides)
             TQuorPainter painter(&image);
             painter.SetFont(TestFont());
             painter.SetTextColor(Ink);
-            paint_icon_and_text(painter, TRect(0, 0, c.Width, 20), &icon, "Caption text", TAlignment::taLeftJustify,
-                                TVerticalAlignment::taVerticalCenter, TQuorTextElideMode::ElideRight, c.Appearance,
-                                0, 6, &fits, "cap", false, &textRect);
+            paint_icon_and_text(painter, TRect(0, 0, c.Width, 20), &icon, "Caption text",
+                                TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
+                                TQuorTextElideMode::ElideRight, c.Appearance, 0, 6, &fits, "cap", false,
+                                &textRect);
         }
         EXPECT_EQ(textRect, c.ExpectedTextRect);
         EXPECT_EQ(fits, c.Fits);
@@ -237,8 +223,7 @@ TEST(IconAndTextTest, IconsTakeTheirSideAndTextFitsOrElides)
     }
 }
 
-TEST(IconAndTextTest, DirectionOneIsAnAssertion)
-{
+TEST(IconAndTextTest, DirectionOneIsAnAssertion) {
     QImage image = MakeImage(10, 10, 1);
     TQuorPainter painter(&image);
     EXPECT_THROW(paint_icon_and_text(painter, TRect(0, 0, 10, 10), nullptr, "x", TAlignment::taLeftJustify,

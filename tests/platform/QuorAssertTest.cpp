@@ -8,11 +8,12 @@ QUOR_UNIT("Source/Platform/QuorAssertTest")
 using namespace Quor;
 
 namespace {
-void Broken() { QUOR_ASSERT(1 + 1 == 3); }
+void Broken() {
+    QUOR_ASSERT(1 + 1 == 3);
+}
 } // namespace
 
-TEST(AssertTest, MessageNamesUnitAndLine)
-{
+TEST(AssertTest, MessageNamesUnitAndLine) {
     try {
         Broken();
         FAIL() << "no assertion raised";
@@ -24,18 +25,17 @@ TEST(AssertTest, MessageNamesUnitAndLine)
     }
 }
 
-TEST(AssertTest, CustomMessageReplacesTheDefault)
-{
+TEST(AssertTest, CustomMessageReplacesTheDefault) {
     try {
         QUOR_ASSERT_MSG(false, "ToAlphaHSVColor internal error");
         FAIL();
     } catch (const EQuorAssertionFailed& e) {
-        EXPECT_TRUE(e.Message().startsWith("ToAlphaHSVColor internal error (Source/Platform/QuorAssertTest, line "));
+        EXPECT_TRUE(
+            e.Message().startsWith("ToAlphaHSVColor internal error (Source/Platform/QuorAssertTest, line "));
     }
 }
 
-TEST(AssertTest, GuardReportsAndSwallowsAtTheBoundary)
-{
+TEST(AssertTest, GuardReportsAndSwallowsAtTheBoundary) {
     TQuorScopedServices services;
     bool ranAfter = false;
     EXPECT_FALSE(QuorGuard([] { Broken(); }));
@@ -43,6 +43,7 @@ TEST(AssertTest, GuardReportsAndSwallowsAtTheBoundary)
     EXPECT_FALSE(QuorGuard([] { throw std::runtime_error("disk full"); }));
     EXPECT_TRUE(ranAfter);
     ASSERT_EQ(services.Dialogs().Exceptions().size(), 2);
-    EXPECT_TRUE(services.Dialogs().Exceptions()[0].startsWith("Assertion failure (Source/Platform/QuorAssertTest"));
+    EXPECT_TRUE(
+        services.Dialogs().Exceptions()[0].startsWith("Assertion failure (Source/Platform/QuorAssertTest"));
     EXPECT_EQ(services.Dialogs().Exceptions()[1], "disk full");
 }

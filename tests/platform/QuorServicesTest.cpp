@@ -7,8 +7,7 @@
 
 using namespace Quor;
 
-TEST(ServicesTest, ScopedDoublesReplaceAndRestoreTheQtServices)
-{
+TEST(ServicesTest, ScopedDoublesReplaceAndRestoreTheQtServices) {
     IQuorMouseService* before = Services().Mouse();
     {
         TQuorScopedServices doubles;
@@ -31,8 +30,7 @@ TEST(ServicesTest, ScopedDoublesReplaceAndRestoreTheQtServices)
     ASSERT_NE(Services().Cursor(), nullptr);
 }
 
-TEST(ServicesTest, ScriptedDialogsAnswerInOrder)
-{
+TEST(ServicesTest, ScriptedDialogsAnswerInOrder) {
     TQuorScopedServices doubles;
     doubles.Dialogs().QueueAnswer(mrYes);
     doubles.Dialogs().QueueFileName("/tmp/layout.xml");
@@ -47,8 +45,7 @@ TEST(ServicesTest, ScriptedDialogsAnswerInOrder)
     EXPECT_EQ(doubles.Dialogs().FileDialogs().first().Title, "Save layout");
 }
 
-TEST(ServicesTest, QtCursorServiceKeepsTheOverrideStackBalanced)
-{
+TEST(ServicesTest, QtCursorServiceKeepsTheOverrideStackBalanced) {
     std::unique_ptr<IQuorCursorService> cursor = CreateQtCursorService();
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     cursor->SetCursor(crNo);

@@ -4,22 +4,21 @@
 
 using namespace Quor;
 
-TEST(RoundTest, RoundsHalfToEven)
-{
+TEST(RoundTest, RoundsHalfToEven) {
     struct Case {
         double Value;
         qint64 Expected;
     };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                          {2.4999, 2}, {2.5001, 3}, {1e10 + 0.5, 10000000000}, {-7.6, -8}, {0, 0}};
+    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},    {-0.5, 0},
+                          {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {1e10 + 0.5, 10000000000},
+                          {-7.6, -8}, {0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Round(c.Value), c.Expected) << c.Value;
     EXPECT_EQ(Trunc(-2.7), -2);
     EXPECT_EQ(Trunc(2.7), 2);
 }
 
-TEST(RectTest, RightAndBottomAreExclusive)
-{
+TEST(RectTest, RightAndBottomAreExclusive) {
     const TRect r(10, 20, 30, 50);
     EXPECT_EQ(r.Width(), 20);
     EXPECT_EQ(r.Height(), 30);
@@ -32,8 +31,7 @@ TEST(RectTest, RightAndBottomAreExclusive)
     EXPECT_FALSE(TRect(0, 0, 1, 1).IsEmpty());
 }
 
-TEST(RectTest, IntersectAndUnion)
-{
+TEST(RectTest, IntersectAndUnion) {
     struct Case {
         TRect A, B, Intersection, Union;
     };
@@ -41,7 +39,7 @@ TEST(RectTest, IntersectAndUnion)
         {{0, 0, 10, 10}, {5, 5, 15, 15}, {5, 5, 10, 10}, {0, 0, 15, 15}},
         {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}, {0, 0, 20, 10}}, // touching edges do not overlap
         {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}, {0, 0, 30, 30}},
-        {{0, 0, 10, 10}, {3, 3, 3, 3}, {0, 0, 0, 0}, {0, 0, 10, 10}},    // empty operand ignored by union
+        {{0, 0, 10, 10}, {3, 3, 3, 3}, {0, 0, 0, 0}, {0, 0, 10, 10}}, // empty operand ignored by union
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TRect::Intersect(c.A, c.B), c.Intersection);
@@ -52,8 +50,7 @@ TEST(RectTest, IntersectAndUnion)
     }
 }
 
-TEST(RectTest, OffsetInflateAndLocation)
-{
+TEST(RectTest, OffsetInflateAndLocation) {
     TRect r(1, 2, 3, 4);
     r.Offset(10, 20);
     EXPECT_EQ(r, TRect(11, 22, 13, 24));
@@ -66,8 +63,7 @@ TEST(RectTest, OffsetInflateAndLocation)
     EXPECT_EQ(reversed, TRect(0, 0, 10, 10));
 }
 
-TEST(RectTest, QtConvertersKeepEdgesExact)
-{
+TEST(RectTest, QtConvertersKeepEdgesExact) {
     const TRect r(3, 4, 13, 24);
     const QRect q = ToQRect(r);
     EXPECT_EQ(q.x(), 3);
@@ -78,8 +74,7 @@ TEST(RectTest, QtConvertersKeepEdgesExact)
     EXPECT_EQ(RoundPoint(QPointF(2.5, -2.5)), TPoint(2, -2));
 }
 
-TEST(ColorTest, QtConversionKeepsAlpha)
-{
+TEST(ColorTest, QtConversionKeepsAlpha) {
     const TAlphaColor c = 0x80FF2040;
     EXPECT_EQ(ToQColor(c).alpha(), 0x80);
     EXPECT_EQ(FromQColor(ToQColor(c)), c);
@@ -90,8 +85,7 @@ TEST(ColorTest, QtConversionKeepsAlpha)
     EXPECT_EQ(BlueOf(c), 0x40);
 }
 
-TEST(DateTimeTest, ConvertsToAndFromQt)
-{
+TEST(DateTimeTest, ConvertsToAndFromQt) {
     struct Case {
         QDateTime Qt;
         TDateTime Value;

@@ -8,7 +8,8 @@
 namespace QuorTest {
 
 // A transparent ARGB image of `pixelWidth` x `pixelHeight` device pixels at the given ratio.
-QImage MakeImage(int pixelWidth, int pixelHeight, qreal devicePixelRatio, QColor background = Qt::transparent);
+QImage MakeImage(int pixelWidth, int pixelHeight, qreal devicePixelRatio,
+                 QColor background = Qt::transparent);
 // The un-premultiplied ARGB value of a device pixel.
 quint32 PixelAt(const QImage& image, int x, int y);
 // Writes the image under the build's test-output folder and returns the path.

@@ -1,10 +1,10 @@
-// Test main: one QApplication for the whole program, offscreen unless a platform was chosen (Xvfb runs set xcb).
+// Test main: one QApplication for the whole program, offscreen unless a platform was chosen (Xvfb runs set
+// xcb).
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
