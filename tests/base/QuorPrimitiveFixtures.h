@@ -5,6 +5,7 @@
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorGraphicPrimitive.h"
 #include "Base/QuorPainter.h"
+#include "QuorTestPrinters.h"
 
 #include <QApplication>
 #include <QMouseEvent>
