@@ -1,0 +1,167 @@
+// Window-level services without a display: frame sections, drag-object cursors, pop-up flags, deferred
+// deletion and the nested message loop.
+#include "Base/QuorGraphics.h"
+#include "Platform/QuorAssert.h"
+#include "Platform/QuorServiceDoubles.h"
+
+#include "QuorTestPrinters.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Quor;
+
+TEST(FormsTest, FrameSectionsOfAFramelessForm) {
+    TQuorCustomForm form(nullptr, true);
+    form.setGeometry(100, 50, 400, 300);
+    // Left and top are logical, the size is in device pixels (400 x 300 at scale 1).
+    const TRect screen = form.GetScreenGeometry();
+    const int w = screen.Width(), h = screen.Height();
+    using S = TQuorFormFrameSection;
+    struct Case {
+        TPoint Point; // relative to the form
+        int TitleBar;
+        S Expected;
+    };
+    const Case cases[] = {
+        {{2, h / 2}, 0, S::LeftSection},       {{2, 2}, 0, S::TopLeftSection},
+        {{w / 2, h - 2}, 0, S::BottomSection}, {{w / 2, h / 2}, 0, S::NoSection},
+        {{w / 2, 2}, 0, S::TopSection},        {{w - 3, 2}, 0, S::TopRightSection},
+        {{w - 3, h / 2}, 0, S::RightSection},  {{w - 3, h - 3}, 0, S::BottomRightSection},
+        {{2, h - 3}, 0, S::BottomLeftSection}, {{w / 2, 20}, 30, S::TitleBarArea},
+        {{2, 20}, 30, S::LeftSection},         {{w, h / 2}, 0, S::NoSection},
+        {{-1, h / 2}, 0, S::NoSection},
+    };
+    for (const Case& c : cases) {
+        form.SetTitleBarHeight(c.TitleBar);
+        EXPECT_EQ(form.CheckFrameSection(c.Point + screen.TopLeft()), c.Expected)
+            << c.Point.X << "," << c.Point.Y;
+    }
+    const qreal scale = form.devicePixelRatioF();
+    EXPECT_EQ(screen, TRect(TPoint(100, 50), int(400 * scale), int(300 * scale)));
+    EXPECT_EQ(form.contentsMargins(), QMargins(5, 5, 5, 5)); // content leaves the resize border free
+    form.SetNativeFrameless(false);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form.contentsMargins(), QMargins());
+}
+
+TEST(FormsTest, StartDragWithoutAFormIsAnAssertion) {
+    EXPECT_THROW(TQuorCustomForm::StartDrag(nullptr, TPoint()), EQuorAssertionFailed);
+}
+
+TEST(DragObjectTest, CursorFollowsAcceptanceAndTheActiveWindowReturns) {
+    TQuorScopedServices services;
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    QApplication::setActiveWindow(&first);
+    ASSERT_EQ(QApplication::activeWindow(), &first);
+
+    TQuorDragDropObject drag(nullptr);
+    drag.BeginEvent();
+    EXPECT_EQ(services.Cursor().GetCursor(), crNo);
+    QApplication::setActiveWindow(&second);
+    drag.MoveEvent(TPoint(1, 1));
+    EXPECT_EQ(services.Cursor().GetCursor(), crNo);
+    EXPECT_THROW(drag.AcceptEvent(), EQuorAssertionFailed); // nothing accepts yet
+
+    TQuorGraphicControl host;
+    TQuorGraphicPrimitive target(&host, nullptr);
+    drag.SetTarget(&target);
+    drag.MoveEvent(TPoint(2, 2));
+    EXPECT_EQ(services.Cursor().GetCursor(), crArrow);
+    EXPECT_NO_THROW(drag.AcceptEvent());
+    drag.EndEvent();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.Cursor().History(), QList<TCursor>({crNo, crNo, crArrow, crArrow}));
+    EXPECT_EQ(QApplication::activeWindow(), &first);
+    drag.SetTarget(nullptr);
+}
+
+TEST(PopupTest, PopupsAreToolWindowsThatDoNotTakeFocus) {
+    TQuorPopup popup;
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowWithoutActivating));
+    popup.resize(50, 20);
+    popup.Popup(QPoint(30, 40));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.pos(), QPoint(30, 40));
+    popup.ClosePopup();
+    EXPECT_FALSE(popup.isVisible());
+
+    QWidget window;
+    SetPopupFormWin(&window); // no native window yet: nothing happens
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool));
+    window.show();
+    SetPopupFormWin(&window);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+}
+
+namespace {
+struct TCounted {
+    explicit TCounted(int* deleted)
+        : Deleted(deleted) {}
+    ~TCounted() { ++*Deleted; }
+    int* Deleted;
+};
+} // namespace
+
+TEST(DeleteManagerTest, ObjectsQueuedTwiceAreFreedOnceAtIdle) {
+    int deleted = 0;
+    auto* object = new TCounted(&deleted);
+    PlatformFMXDeleteLater(object);
+    PlatformFMXDeleteLater(object);
+    EXPECT_EQ(TDeleteManager::GetInstance().PendingCount(), 1);
+    EXPECT_EQ(deleted, 0);
+    QCoreApplication::processEvents(); // blocks briefly at the end: the idle moment
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(TDeleteManager::GetInstance().PendingCount(), 0);
+
+    PlatformFMXDeleteLater(new TCounted(&deleted));
+    TDeleteManager::UnInitialize(); // frees what still waits
+    EXPECT_EQ(deleted, 2);
+}
+
+namespace {
+class TCountingLoop : public TQuorMessageLoop {
+public:
+    int Steps = 0;
+    int QuitAfter = 3;
+
+protected:
+    void ProcessStep() override {
+        if (++Steps == QuitAfter)
+            Quit();
+        else
+            QTimer::singleShot(0, [] {}); // keep events coming
+    }
+};
+} // namespace
+
+TEST(MessageLoopTest, QuitFromAStepEndsRunAfterThatStep) {
+    TCountingLoop loop;
+    QTimer::singleShot(0, [] {});
+    loop.Run();
+    EXPECT_EQ(loop.Steps, 3);
+    EXPECT_FALSE(loop.IsRunning());
+}
+
+TEST(MessageLoopTest, QuitWakesALoopThatWaitsForEvents) {
+    // This loop feeds itself no events: Run sleeps until the timer's Quit wakes it.
+    struct TIdleLoop : TQuorMessageLoop {
+        int Steps = 0;
+        void ProcessStep() override { ++Steps; }
+    } loop;
+    QTimer::singleShot(20, [&] { loop.Quit(); });
+    loop.Run();
+    EXPECT_FALSE(loop.IsRunning());
+    EXPECT_LE(loop.Steps, 2);
+}
