@@ -2,6 +2,8 @@
 // invalidation, checked by pixel probes on the rendered widget.
 #include "QuorPrimitiveFixtures.h"
 
+#include "QuorImageProbe.h"
+
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServiceDoubles.h"
 
@@ -54,9 +56,15 @@ protected:
 
 TEST_F(PrimitiveTreeTest, LaterSiblingPaintsOnTopAndWinsTheHit) {
     Add(Root, "A", Red, {0, 0, 60, 40});
-    Add(Root, "B", Blue, {30, 10, 90, 50});
+    auto* b = Add(Root, "B", Blue, {30, 10, 90, 50});
+    b->SetBorder(2);
+    b->SetBorderColor(Grey);
     const QImage image = Render();
+    QuorTest::SavePicture(image, QString("primitives-x%1.png").arg(int(Scale * 10)));
     EXPECT_EQ(PixelAt(image, 40, 20), Blue);
+    EXPECT_EQ(PixelAt(image, 30, 20), Grey); // B's border, painted over A
+    EXPECT_EQ(PixelAt(image, 31, 20), Grey);
+    EXPECT_EQ(PixelAt(image, 32, 20), Blue);
     EXPECT_EQ(PixelAt(image, 10, 5), Red);
     EXPECT_EQ(PixelAt(image, 95, 55), White);
     EXPECT_EQ(HitName(40, 20), "B");
