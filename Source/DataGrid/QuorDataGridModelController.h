@@ -1,0 +1,12 @@
+#pragma once
+// The grid's data model and controller unit: model indexes and the abstract model, data bindings, the
+// controller's data access and the data-source model.
+
+#include "DataGrid/QuorGridDataLink.h"
+#include "DataGrid/QuorGridDataSourceModel.h"
+#include "DataGrid/QuorGridModelController.h"
+#include "DataGrid/QuorGridModelDataBinding.h"
+#include "DataGrid/QuorGridModelValueKey.h"
+#include "DataGrid/QuorGridSummaryTypes.h"
+#include "DataGrid/QuorGridViewInterface.h"
+#include "DataGrid/QuorModelAbstract.h"

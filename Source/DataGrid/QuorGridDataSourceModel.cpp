@@ -1,0 +1,422 @@
+#include "DataGrid/QuorGridDataSourceModel.h"
+
+#include "Platform/Data/DataSet.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/QuorAssert.h"
+
+#include <algorithm>
+#include <vector>
+
+QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
+
+namespace Quor {
+
+namespace {
+// Flag ordinals every cell of an active data set carries besides ItemIsEditable.
+constexpr int BaseFlagOrdinals[] = {0, 2, 4, 8, 16};
+
+bool IsBlank(const Variant& value) {
+    if (value.IsClear())
+        return true;
+    if (value.IsString())
+        return value.ToString().isEmpty();
+    if (value.IsArray())
+        return value.ToBytes().isEmpty();
+    return false;
+}
+
+// Keeps the link from echoing the model's own field writes, also when the write raises.
+class TChangesDisabled {
+public:
+    explicit TChangesDisabled(TQuorGridDataLink& link)
+        : FLink(link) {
+        FLink.SetDisableChanges(true);
+    }
+    ~TChangesDisabled() { FLink.SetDisableChanges(false); }
+    TChangesDisabled(const TChangesDisabled&) = delete;
+    TChangesDisabled& operator=(const TChangesDisabled&) = delete;
+
+private:
+    TQuorGridDataLink& FLink;
+};
+} // namespace
+
+TQuorGridDataSourceModel::TQuorGridDataSourceModel()
+    : FDataLink(std::make_unique<TQuorGridDataLink>(this)) {}
+
+TQuorGridDataSourceModel::~TQuorGridDataSourceModel() {
+    // Leaving the data source raises the model's reset events; nobody may listen any more.
+    OnAboutToBeReset = nullptr;
+    OnReset = nullptr;
+    FDataLink.reset();
+}
+
+TDataSet* TQuorGridDataSourceModel::DataSet() const {
+    return FDataLink->GetDataSet();
+}
+
+bool TQuorGridDataSourceModel::IsActive() const {
+    const TDataSet* dataSet = DataSet();
+    return dataSet && dataSet->IsActive() && FDataLink->IsActive();
+}
+
+bool TQuorGridDataSourceModel::IsColumnInRange(int column) const {
+    return column >= 0 && column < DataSet()->GetFieldCount();
+}
+
+TField* TQuorGridDataSourceModel::FieldAt(int column) const {
+    return DataSet()->GetFields().GetField(column);
+}
+
+void TQuorGridDataSourceModel::DisableControls() {
+    if (IsActive())
+        DataSet()->DisableControls();
+}
+
+void TQuorGridDataSourceModel::EnableControls() {
+    if (IsActive() && DataSet()->ControlsDisabled())
+        DataSet()->EnableControls();
+}
+
+// --- Shape -------------------------------------------------------------------------------------------------
+
+bool TQuorGridDataSourceModel::HasIndex(int row, int column, const TModelIndex& parent) {
+    return row >= 0 && row < GetRowCount(parent) && column >= 0 && column < GetColumnCount(parent);
+}
+
+TModelIndex TQuorGridDataSourceModel::CreateIndex(int row, int column, const TModelIndex& /*parent*/) {
+    return TModelIndex::Create(this, row, column, nullptr);
+}
+
+TModelIndex TQuorGridDataSourceModel::GetParent(const TModelIndex& /*child*/) {
+    return TModelIndex::Null();
+}
+
+int TQuorGridDataSourceModel::GetRowCount(const TModelIndex& /*parent*/) {
+    return IsActive() ? FDataLink->GetAllRecordCount() : 0;
+}
+
+int TQuorGridDataSourceModel::GetColumnCount(const TModelIndex& /*parent*/) {
+    return IsActive() ? DataSet()->GetFieldCount() : 0;
+}
+
+bool TQuorGridDataSourceModel::HasChildren(const TModelIndex& /*parent*/) {
+    return false;
+}
+
+TModelItemFlags TQuorGridDataSourceModel::GetFlags(const TModelIndex& index) {
+    TModelItemFlags flags;
+    if (!IsActive())
+        return flags;
+    for (int ordinal : BaseFlagOrdinals)
+        flags.Include(ordinal);
+    const TFieldDefs& defs = DataSet()->GetFieldDefs();
+    if (index.Column >= 0 && index.Column < defs.GetCount() && !defs.GetItem(index.Column).IsReadOnly())
+        flags.Include(TModelItemFlag::ItemIsEditable);
+    return flags;
+}
+
+// --- Reading -----------------------------------------------------------------------------------------------
+
+const Variant* TQuorGridDataSourceModel::FindChange(int column, int row, TModelItemDataRole role) const {
+    const auto found = FChanges.find(TQuorGridModelValueKey{column, row, role});
+    return found == FChanges.end() ? nullptr : &found->second;
+}
+
+bool TQuorGridDataSourceModel::PostEditing() {
+    TDataSet* dataSet = DataSet();
+    if (!IsEditState(dataSet->GetState()))
+        return true;
+    try {
+        dataSet->Post();
+        return true;
+    } catch (const std::exception& e) {
+        FLastError = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool TQuorGridDataSourceModel::GetData(const TModelIndex& index, Variant& value, TModelItemDataRole role) {
+    if (!IsActive())
+        return false;
+    if (const Variant* change = FindChange(index.Column, index.Row, role)) {
+        value = *change;
+        return true;
+    }
+    if (const Variant* change = FindChange(index.Column, index.Row, TModelItemDataRole::EditRole)) {
+        value = *change;
+        return true;
+    }
+    // Reads never raise: a record that cannot be posted, reached or read gives no value.
+    if (!IsColumnInRange(index.Column) || !PostEditing() || !FDataLink->SetCursorToRecNo(index.Row))
+        return false;
+    value = FieldAt(index.Column)->GetValue();
+    return true;
+}
+
+void TQuorGridDataSourceModel::GetHeaderData(int column, int /*orientation*/, Variant& value,
+                                             TModelItemDataRole role) {
+    value = Variant();
+    if (IsActive() && IsColumnInRange(column))
+        HeaderValue(*FieldAt(column), role, value);
+}
+
+void TQuorGridDataSourceModel::HeaderValue(const TField& field, TModelItemDataRole role,
+                                           Variant& value) const {
+    switch (role) {
+    case TModelItemDataRole::DisplayRole:
+        value = Variant(field.GetFieldName());
+        break;
+    case TModelItemDataRole::TitleRole:
+        value = Variant(field.GetDisplayLabel());
+        break;
+    case TModelItemDataRole::AlignmentRole:
+        value = Variant(int(field.GetAlignment()));
+        break;
+    case TModelItemDataRole::AutoGenerateRole:
+        value = Variant(field.GetAutoGenerateValue() != TAutoRefreshFlag::arNone);
+        break;
+    case TModelItemDataRole::DataTypeRole:
+        value = Variant(int(field.GetDataType()));
+        break;
+    case TModelItemDataRole::DisplayFormatRole:
+        if (field.IsNumericField() || field.IsDateTimeField())
+            value = Variant(field.GetDisplayFormat());
+        break;
+    case TModelItemDataRole::EditFormatRole:
+        if (field.IsNumericField())
+            value = Variant(field.GetEditFormat());
+        break;
+    case TModelItemDataRole::MinValueRole:
+        if (field.HasLimits())
+            value = field.GetMinValue();
+        break;
+    case TModelItemDataRole::MaxValueRole:
+        if (field.HasLimits())
+            value = field.GetMaxValue();
+        break;
+    case TModelItemDataRole::PrecisionRole:
+        if (field.IsFloatLikeField())
+            value = Variant(field.GetPrecision());
+        break;
+    case TModelItemDataRole::CurrencyRole:
+        if (field.IsFloatLikeField())
+            value = Variant(field.IsCurrency());
+        break;
+    default:
+        break;
+    }
+}
+
+bool TQuorGridDataSourceModel::SetHeaderData(int column, int /*orientation*/, const Variant& value,
+                                             TModelItemDataRole /*role*/) {
+    TDataSet* dataSet = DataSet();
+    if (!dataSet)
+        return false;
+    if (dataSet->IsActive() && IsColumnInRange(column))
+        FieldAt(column)->SetFieldName(value.DisplayText());
+    return true;
+}
+
+// --- Writing -----------------------------------------------------------------------------------------------
+
+void TQuorGridDataSourceModel::WriteField(int column, const Variant& value) {
+    TChangesDisabled guard(*FDataLink);
+    TField* field = FieldAt(column);
+    if (IsBlank(value))
+        field->Clear();
+    else
+        field->SetValue(value);
+}
+
+int TQuorGridDataSourceModel::EditingRecNo() const {
+    const TDataSetState state = DataSet()->GetState();
+    if (state == TDataSetState::dsInsert)
+        return FDataLink->GetBrowseRecNo();
+    return state == TDataSetState::dsEdit ? FDataLink->GetCurrentRecNo() : -1;
+}
+
+void TQuorGridDataSourceModel::StorePendingChange(const TModelIndex& index, const Variant& value,
+                                                  TModelItemDataRole role) {
+    FChanges[TQuorGridModelValueKey{index.Column, index.Row, role}] = value;
+    FDataLink->AddEvent(TModelEventID::meChange, index.Row, index.Column);
+    FDataLink->SendEvents(); // the controller re-sorts and re-filters before SetData returns
+}
+
+bool TQuorGridDataSourceModel::SetData(const TModelIndex& index, const Variant& value,
+                                       TModelItemDataRole role) {
+    if (!IsActive() || !IsColumnInRange(index.Column))
+        return false;
+    // A record open for editing takes the value directly; a value for any other record waits, so that it
+    // never lands in the record being edited.
+    if (IsEditState(DataSet()->GetState()) && index.Row == EditingRecNo()) {
+        try {
+            WriteField(index.Column, value);
+            return true;
+        } catch (const std::exception& e) {
+            FLastError = QString::fromStdString(e.what());
+            return false;
+        }
+    }
+    StorePendingChange(index, value, role);
+    return true;
+}
+
+bool TQuorGridDataSourceModel::Submit() {
+    FLastError.clear();
+    TDataSet* dataSet = DataSet();
+    if (!IsActive())
+        return false;
+    std::vector<TQuorGridModelValueKey> keys;
+    keys.reserve(FChanges.size());
+    for (const auto& entry : FChanges)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end(), [](const TQuorGridModelValueKey& a, const TQuorGridModelValueKey& b) {
+        return TQuorGridKeyByRowComparer()(a, b) || (a.Row == b.Row && a.Column < b.Column);
+    });
+    std::vector<TQuorGridModelValueKey> written;
+    QStringList unreachable;
+    try {
+        int currentRow = -1;
+        for (const TQuorGridModelValueKey& key : keys) {
+            if (key.Row != currentRow) {
+                if (IsEditState(dataSet->GetState()))
+                    dataSet->Post();
+                if (!FDataLink->SetCursorToRecNo(key.Row)) {
+                    if (!unreachable.contains(QString::number(key.Row)))
+                        unreachable << QString::number(key.Row);
+                    continue;
+                }
+                currentRow = key.Row;
+                dataSet->Edit();
+            }
+            WriteField(key.Column, FChanges.at(key));
+            written.push_back(key);
+        }
+        if (IsEditState(dataSet->GetState()))
+            dataSet->Post();
+    } catch (const std::exception& e) {
+        FLastError = QString::fromStdString(e.what());
+        dataSet->Cancel();
+        return false;
+    }
+    for (const TQuorGridModelValueKey& key : written)
+        FChanges.erase(key);
+    if (!unreachable.isEmpty()) {
+        // Changes to records that cannot be reached stay pending rather than vanish.
+        FLastError =
+            QStringLiteral("Changes to record(s) %1 could not be submitted: the record cannot be reached")
+                .arg(unreachable.join(QLatin1String(", ")));
+        return false;
+    }
+    return true;
+}
+
+void TQuorGridDataSourceModel::Revert() {
+    FChanges.clear();
+    TDataSet* dataSet = DataSet();
+    if (dataSet && dataSet->IsActive() && IsEditState(dataSet->GetState()))
+        dataSet->Cancel();
+}
+
+void TQuorGridDataSourceModel::Reset() {
+    AboutToBeResetEvent();
+    ResetEvent();
+}
+
+// --- Rows and columns --------------------------------------------------------------------------------------
+
+bool TQuorGridDataSourceModel::InsertRow(int /*row*/, const TModelIndex& /*parent*/) {
+    if (!IsActive())
+        return false;
+    try {
+        DataSet()->Append(); // new records always go to the end
+        return true;
+    } catch (const std::exception& e) {
+        FLastError = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool TQuorGridDataSourceModel::RemoveRows(int row, int count, const TModelIndex& /*parent*/) {
+    TDataSet* dataSet = DataSet();
+    if (!dataSet)
+        return false;
+    // Exactly the requested records are removed: the range is checked first and every deletion only after
+    // the cursor stands on its record.
+    if (!IsActive() || count < 1 || row < 0 || row + count > GetRowCount(TModelIndex::Null())) {
+        FLastError = QStringLiteral("Cannot remove rows %1 to %2: there is no such record")
+                         .arg(row)
+                         .arg(row + count - 1);
+        return false;
+    }
+    if (!PostEditing())
+        return false;
+    bool result = true;
+    for (int done = 0; done < count && result; ++done) {
+        if (!FDataLink->SetCursorToRecNo(row) || FDataLink->GetCurrentRecNo() != row) {
+            FLastError = QStringLiteral("Cannot reach record %1; %2 of %3 rows were removed")
+                             .arg(row)
+                             .arg(done)
+                             .arg(count);
+            result = false;
+            break;
+        }
+        try {
+            dataSet->Delete();
+        } catch (const std::exception& e) {
+            FLastError = QStringLiteral("%1 (%2 of %3 rows were removed)")
+                             .arg(QString::fromStdString(e.what()))
+                             .arg(done)
+                             .arg(count);
+            result = false;
+        }
+    }
+    FDataLink->SendEvents();
+    return result;
+}
+
+bool TQuorGridDataSourceModel::RemoveRow(int row, const TModelIndex& parent) {
+    return RemoveRows(row, 1, parent);
+}
+
+bool TQuorGridDataSourceModel::InsertColumns(int, int, const TModelIndex&) {
+    return false;
+}
+bool TQuorGridDataSourceModel::InsertColumn(int, const TModelIndex&) {
+    return false;
+}
+bool TQuorGridDataSourceModel::RemoveColumns(int, int, const TModelIndex&) {
+    return false;
+}
+bool TQuorGridDataSourceModel::RemoveColumn(int, const TModelIndex&) {
+    return false;
+}
+
+// --- Pending changes follow their records ------------------------------------------------------------------
+
+void TQuorGridDataSourceModel::PendingRowsInserted(int row) {
+    decltype(FChanges) moved;
+    for (auto& [key, value] : FChanges) {
+        TQuorGridModelValueKey shifted = key;
+        if (shifted.Row >= row)
+            ++shifted.Row;
+        moved.emplace(shifted, std::move(value));
+    }
+    FChanges.swap(moved);
+}
+
+void TQuorGridDataSourceModel::PendingRowsRemoved(int row) {
+    decltype(FChanges) kept;
+    for (auto& [key, value] : FChanges) {
+        if (key.Row == row)
+            continue; // the record is gone, and its changes with it
+        TQuorGridModelValueKey shifted = key;
+        if (shifted.Row > row)
+            --shifted.Row;
+        kept.emplace(shifted, std::move(value));
+    }
+    FChanges.swap(kept);
+}
+
+} // namespace Quor

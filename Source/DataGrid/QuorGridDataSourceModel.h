@@ -1,0 +1,77 @@
+#pragma once
+// The table model over a data set: rows are the data set's records in its own order, columns its fields.
+// Values written while the data set is browsing are kept as pending changes until Submit writes them (or
+// Revert drops them), so that several cells of several records can be committed together.
+
+#include "DataGrid/QuorGridDataLink.h"
+#include "DataGrid/QuorGridModelValueKey.h"
+#include "DataGrid/QuorModelAbstract.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace Quor {
+
+class TDataSource;
+class TDataSet;
+class TField;
+
+class TQuorGridDataSourceModel : public TQuorModelAbstract {
+public:
+    TQuorGridDataSourceModel();
+    ~TQuorGridDataSourceModel() override;
+
+    void SetDataSource(TDataSource* dataSource) { FDataLink->SetDataSource(dataSource); }
+    TDataSource* GetDataSource() const { return FDataLink->GetDataSource(); }
+    TQuorGridDataLink& GetDataLink() const { return *FDataLink; }
+    void DisableControls();
+    void EnableControls();
+
+    bool HasIndex(int row, int column, const TModelIndex& parent) override;
+    TModelIndex CreateIndex(int row, int column, const TModelIndex& parent) override;
+    TModelIndex GetParent(const TModelIndex& child) override;
+    int GetRowCount(const TModelIndex& parent) override;
+    int GetColumnCount(const TModelIndex& parent) override;
+    bool HasChildren(const TModelIndex& parent) override;
+    bool GetData(const TModelIndex& index, Variant& value, TModelItemDataRole role) override;
+    bool SetData(const TModelIndex& index, const Variant& value, TModelItemDataRole role) override;
+    void GetHeaderData(int column, int orientation, Variant& value, TModelItemDataRole role) override;
+    bool SetHeaderData(int column, int orientation, const Variant& value, TModelItemDataRole role) override;
+    bool InsertRow(int row, const TModelIndex& parent) override;
+    bool InsertColumns(int column, int count, const TModelIndex& parent) override;
+    bool InsertColumn(int column, const TModelIndex& parent) override;
+    bool RemoveRows(int row, int count, const TModelIndex& parent) override;
+    bool RemoveRow(int row, const TModelIndex& parent) override;
+    bool RemoveColumns(int column, int count, const TModelIndex& parent) override;
+    bool RemoveColumn(int column, const TModelIndex& parent) override;
+    TModelItemFlags GetFlags(const TModelIndex& index) override;
+    bool Submit() override;
+    void Revert() override;
+    void Reset() override;
+
+    int GetPendingChangeCount() const { return int(FChanges.size()); }
+
+    // The link reports records inserted or removed at `row`; pending changes follow their records.
+    void PendingRowsInserted(int row);
+    void PendingRowsRemoved(int row);
+
+private:
+    bool IsActive() const;
+    TDataSet* DataSet() const;
+    TField* FieldAt(int column) const;
+    bool IsColumnInRange(int column) const;
+    const Variant* FindChange(int column, int row, TModelItemDataRole role) const;
+    // The record the data set has open for editing, -1 when it cannot be told.
+    int EditingRecNo() const;
+    void WriteField(int column, const Variant& value);
+    void StorePendingChange(const TModelIndex& index, const Variant& value, TModelItemDataRole role);
+    bool PostEditing();
+    void HeaderValue(const TField& field, TModelItemDataRole role, Variant& value) const;
+
+    std::unique_ptr<TQuorGridDataLink> FDataLink;
+    std::unordered_map<TQuorGridModelValueKey, Variant, TModelValueEqualityComparer,
+                       TModelValueEqualityComparer>
+        FChanges;
+};
+
+} // namespace Quor

@@ -1,0 +1,111 @@
+#include "DataGrid/QuorGridModelController.h"
+
+#include "Platform/QuorAssert.h"
+
+#include <iterator>
+
+QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
+
+namespace Quor {
+
+TQuorGridModelController::TQuorGridModelController(std::unique_ptr<TQuorGridViewInterface> viewHost)
+    : FViewHost(std::move(viewHost)) {
+    QUOR_ASSERT(FViewHost != nullptr);
+}
+
+TQuorGridModelController::~TQuorGridModelController() {
+    SetModel(nullptr, TModelIndex::Null());
+}
+
+void TQuorGridModelController::SetModel(TQuorModelAbstract* model, const TModelIndex& parent) {
+    if (model == FModel && parent.IsEqual(FParentIndex))
+        return;
+    if (FModel)
+        SubmitData();
+    FModel = model;
+    FParentIndex = parent;
+    FDataDirty = false;
+    FRecordSortingDirty = true;
+    FRecordGroupingDirty = true;
+}
+
+int TQuorGridModelController::GetModelColumnCount() const {
+    return FModel ? FModel->GetColumnCount(FParentIndex) : 0;
+}
+
+bool TQuorGridModelController::GetModelValue(int modelColumn, int modelRow, Variant& value,
+                                             TModelItemDataRole role) {
+    if (!FModel)
+        return false;
+    const TModelIndex index = FModel->CreateIndex(modelRow, modelColumn, FParentIndex);
+    return index.IsValid() && FModel->GetData(index, value, role);
+}
+
+bool TQuorGridModelController::SetModelValue(int modelColumn, int modelRow, const Variant& value,
+                                             TModelItemDataRole role) {
+    if (!FModel)
+        return false;
+    const TModelIndex index = FModel->CreateIndex(modelRow, modelColumn, FParentIndex);
+    if (!index.IsValid() || !FModel->SetData(index, value, role))
+        return false;
+    FDataDirty = true;
+    return true;
+}
+
+bool TQuorGridModelController::SubmitData() {
+    if (!FDataDirty)
+        return true;
+    if (!FModel || FModel->Submit())
+        FDataDirty = false;
+    return !FDataDirty;
+}
+
+bool TQuorGridModelController::InsertModelRow(int modelRow) {
+    if (!FModel)
+        return false;
+    if (!FModel->InsertRow(modelRow, FParentIndex) || !FModel->Submit())
+        return false;
+    for (const auto& [key, value] : FDefValues)
+        if (key.Role == TModelItemDataRole::EditRole)
+            SetModelValue(key.Column, modelRow, value, key.Role);
+    return true;
+}
+
+bool TQuorGridModelController::RemoveModelRow(int modelRow) {
+    if (!FModel || !FModel->RemoveRow(modelRow, FParentIndex))
+        return false;
+    FDataDirty = true;
+    return true;
+}
+
+void TQuorGridModelController::EndAddRow() {
+    FAddingModelRowIndex = -1;
+    FRecordSortingDirty = true;
+    FRecordGroupingDirty = true;
+}
+
+bool TQuorGridModelController::GetDefaultValue(int modelColumn, TModelItemDataRole role,
+                                               Variant& value) const {
+    const auto found = FDefValues.find(TQuorGridModelValueKey{modelColumn, -1, role});
+    if (found == FDefValues.end()) {
+        value = Variant();
+        return false;
+    }
+    value = found->second;
+    return true;
+}
+
+void TQuorGridModelController::SetDefaultValue(int modelColumn, const Variant& value,
+                                               TModelItemDataRole role) {
+    FDefValues[TQuorGridModelValueKey{modelColumn, -1, role}] = value;
+}
+
+void TQuorGridModelController::RemoveDefaultValue(int modelColumn, TModelItemDataRole role) {
+    FDefValues.erase(TQuorGridModelValueKey{modelColumn, -1, role});
+}
+
+void TQuorGridModelController::RemoveDefaultValues(int modelColumn) {
+    std::erase_if(FDefValues, [modelColumn](const auto& entry) { return entry.first.Column == modelColumn; });
+}
+
+} // namespace Quor

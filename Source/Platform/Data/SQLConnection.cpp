@@ -1,0 +1,171 @@
+#include "Platform/Data/SQLConnection.h"
+
+#include "Platform/Data/DataTypes.h"
+#include "Platform/Data/SQLTable.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace Quor {
+
+namespace {
+QString DriverFromId(const QString& id) {
+    const QString upper = id.trimmed().toUpper();
+    if (upper.isEmpty() || upper == QLatin1String("SQLITE"))
+        return QStringLiteral("QSQLITE");
+    if (upper == QLatin1String("PG"))
+        return QStringLiteral("QPSQL");
+    if (upper == QLatin1String("MYSQL"))
+        return QStringLiteral("QMYSQL");
+    if (upper == QLatin1String("ODBC"))
+        return QStringLiteral("QODBC");
+    return id.trimmed();
+}
+
+QString ErrorText(const QSqlError& error) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}
+} // namespace
+
+TSQLConnection::TSQLConnection()
+    : FConnectionName(QStringLiteral("quor-connection-%1").arg(quintptr(this), 0, 16)) {}
+
+TSQLConnection::~TSQLConnection() {
+    Close();
+    const std::vector<TSQLTable*> tables = FTables;
+    for (TSQLTable* table : tables)
+        table->SetConnection(nullptr);
+    if (QSqlDatabase::contains(FConnectionName)) {
+        FDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FConnectionName);
+    }
+}
+
+void TSQLConnection::SetParams(const QStringList& params) {
+    if (IsConnected())
+        throw EDatabaseError(QStringLiteral("Cannot change the parameters of an open connection"));
+    FParams = params;
+}
+
+QString TSQLConnection::GetParam(const QString& name) const {
+    for (const QString& param : FParams) {
+        const qsizetype equals = param.indexOf(QLatin1Char('='));
+        if (equals > 0 && param.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return param.mid(equals + 1).trimmed();
+    }
+    return QString();
+}
+
+QString TSQLConnection::GetDriverName() const {
+    return DriverFromId(GetParam(QStringLiteral("DriverID")));
+}
+
+QString TSQLConnection::QuoteIdentifier(const QString& name) const {
+    if (GetDriverName() == QLatin1String("QMYSQL")) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+        return QLatin1Char('`') + quoted + QLatin1Char('`');
+    }
+    // Standard SQL: double quotes, embedded quotes doubled. Dots are part of the name, not a schema path.
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void TSQLConnection::CheckSQLiteFile() const {
+    const QString path = GetParam(QStringLiteral("Database"));
+    const QString mode = GetParam(QStringLiteral("OpenMode"));
+    const bool mayCreate = mode.startsWith(QLatin1String("Create"), Qt::CaseInsensitive);
+    if (path.isEmpty())
+        throw EDatabaseError(QStringLiteral("No database file given"));
+    if (path == QLatin1String(":memory:") || mayCreate)
+        return;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EDatabaseError(QStringLiteral("Database file '%1' does not exist").arg(path));
+    if (!info.isFile())
+        throw EDatabaseError(QStringLiteral("Database '%1' is not a file").arg(path));
+}
+
+void TSQLConnection::Open() {
+    if (IsConnected())
+        return;
+    const QString driver = GetDriverName();
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw EDatabaseError(QStringLiteral("Database driver '%1' is not available").arg(driver));
+    if (IsSQLite())
+        CheckSQLiteFile();
+    if (QSqlDatabase::contains(FConnectionName)) {
+        FDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FConnectionName);
+    }
+    FDatabase = QSqlDatabase::addDatabase(driver, FConnectionName);
+    FDatabase.setDatabaseName(GetParam(QStringLiteral("Database")));
+    FDatabase.setHostName(GetParam(QStringLiteral("Server")));
+    if (!GetParam(QStringLiteral("Port")).isEmpty())
+        FDatabase.setPort(GetParam(QStringLiteral("Port")).toInt());
+    FDatabase.setUserName(GetParam(QStringLiteral("User_Name")));
+    FDatabase.setPassword(GetParam(QStringLiteral("Password")));
+    if (IsSQLite()) {
+        QStringList options;
+        const QString timeout = GetParam(QStringLiteral("BusyTimeout"));
+        if (!timeout.isEmpty())
+            options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout.toInt());
+        if (GetParam(QStringLiteral("OpenMode")).compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0)
+            options << QStringLiteral("QSQLITE_OPEN_READONLY");
+        FDatabase.setConnectOptions(options.join(QLatin1Char(';')));
+    }
+    if (!FDatabase.open()) {
+        const QString reason = ErrorText(FDatabase.lastError());
+        FDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FConnectionName);
+        throw EDatabaseError(QStringLiteral("Cannot open database: %1").arg(reason));
+    }
+    if (IsSQLite()) {
+        try {
+            ConfigureSQLite();
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+}
+
+void TSQLConnection::ConfigureSQLite() {
+    QSqlQuery query(FDatabase);
+    const QString locking = GetParam(QStringLiteral("LockingMode"));
+    if (!locking.isEmpty()) {
+        const bool exclusive = locking.compare(QLatin1String("Exclusive"), Qt::CaseInsensitive) == 0;
+        if (!query.exec(exclusive ? QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")
+                                  : QStringLiteral("PRAGMA locking_mode = NORMAL")))
+            throw EDatabaseError(
+                QStringLiteral("Cannot open database: %1").arg(ErrorText(query.lastError())));
+    }
+    // SQLite opens files lazily: read the schema now so that a file that is not a database fails here.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        throw EDatabaseError(QStringLiteral("Cannot open database: %1").arg(ErrorText(query.lastError())));
+}
+
+void TSQLConnection::Close() {
+    const std::vector<TSQLTable*> tables = FTables;
+    for (TSQLTable* table : tables)
+        table->Close();
+    if (FDatabase.isValid())
+        FDatabase.close();
+}
+
+void TSQLConnection::AddTable(TSQLTable* table) {
+    if (std::find(FTables.begin(), FTables.end(), table) == FTables.end())
+        FTables.push_back(table);
+}
+
+void TSQLConnection::RemoveTable(TSQLTable* table) {
+    FTables.erase(std::remove(FTables.begin(), FTables.end(), table), FTables.end());
+}
+
+} // namespace Quor

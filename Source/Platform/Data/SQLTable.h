@@ -1,0 +1,81 @@
+#pragma once
+// A database table opened as a data set: the schema comes from the database, all rows are read into memory
+// by column, and every posted change is written with one statement whose values are all bound and whose
+// identifiers are all quoted by us. Writes are keyed by rowid on SQLite (by primary key elsewhere); generated
+// values (auto-increment keys, column defaults) are read back after an insert. Memory changes only once the
+// database has accepted the write.
+
+#include "Platform/Data/DataSet.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+#include <vector>
+
+namespace Quor {
+
+class TSQLConnection;
+
+class TSQLTable : public TDataSet {
+public:
+    TSQLTable() = default;
+    ~TSQLTable() override;
+
+    TSQLConnection* GetConnection() const { return FConnection; }
+    void SetConnection(TSQLConnection* connection);
+    const QString& GetTableName() const { return FTableName; }
+    void SetTableName(const QString& value);
+    // The table writes go to; the table read when empty.
+    QString GetUpdateTableName() const { return FUpdateTableName.isEmpty() ? FTableName : FUpdateTableName; }
+    void SetUpdateTableName(const QString& value) { FUpdateTableName = value; }
+
+    bool CanModify() const override { return FKeyed; }
+
+protected:
+    void InternalInitFieldDefs() override;
+    void InternalLoad() override;
+    void InternalClose() override;
+    void InternalInsert(int row, TRecordBuffer& buffer) override;
+    void InternalUpdate(int row, TRecordBuffer& buffer) override;
+    void InternalDelete(int row) override;
+
+private:
+    struct TColumnInfo {
+        QString Name;
+        QString DeclaredType;
+        bool PrimaryKey = false;
+        bool NotNull = false;
+        bool HasDefault = false;
+    };
+
+    void ReadSQLiteSchema();
+    void ReadDriverSchema();
+    void DefineFields();
+    QString Quote(const QString& name) const;
+    QString SelectList() const;
+    QString KeyCondition() const;
+    void BindKey(QSqlQuery& query, int row) const;
+    QSqlQuery Prepare(const QString& sql) const;
+    void Execute(QSqlQuery& query, const QString& action) const;
+    void ReadBack(QSqlQuery& query, TRecordBuffer& buffer) const;
+    void ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId);
+    void AppendCell(int field, const QVariant& value);
+    QVariant ToDatabase(int field, const Variant& value) const;
+    Variant FromDatabase(int field, const QVariant& value) const;
+    TSQLConnection& Connection() const;
+
+    TSQLConnection* FConnection = nullptr; // not owned
+    QString FTableName;
+    QString FUpdateTableName;
+    std::vector<TColumnInfo> FColumns;
+    bool FSQLite = false;
+    bool FKeyed = false;
+    // SQLite: the column that is the rowid (INTEGER PRIMARY KEY), or -1 when the rowid is kept aside in
+    // FRowIds under the name FRowIdName.
+    int FRowIdField = -1;
+    QString FRowIdName;
+    std::vector<qint64> FRowIds;
+    std::vector<int> FKeyFields; // primary-key fields where there is no rowid
+};
+
+} // namespace Quor
