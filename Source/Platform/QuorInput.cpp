@@ -52,6 +52,18 @@ Qt::CursorShape ToQtCursorShape(TCursor cursor) {
     }
 }
 
+TCursor FromQtCursorShape(Qt::CursorShape shape) {
+    static const TCursor known[] = {crArrow,    crNone,   crCross,   crIBeam,     crSizeNESW,  crSizeNS,
+                                    crSizeNWSE, crSizeWE, crUpArrow, crHourGlass, crAppStart,  crDrag,
+                                    crNo,       crHSplit, crVSplit,  crHelp,      crHandPoint, crSizeAll};
+    if (shape == Qt::ArrowCursor)
+        return crArrow;
+    for (const TCursor cursor : known)
+        if (ToQtCursorShape(cursor) == shape)
+            return cursor;
+    return crDefault;
+}
+
 namespace {
 const std::unordered_map<int, quint16>& NamedKeys() {
     static const std::unordered_map<int, quint16> keys = {
@@ -102,6 +114,55 @@ quint16 KeyFromQt(int qtKey) {
     const auto& keys = NamedKeys();
     const auto it = keys.find(qtKey);
     return it == keys.end() ? vk::None : it->second;
+}
+
+int QtKeyFromKey(quint16 key) {
+    if (key >= vk::KeyA && key < vk::KeyA + 26)
+        return Qt::Key_A + (key - vk::KeyA);
+    if (key >= vk::Key0 && key < vk::Key0 + 10)
+        return Qt::Key_0 + (key - vk::Key0);
+    if (key >= vk::F1 && key < vk::F1 + 24)
+        return Qt::Key_F1 + (key - vk::F1);
+    for (const auto& [qtKey, code] : NamedKeys())
+        if (code == key && qtKey != Qt::Key_Backtab && qtKey != Qt::Key_Enter)
+            return qtKey;
+    return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers ModifiersFromShift(TShiftState shift) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift.testFlag(ssShift))
+        modifiers |= Qt::ShiftModifier;
+    if (shift.testFlag(ssCtrl))
+        modifiers |= Qt::ControlModifier;
+    if (shift.testFlag(ssAlt))
+        modifiers |= Qt::AltModifier;
+    if (shift.testFlag(TShiftStateFlag::ssCommand))
+        modifiers |= Qt::MetaModifier;
+    return modifiers;
+}
+
+Qt::MouseButtons ButtonsFromShift(TShiftState shift) {
+    Qt::MouseButtons buttons;
+    if (shift.testFlag(ssLeft))
+        buttons |= Qt::LeftButton;
+    if (shift.testFlag(ssRight))
+        buttons |= Qt::RightButton;
+    if (shift.testFlag(ssMiddle))
+        buttons |= Qt::MiddleButton;
+    return buttons;
+}
+
+Qt::MouseButton ToQtButton(TMouseButton button) {
+    switch (button) {
+    case TMouseButton::mbLeft:
+        return Qt::LeftButton;
+    case TMouseButton::mbRight:
+        return Qt::RightButton;
+    case TMouseButton::mbMiddle:
+        return Qt::MiddleButton;
+    }
+    return Qt::NoButton;
 }
 
 TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers) {

@@ -106,6 +106,8 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
 Qt::CursorShape ToQtCursorShape(TCursor cursor);
+// The cursor id showing a Qt shape; crDefault for shapes the ids do not name.
+TCursor FromQtCursorShape(Qt::CursorShape shape);
 
 // A key press as the primitives receive it: the virtual-key code (0 for a plain character) and the character.
 struct TQuorKeyInfo {
@@ -115,6 +117,11 @@ struct TQuorKeyInfo {
 };
 
 quint16 KeyFromQt(int qtKey);
+// The Qt key of a virtual-key code; Qt::Key_unknown for codes without one.
+int QtKeyFromKey(quint16 key);
+Qt::KeyboardModifiers ModifiersFromShift(TShiftState shift);
+Qt::MouseButtons ButtonsFromShift(TShiftState shift);
+Qt::MouseButton ToQtButton(TMouseButton button);
 TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers);
 TShiftState ShiftFromButtons(Qt::MouseButtons buttons);
 TQuorKeyInfo KeyInfoFromEvent(const QKeyEvent& event);

@@ -1,0 +1,213 @@
+// Real Qt widgets embedded in the primitive tree: painted in the primitive's layer and clip, fed events
+// by the host, invalidating only their own area.
+#include "QuorPrimitiveFixtures.h"
+
+#include "Base/QuorScrolling.h"
+#include "Platform/QuorServiceDoubles.h"
+
+#include "QuorImageProbe.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+using namespace Quor;
+using namespace QuorTest;
+
+namespace {
+
+constexpr TAlphaColor White = 0xFFFFFFFF;
+constexpr TAlphaColor Red = 0xFFFF0000;
+
+// A scrollable probe: records its scroll events.
+class TScrollProbe : public TQuorScrollableGraphicPrimitive {
+public:
+    using TQuorScrollableGraphicPrimitive::TQuorScrollableGraphicPrimitive;
+    QList<int> ScrolledX;
+    void ScrollXEvent(int x) override {
+        ScrolledX.append(x);
+        TQuorScrollableGraphicPrimitive::ScrollXEvent(x);
+    }
+};
+
+// Records the keys a widget receives.
+class TKeyRecorder : public QObject {
+public:
+    QList<int> Keys;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            Keys.append(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+class EmbedTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Window.resize(300, 200);
+        Host = new TCountingHost;
+        Host->setParent(&Window);
+        Host->setGeometry(0, 0, 300, 200);
+        Window.show();
+        QApplication::setActiveWindow(&Window);
+        Scale = Host->devicePixelRatioF();
+        auto root = std::make_unique<TProbePrimitive>(Host, "Root", White, &Log);
+        Root = root.get();
+        Host->SetRoot(std::move(root));
+    }
+
+    TScrollProbe* AddScroller() {
+        auto* scroller = new TScrollProbe(Root);
+        scroller->SetRect(TRect(0, 0, Root->GetWidth(), Root->GetHeight()));
+        scroller->SetOverflow(TQuorScrollableGraphicPrimitive::TScrollOverflow::gsoVisible);
+        scroller->SetViewSize(TSize(Root->GetWidth() * 4, Root->GetHeight() * 4));
+        scroller->UpdateScrollBars();
+        return scroller;
+    }
+
+    QLineEdit* AddEdit(TQuorEmbedGraphicPrimitive** primitive, TQuorGraphicPrimitive* parent) {
+        auto* embed = new TQuorEmbedGraphicPrimitive(parent);
+        embed->SetRect(TRect(TPoint(10, 10), int(150 * Scale), int(30 * Scale)));
+        auto edit = std::make_unique<QLineEdit>();
+        QLineEdit* raw = edit.get();
+        embed->SetWidget(std::move(edit));
+        *primitive = embed;
+        return raw;
+    }
+
+    void Click(const TPoint& site) {
+        const QPointF logical(site.X / Scale, site.Y / Scale);
+        Services.Mouse().SetMousePos(Host->mapToGlobal(logical));
+        Services.Mouse().SetLeftButtonDown(true);
+        SendMouse(Host, QEvent::MouseMove, logical, Qt::NoButton, Qt::NoButton);
+        SendMouse(Host, QEvent::MouseButtonPress, logical, Qt::LeftButton, Qt::LeftButton);
+        Services.Mouse().SetLeftButtonDown(false);
+        SendMouse(Host, QEvent::MouseButtonRelease, logical, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void Type(int qtKey, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(Host, &press);
+    }
+
+    TQuorScopedServices Services;
+    QStringList Log;
+    QWidget Window;
+    TCountingHost* Host = nullptr;
+    TProbePrimitive* Root = nullptr;
+    qreal Scale = 1;
+};
+
+} // namespace
+
+TEST_F(EmbedTest, ClickOnTheScrollBarArrowScrollsThePrimitive) {
+    TScrollProbe* scroller = AddScroller();
+    QScrollBar* bar = scroller->ScrollHor();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(scroller->ScrollHorGP()->GetVisibility());
+    const TRect barRect = scroller->ScrollHorGP()->TranslateToSiteRect(scroller->ScrollHorGP()->GetRect());
+    // The add-line arrow sits at the bar's right end in every style this suite runs with.
+    Click(TPoint(barRect.Right - 3, barRect.Top + barRect.Height() / 2));
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    EXPECT_EQ(scroller->ScrollX(), bar->value());
+    EXPECT_EQ(scroller->ScrolledX, QList<int>({bar->value()}));
+}
+
+TEST_F(EmbedTest, AHigherPrimitiveOverTheBarWinsThePixelAndTheHit) {
+    TScrollProbe* scroller = AddScroller();
+    const TRect barRect = scroller->ScrollHorGP()->TranslateToSiteRect(scroller->ScrollHorGP()->GetRect());
+    auto* cover = new TProbePrimitive(Root, "Cover", Red, &Log);
+    cover->SetRect(TRect(barRect.Left + 20, barRect.Top - 5, barRect.Left + 40, barRect.Bottom));
+    cover->SetZIndex(10);
+    const QImage image = Host->grab().toImage();
+    SavePicture(image, QString("embedded-scrollbar-x%1.png").arg(int(Scale * 10)));
+    EXPECT_EQ(image.pixel(barRect.Left + 30, barRect.Top + barRect.Height() / 2), Red);
+    EXPECT_EQ(Host->HitTestGP(TPoint(barRect.Left + 30, barRect.Top + 2)), cover);
+    EXPECT_EQ(Host->HitTestGP(TPoint(barRect.Left + 60, barRect.Top + 2)), scroller->ScrollHorGP());
+    // The bar itself is painted: its pixels are not the white background.
+    int painted = 0;
+    for (int x = barRect.Left + 50; x < barRect.Right - 20; ++x)
+        painted += image.pixel(x, barRect.Top + barRect.Height() / 2) != White ? 1 : 0;
+    EXPECT_GT(painted, 0);
+}
+
+TEST_F(EmbedTest, TypedTextReachesTheEmbeddedEditAndEscapeContinuesToTheParent) {
+    ASSERT_TRUE((Host->setFocus(), Host->hasFocus()));
+    TQuorEmbedGraphicPrimitive* embed = nullptr;
+    QLineEdit* edit = AddEdit(&embed, Root);
+    TKeyRecorder recorder;
+    edit->installEventFilter(&recorder);
+    Host->SetFocusGP(embed, 0);
+    Type(Qt::Key_H, "h");
+    Type(Qt::Key_I, "i");
+    EXPECT_EQ(edit->text(), "hi");
+    EXPECT_EQ(embed->GetFocused(), edit);
+    Log.clear();
+    Type(Qt::Key_Escape);
+    EXPECT_TRUE(recorder.Keys.contains(Qt::Key_Escape));
+    EXPECT_EQ(Log, QStringList({"Root:Key(27)"}));
+    // A key the edit uses does not reach the parent.
+    Log.clear();
+    Type(Qt::Key_Left);
+    EXPECT_TRUE(Log.isEmpty());
+}
+
+TEST_F(EmbedTest, DisabledWidgetIsPaintedButGetsNoEvents) {
+    ASSERT_TRUE((Host->setFocus(), Host->hasFocus()));
+    TQuorEmbedGraphicPrimitive* embed = nullptr;
+    QLineEdit* edit = AddEdit(&embed, Root);
+    edit->setText("fixed");
+    edit->setEnabled(false);
+    TKeyRecorder recorder;
+    edit->installEventFilter(&recorder);
+    Host->SetFocusGP(embed, 0);
+    Type(Qt::Key_X, "x");
+    Click(TPoint(30, 20));
+    EXPECT_EQ(edit->text(), "fixed");
+    EXPECT_TRUE(recorder.Keys.isEmpty());
+    EXPECT_TRUE(Log.contains("Root:Key(88)")); // the key went on to the parent
+    const QImage image = Host->grab().toImage();
+    const TRect area = embed->TranslateToSiteRect(embed->GetRect());
+    int painted = 0;
+    for (int x = area.Left; x < area.Right; ++x)
+        painted += image.pixel(x, area.Top + area.Height() / 2) != White ? 1 : 0;
+    EXPECT_GT(painted, 5);
+    EXPECT_TRUE(embed->IsPainted());
+}
+
+TEST_F(EmbedTest, AValueChangeInvalidatesOnlyThePrimitivesArea) {
+    TScrollProbe* scroller = AddScroller();
+    // Let everything settle: paint, and report the changes of first showing, until nothing is pending.
+    for (size_t before = size_t(-1); before != Host->Invalidated.size();) {
+        before = Host->Invalidated.size();
+        Host->grab();
+        QCoreApplication::processEvents();
+    }
+    Host->Invalidated.clear();
+    scroller->ScrollHor()->setValue(scroller->ScrollHor()->value() + 5);
+    QCoreApplication::processEvents(); // the scene reports its changes from the event loop
+    ASSERT_FALSE(Host->Invalidated.empty());
+    const TRect barSite = scroller->ScrollHorGP()->TranslateToSiteRect(scroller->ScrollHorGP()->GetRect());
+    const QRectF logical = FromPixelRect(barSite, float(Scale));
+    const QRect allowed(int(std::floor(logical.left())), int(std::floor(logical.top())),
+                        int(std::ceil(logical.right())) - int(std::floor(logical.left())) + 1,
+                        int(std::ceil(logical.bottom())) - int(std::floor(logical.top())) + 1);
+    for (const QRect& r : Host->Invalidated)
+        EXPECT_TRUE(allowed.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+TEST_F(EmbedTest, MarginsAndBordersInsetTheWidgetAndGrowTheSizeHint) {
+    auto* embed = new TQuorEmbedGraphicPrimitive(Root);
+    embed->SetRect(TRect(0, 0, 100, 40));
+    auto edit = std::make_unique<QLineEdit>();
+    const QSize hint = edit->sizeHint();
+    embed->SetWidget(std::move(edit));
+    embed->SetBorder(1);
+    embed->SetMargins(2, 2, 2, 2);
+    EXPECT_EQ(embed->WidgetRect(), TRect(3, 3, 97, 37));
+    const TSize pixels = ToPixelSize(QSizeF(hint), float(Scale));
+    EXPECT_EQ(embed->SizeHint(), TSize(pixels.cx + 6 + 2, pixels.cy + 6 + 2));
+}
