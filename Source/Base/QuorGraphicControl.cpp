@@ -2,6 +2,7 @@
 
 #include "Base/QuorDragDrop.h"
 #include "Base/QuorPainter.h"
+#include "Base/QuorStyleResources.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 
@@ -42,6 +43,11 @@ TQuorGraphicControl::TQuorGraphicControl(QWidget* parent)
     setAcceptDrops(true);
     FPressedTimer.setInterval(PressedCheckInterval);
     connect(&FPressedTimer, &QTimer::timeout, this, [this] { QuorGuard([this] { CheckPressedState(); }); });
+    connect(&TQuorStyleManager::Instance(), &TQuorStyleManager::StyleChanged, this,
+            [this](QWidget* styledWindow) {
+                if (!styledWindow || styledWindow == window())
+                    QuorGuard([this] { StyleChangedHandler(); });
+            });
 }
 
 TQuorGraphicControl::~TQuorGraphicControl() {

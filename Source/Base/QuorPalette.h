@@ -47,6 +47,26 @@ struct TQuorPalette {
     TColorGroup GetCurrentColorGroup() const { return Current; }
     void SetCurrentColorGroup(TColorGroup group) { Current = group; }
 
+    TAlphaColor GetWindowText() const { return GetColor(WindowText); }
+    TAlphaColor GetButton() const { return GetColor(Button); }
+    TAlphaColor GetLight() const { return GetColor(Light); }
+    TAlphaColor GetMidlight() const { return GetColor(Midlight); }
+    TAlphaColor GetDark() const { return GetColor(Dark); }
+    TAlphaColor GetMid() const { return GetColor(Mid); }
+    TAlphaColor GetText() const { return GetColor(Text); }
+    TAlphaColor GetBrightText() const { return GetColor(BrightText); }
+    TAlphaColor GetButtonText() const { return GetColor(ButtonText); }
+    TAlphaColor GetBase() const { return GetColor(Base); }
+    TAlphaColor GetWindow() const { return GetColor(Window); }
+    TAlphaColor GetShadow() const { return GetColor(Shadow); }
+    TAlphaColor GetHighlight() const { return GetColor(Highlight); }
+    TAlphaColor GetHighlightedText() const { return GetColor(HighlightedText); }
+    TAlphaColor GetAlternateBase() const { return GetColor(AlternateBase); }
+    TAlphaColor GetToolTipBase() const { return GetColor(ToolTipBase); }
+    TAlphaColor GetToolTipText() const { return GetColor(ToolTipText); }
+
+    // Same current group and all 51 colours equal.
+    bool Equals(const TQuorPalette& other) const { return *this == other; }
     friend bool operator==(const TQuorPalette&, const TQuorPalette&) = default;
 };
 
