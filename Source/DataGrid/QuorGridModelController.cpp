@@ -11,22 +11,39 @@ namespace Quor {
 TQuorGridModelController::TQuorGridModelController(std::unique_ptr<TQuorGridViewInterface> viewHost)
     : FViewHost(std::move(viewHost)) {
     QUOR_ASSERT(FViewHost != nullptr);
+    FSummary = std::make_unique<TQuorGridSummary>(this);
+    FFilter = std::make_unique<TQuorGridFilter>(this);
+    FModelFilter = std::make_unique<TQuorGridFilter>(this);
+    FFrozenRowsFilter = std::make_unique<TQuorGridFilter>(this);
+    FFocusedRowIndex = std::make_unique<TQuorGridPersistentRow>(this);
 }
 
 TQuorGridModelController::~TQuorGridModelController() {
     SetModel(nullptr, TModelIndex::Null());
+    FGridRows.clear();
+    FFocusedRowIndex.reset();
+    for (TQuorGridPersistentRow* row : FPersistRows)
+        row->Detach();
+    FPersistRows.clear();
 }
 
 void TQuorGridModelController::SetModel(TQuorModelAbstract* model, const TModelIndex& parent) {
     if (model == FModel && parent.IsEqual(FParentIndex))
         return;
-    if (FModel)
+    if (FModel) {
+        UnhookModel();
         SubmitData();
+    }
+    for (TQuorGridPersistentRow* row : FPersistRows)
+        row->Clear();
+    FGroups.clear();
+    FGroupsCount = 0;
     FModel = model;
     FParentIndex = parent;
     FDataDirty = false;
-    FRecordSortingDirty = true;
-    FRecordGroupingDirty = true;
+    if (FModel)
+        HookModel();
+    Refresh();
 }
 
 int TQuorGridModelController::GetModelColumnCount() const {
@@ -82,6 +99,28 @@ void TQuorGridModelController::EndAddRow() {
     FAddingModelRowIndex = -1;
     FRecordSortingDirty = true;
     FRecordGroupingDirty = true;
+}
+
+void TQuorGridModelController::HookModel() {
+    FModel->OnAboutToBeReset = [this](TQuorModelAbstract*) { ModelAboutToBeReset(); };
+    FModel->OnReset = [this](TQuorModelAbstract*) { ModelReset(); };
+    FModel->OnLayoutChange = [](TQuorModelAbstract*) {};
+    FModel->OnDataChange = [this](TQuorModelAbstract*, const TModelIndex& index) { ModelDataChanged(index); };
+    FModel->OnRowsRemove = [this](TQuorModelAbstract*, const TModelIndex& parent, int startRow, int endRow) {
+        ModelRowsRemoved(parent, startRow, endRow);
+    };
+    FModel->OnRowInsert = [this](TQuorModelAbstract*, const TModelIndex& parent, int row) {
+        ModelRowInserted(parent, row);
+    };
+}
+
+void TQuorGridModelController::UnhookModel() {
+    FModel->OnAboutToBeReset = nullptr;
+    FModel->OnReset = nullptr;
+    FModel->OnLayoutChange = nullptr;
+    FModel->OnDataChange = nullptr;
+    FModel->OnRowsRemove = nullptr;
+    FModel->OnRowInsert = nullptr;
 }
 
 bool TQuorGridModelController::GetDefaultValue(int modelColumn, TModelItemDataRole role,

@@ -3,12 +3,17 @@
 // rows, the new-row line's bookkeeping and per-column default values. Rows, sorting, grouping, filters,
 // summaries and selection build on this.
 
+#include "DataGrid/QuorGridFilter.h"
 #include "DataGrid/QuorGridModelValueKey.h"
+#include "DataGrid/QuorGridRows.h"
+#include "DataGrid/QuorGridSortColumnRules.h"
+#include "DataGrid/QuorGridSummary.h"
 #include "DataGrid/QuorGridViewInterface.h"
 #include "DataGrid/QuorModelAbstract.h"
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Quor {
 
@@ -56,6 +61,116 @@ public:
     bool IsRecordSortingDirty() const { return FRecordSortingDirty; }
     bool IsRecordGroupingDirty() const { return FRecordGroupingDirty; }
 
+    // --- Update cycle
+    // Marks the records and the groups for rebuilding inside one update bracket.
+    void Refresh();
+    void BeginUpdate() { ++FUpdateDataStack; }
+    // The outermost call runs the update cycle.
+    void EndUpdate();
+    bool IsDataUpdating() const { return FUpdateDataStack > 0; }
+
+    // --- Sorting and grouping (callers follow these with Refresh)
+    void SetSortOrder(TQuorGridModelDataBinding* dataBinding, int sortIndex, TQuorGridSortOrder order,
+                      bool caseSensitivity = false, bool localeAware = false);
+    TQuorGridSortOrder GetSortOrder(const TQuorGridModelDataBinding* dataBinding) const;
+    void SetGroupOrder(TQuorGridModelDataBinding* dataBinding, int groupIndex, TQuorGridSortOrder order,
+                       bool caseSensitivity = false, bool localeAware = false);
+    TQuorGridSortOrder GetGroupOrder(const TQuorGridModelDataBinding* dataBinding) const;
+    void ClearSorting() { FSortRules.ClearSorting(); }
+    void ClearGrouping() { FSortRules.ClearGrouping(); }
+    bool IsGrouping() const { return FSortRules.GetGroupRulesCount() > 0; }
+    int GetGroupingDepth() const { return FSortRules.GetGroupRulesCount(); }
+    const TQuorGridSortColumnRules& GetSortRules() const { return FSortRules; }
+
+    // --- Rows and groups
+    int GetGridRowCount() const { return FGridRowCount; }
+    // nullptr outside 0 .. count - 1; valid until the next layout.
+    TQuorGridRow* GetGridRow(int index);
+    TQuorGridRow* GetGridRowByModelRow(int modelRow);
+    int GetRecordCount() const { return int(FRecordsMap.size()); }
+    int GetModelRowIndexByRecord(int record) const;
+    const std::vector<int>& GetRecordsMap() const { return FRecordsMap; }
+    int GetPureRowCount() const { return FPureRowCount; }
+    int GetFrozenTopGridRowCount() const { return FFrozenRowsTopCount; }
+    int GetFrozenBottomGridRowCount() const { return FFrozenRowsBottomCount; }
+    int ModelGroupCount() const { return FGroupsCount; }
+    PQuorGridModelGroup ModelGroup(int index);
+    std::vector<TQuorGridModelGroup>& GetGroups() { return FGroups; }
+    bool ExpandGroup(PQuorGridModelGroup group, bool disableChanged = false);
+    bool CollapseGroup(PQuorGridModelGroup group, bool disableChanged = false);
+    void ExpandAllGroup();
+    void CollapseAllGroup();
+    // The grid row showing the model row after expanding its groups; -1 when a group refused.
+    int EnsureVisible(int modelRow);
+    int GetRowIndexByPersistentRow(const TQuorGridPersistentRow& persistentRow);
+    // The record shown by a grid row, through binary search over the layout (-1 when none).
+    int GetRecordOfGridRow(int rowIndex);
+    // The grid row showing a record: the data row where a group header shows the same record.
+    int GetGridRowIndexByRecord(int record);
+
+    // --- Focus
+    TQuorGridRow* GetFocusedRow() { return FFocusedRowIndex->GetRow(); }
+    int GetFocusedRowIndex() { return FFocusedRowIndex->GetRowIndex(); }
+    int GetFocusedColumnIndex() const { return FFocusedRowIndex->GetColumnIndex(); }
+    int GetOldFocusedRowIndex() const { return FOldFocusCell.GetRowIndex(); }
+    int GetOldFocusedColumnIndex() const { return FOldFocusCell.GetColumnIndex(); }
+    bool IsRowFocused(const TQuorGridRow* row) const { return FFocusedRowIndex->IsEqual(row); }
+    bool IsCellFocused(const TQuorGridRow* row, int columnIndex) const {
+        return IsRowFocused(row) && FFocusedRowIndex->IsCellSet(columnIndex);
+    }
+    bool SetCellFocus(const TQuorGridRow* row, int columnIndex);
+    void EnsureFocus();
+    const TQuorGridPersistentRow& GetFocusedPersistentRow() const { return *FFocusedRowIndex; }
+
+    // --- Frozen rows
+    TQuorGridRowFrozenPlace GetFrozenPlace() const { return FFrozenPlace; }
+    void SetFrozenPlace(TQuorGridRowFrozenPlace place);
+    void AddModelRowToFrozenFilter(int modelRowIndex, TQuorGridRowFrozenPlace place);
+    void RemoveModelRowFromFrozenFilter(int modelRowIndex);
+    // FrozenNone when the model row is not frozen.
+    TQuorGridRowFrozenPlace GetModelRowFrozenPlace(int modelRow) const;
+
+    // --- Parts
+    TQuorGridSummary& GetSummary() { return *FSummary; }
+    TQuorGridFilter& GetFilter() { return *FFilter; }
+    TQuorGridFilter& GetModelFilter() { return *FModelFilter; }
+    TQuorGridFilter& GetFrozenRowsFilter() { return *FFrozenRowsFilter; }
+
+    // The record comparison read through the bindings (what the sort keys must reproduce).
+    int CompareRecords(int modelRowA, int modelRowB);
+
+private:
+    friend class TQuorGridPersistentRow;
+
+    // Model notifications.
+    void HookModel();
+    void UnhookModel();
+    void ModelAboutToBeReset();
+    void ModelReset();
+    void ModelDataChanged(const TModelIndex& index);
+    void ModelRowInserted(const TModelIndex& parent, int row);
+    void ModelRowsRemoved(const TModelIndex& parent, int startRow, int endRow);
+
+    // The stages of the update cycle.
+    void ApplyChanges();
+    void RebuildRecordsMap();
+    std::vector<int> CollectRecords(int rowCount);
+    void SortRecordsMap();
+    void RebuildGroups();
+    void RebuildGridRows();
+
+    bool RowPassesFilters(int modelRow);
+    bool InsertRecord(int modelRow);
+    void EnterFrozen(int modelRow, bool top);
+    void LeaveFrozen(int modelRow);
+    int FindRecord(int modelRow) const;
+    void MoveFocus(const TQuorGridRow* row, int columnIndex);
+    bool ChangeGroupState(PQuorGridModelGroup group, bool expand, bool disableChanged);
+    Variant SortValue(int rule, int modelRow);
+
+    void AddPersistentRow(TQuorGridPersistentRow* row) { FPersistRows.push_back(row); }
+    void RemovePersistentRow(TQuorGridPersistentRow* row);
+
 private:
     TQuorModelAbstract* FModel = nullptr; // not owned
     TModelIndex FParentIndex;
@@ -69,6 +184,29 @@ private:
         FDefValues;
     bool FShowWaitCursor = true;
     TQuorGridEditStrategy FEditStrategy = TQuorGridEditStrategy::OnRowChange;
+
+    std::vector<int> FRecordsMap; // record -> model row
+    std::vector<TQuorGridModelGroup> FGroups;
+    int FGroupsCount = 0;
+    TQuorGridSortColumnRules FSortRules;
+    // Grid rows made on first access; node-based so that handed-out pointers stay put until the next layout.
+    std::unordered_map<int, TQuorGridRow> FGridRows;
+    int FGridRowCount = 0;
+    std::unordered_map<int, bool> FFrozenRows; // model row -> top
+    int FFrozenRowsTopCount = 0;
+    int FFrozenRowsBottomCount = 0;
+    std::unique_ptr<TQuorGridSummary> FSummary;
+    std::unique_ptr<TQuorGridFilter> FFilter;
+    std::unique_ptr<TQuorGridFilter> FModelFilter;
+    std::unique_ptr<TQuorGridFilter> FFrozenRowsFilter;
+    TQuorGridFilterFrozenValueCondition* FFrozenCondition = nullptr; // inside FFrozenRowsFilter
+    std::vector<TQuorGridPersistentRow*> FPersistRows;               // not owned
+    std::unique_ptr<TQuorGridPersistentRow> FFocusedRowIndex;
+    TQuorGridCell FOldFocusCell;
+    int FUpdateDataStack = 0;
+    int FPureRowCount = 0;
+    TQuorGridRowFrozenPlace FFrozenPlace = TQuorGridRowFrozenPlace::FrozenTop;
+    TQuorGridChangeFlags FChanges = 0;
 };
 
 } // namespace Quor

@@ -21,6 +21,14 @@ public:
         if (OnQuery)
             OnQuery(args);
     }
+    void ControllerChanged(TQuorGridChangeFlags) override {}
+    void GroupExpanding(TQuorGridModelGroup*, bool&) override {}
+    void GroupExpanded(TQuorGridModelGroup*) override {}
+    void GroupCollapsing(TQuorGridModelGroup*, bool&) override {}
+    void GroupCollapsed(TQuorGridModelGroup*) override {}
+    void FilterActivated() override {}
+    void FilterDeactivated() override {}
+    void SelectionChanged(TQuorGridSelection*, TQuorGridSelection*) override {}
     TQuorGridModelDataBinding* DataBindingByColumnIndex(int) override { return nullptr; }
     int GetFirstColumnIndex() override { return -1; }
     void ModelAboutToBeUpdated(bool) override {}

@@ -1,6 +1,7 @@
 #include "Platform/Data/SQLTable.h"
 
 #include "Platform/Data/SQLConnection.h"
+#include "Platform/Data/SQLiteLoader.h"
 #include "Platform/QuorAssert.h"
 
 #include <QDateTime>
@@ -347,6 +348,8 @@ void TSQLTable::InternalLoad() {
     if (FSQLite && FKeyed && FKeyFields.empty())
         sql += QStringLiteral(" ORDER BY ") +
                (FRowIdName.isEmpty() ? Quote(FColumns[std::size_t(FRowIdField)].Name) : FRowIdName);
+    if (FSQLite && LoadNative(sql))
+        return;
     QSqlQuery query(Connection().GetDatabase());
     query.setForwardOnly(true);
     if (!query.exec(sql))
@@ -362,6 +365,24 @@ void TSQLTable::InternalLoad() {
     if (query.lastError().isValid())
         throw EDatabaseError(
             QStringLiteral("Cannot read table '%1': %2").arg(FTableName, ErrorText(query.lastError())));
+}
+
+bool TSQLTable::LoadNative(const QString& sql) {
+    TSQLiteLoadTarget target;
+    if (!FRowIdName.isEmpty())
+        target.Columns.push_back(nullptr);
+    for (int i = 0; i < GetColumnCount(); ++i)
+        target.Columns.push_back(&GetColumn(i));
+    const int offset = FRowIdName.isEmpty() ? 0 : 1;
+    target.AppendGeneral = [this, offset](int column, const QVariant& value) {
+        AppendCell(column - offset, value);
+    };
+    target.AppendRowId = [this](qint64 value) { FRowIds.push_back(value); };
+    try {
+        return LoadSQLiteRows(Connection().GetDatabase(), sql, target);
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(FTableName, error.Message()));
+    }
 }
 
 void TSQLTable::AppendCell(int field, const QVariant& value) {

@@ -59,6 +59,8 @@ private:
     void Execute(QSqlQuery& query, const QString& action) const;
     void ReadBack(QSqlQuery& query, TRecordBuffer& buffer) const;
     void ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId);
+    // Reads the rows through SQLite's own interface; false when the connection does not offer it.
+    bool LoadNative(const QString& sql);
     void AppendCell(int field, const QVariant& value);
     QVariant ToDatabase(int field, const Variant& value) const;
     Variant FromDatabase(int field, const QVariant& value) const;
