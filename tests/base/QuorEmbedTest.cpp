@@ -211,3 +211,24 @@ TEST_F(EmbedTest, MarginsAndBordersInsetTheWidgetAndGrowTheSizeHint) {
     const TSize pixels = ToPixelSize(QSizeF(hint), float(Scale));
     EXPECT_EQ(embed->SizeHint(), TSize(pixels.cx + 6 + 2, pixels.cy + 6 + 2));
 }
+
+TEST_F(EmbedTest, AFocusedEditShowsItsCaret) {
+    ASSERT_TRUE((Host->setFocus(), Host->hasFocus()));
+    TQuorEmbedGraphicPrimitive* embed = nullptr;
+    AddEdit(&embed, Root);
+    const TRect area = embed->TranslateToSiteRect(embed->GetRect());
+    // Dark pixels in the first few columns of the empty edit: the caret.
+    const auto caretPixels = [&] {
+        const QImage image = Host->grab().toImage();
+        int dark = 0;
+        for (int y = area.Top + area.Height() / 4; y < area.Bottom - area.Height() / 4; ++y)
+            for (int x = area.Left + 2; x < area.Left + int(12 * Scale); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_EQ(caretPixels(), 0);
+    Host->SetFocusGP(embed, 0);
+    EXPECT_GT(caretPixels(), 0);
+    Host->SetFocusGP(Root, 0);
+    EXPECT_EQ(caretPixels(), 0);
+}
