@@ -415,26 +415,27 @@ void TQuorGraphicControl::MouseWheel(TShiftState shift, int wheelDelta, bool& ha
         gp->WheelEvent(gp->LocalPointFromSite(pos), shift, wheelDelta, handled);
 }
 
-void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shift) {
-    TQuorGraphicPrimitive* gp = FFocusedGP;
-    while (gp) {
+namespace {
+// Offers a key to the focused primitive and then to its ancestors until one clears it.
+void BubbleKey(TQuorGraphicPrimitive* focused,
+               void (TQuorGraphicPrimitive::*handler)(quint16&, QChar&, TShiftState), quint16& key,
+               QChar& keyChar, TShiftState shift) {
+    for (TQuorGraphicPrimitive* gp = focused; gp;) {
         TQuorGraphicPrimitive* parent = gp->ParentGP();
-        gp->KeyPressEvent(key, keyChar, shift);
+        (gp->*handler)(key, keyChar, shift);
         if (key == 0 && keyChar.isNull())
             break;
         gp = parent;
     }
 }
+} // namespace
+
+void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shift) {
+    BubbleKey(FFocusedGP, &TQuorGraphicPrimitive::KeyPressEvent, key, keyChar, shift);
+}
 
 void TQuorGraphicControl::KeyUp(quint16& key, QChar& keyChar, TShiftState shift) {
-    TQuorGraphicPrimitive* gp = FFocusedGP;
-    while (gp) {
-        TQuorGraphicPrimitive* parent = gp->ParentGP();
-        gp->KeyReleaseEvent(key, keyChar, shift);
-        if (key == 0 && keyChar.isNull())
-            break;
-        gp = parent;
-    }
+    BubbleKey(FFocusedGP, &TQuorGraphicPrimitive::KeyReleaseEvent, key, keyChar, shift);
 }
 
 bool TQuorGraphicControl::DialogKey(quint16& key, TShiftState shift) {
