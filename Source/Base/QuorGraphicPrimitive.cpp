@@ -77,15 +77,21 @@ QString TQuorGraphicPrimitive::ClassName() const {
 void TQuorGraphicPrimitive::SetParentGP(TQuorGraphicPrimitive* parent) {
     if (parent == FParent)
         return;
+    // Both lists are checked before either changes: a failed check leaves the tree as it was.
+    std::vector<TQuorGraphicPrimitive*>::iterator inOld;
     if (FParent) {
         auto& siblings = FParent->FChildrenGP;
-        const auto it = std::find(siblings.begin(), siblings.end(), this);
-        QUOR_ASSERT(it != siblings.end());
-        siblings.erase(it);
+        inOld = std::find(siblings.begin(), siblings.end(), this);
+        QUOR_ASSERT(inOld != siblings.end());
     }
     if (parent) {
-        auto& children = parent->FChildrenGP;
+        const auto& children = parent->FChildrenGP;
         QUOR_ASSERT(std::find(children.begin(), children.end(), this) == children.end());
+    }
+    if (FParent)
+        FParent->FChildrenGP.erase(inOld);
+    if (parent) {
+        auto& children = parent->FChildrenGP;
         if (children.capacity() == 0)
             children.reserve(InitialChildCapacity);
         children.push_back(this);

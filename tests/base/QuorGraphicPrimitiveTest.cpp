@@ -241,6 +241,7 @@ TEST_F(PrimitiveTreeTest, InconsistentChildListsAreAssertions) {
     // An owner edited the lists directly and got them wrong.
     b->ChildrenGP().push_back(a);
     EXPECT_THROW(a->SetParentGP(b), EQuorAssertionFailed);
+    EXPECT_EQ(Root->ChildrenGP(), std::vector<TQuorGraphicPrimitive*>({a, b})); // nothing changed
     b->ChildrenGP().pop_back();
     Root->ChildrenGP().erase(Root->ChildrenGP().begin());
     EXPECT_THROW(a->SetParentGP(b), EQuorAssertionFailed);
