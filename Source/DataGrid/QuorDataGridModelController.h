@@ -1,6 +1,6 @@
 #pragma once
 // The grid's data model and controller unit: model indexes and the abstract model, data bindings, the
-// controller's data access and the data-source model.
+// controller with its rows, filters, summaries and selection, and the data-source model.
 
 #include "DataGrid/QuorGridDataLink.h"
 #include "DataGrid/QuorGridDataSourceModel.h"
@@ -9,6 +9,7 @@
 #include "DataGrid/QuorGridModelDataBinding.h"
 #include "DataGrid/QuorGridModelValueKey.h"
 #include "DataGrid/QuorGridRows.h"
+#include "DataGrid/QuorGridSelection.h"
 #include "DataGrid/QuorGridSortColumnRules.h"
 #include "DataGrid/QuorGridSortKeys.h"
 #include "DataGrid/QuorGridSummary.h"

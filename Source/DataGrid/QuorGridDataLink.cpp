@@ -117,16 +117,45 @@ void TQuorGridDataLink::AddEvent(TModelEventID id, int recNo, int column) {
         break;
     case TModelEventID::meInsert:
     case TModelEventID::meRemove:
-        FEvents.push_back({id, recNo, column});
-        break;
-    case TModelEventID::meChange: {
-        const bool inserting = std::any_of(FEvents.begin(), FEvents.end(), [recNo](const TModelEvent& e) {
-            return e.ID == TModelEventID::meInsert && e.RecNo == recNo;
-        });
-        if (!inserting)
+    case TModelEventID::meChange:
+        if (IsCoveredByQueuedInsert(id, recNo))
+            break;
+        if (!CanQueueBehind(id, recNo))
+            FEvents.assign(1, {TModelEventID::meReset, -1, -1});
+        else
             FEvents.push_back({id, recNo, column});
         break;
     }
+}
+
+bool TQuorGridDataLink::IsCoveredByQueuedInsert(TModelEventID id, int recNo) const {
+    return id == TModelEventID::meChange &&
+           std::any_of(FEvents.begin(), FEvents.end(), [recNo](const TModelEvent& e) {
+               return e.ID == TModelEventID::meInsert && e.RecNo == recNo;
+           });
+}
+
+// Queued events are delivered one by one, but their receiver reads the data set as it is after all of them.
+// That is safe while no event still queued moves a record or changes a value the receiver compares against:
+// removes read nothing, so any number of them may lead; after them, either changes of one and
+// the same record (the receiver takes that record out before placing it again), or one insert; and a remove
+// that takes back the insert just queued (an append cancelled) leaves nothing behind. Anything else becomes
+// one reset, rather than let a record be placed among records whose values or numbers are not yet the ones it
+// reads.
+bool TQuorGridDataLink::CanQueueBehind(TModelEventID id, int recNo) const {
+    auto it = FEvents.begin();
+    while (it != FEvents.end() && it->ID == TModelEventID::meRemove)
+        ++it;
+    const auto rest = std::distance(it, FEvents.end());
+    switch (id) {
+    case TModelEventID::meRemove:
+        return rest == 0 || (rest == 1 && it->ID == TModelEventID::meInsert && it->RecNo == recNo);
+    case TModelEventID::meInsert:
+        return rest == 0;
+    default:
+        return std::all_of(it, FEvents.end(), [recNo](const TModelEvent& e) {
+            return e.ID == TModelEventID::meChange && e.RecNo == recNo;
+        });
     }
 }
 

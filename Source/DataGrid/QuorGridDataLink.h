@@ -61,6 +61,8 @@ protected:
     void RecordChanged(TField* field) override;
 
 private:
+    bool IsCoveredByQueuedInsert(TModelEventID id, int recNo) const;
+    bool CanQueueBehind(TModelEventID id, int recNo) const;
     bool IsSequencedDataSet() const;
     void RecomputeSequencedRecNo();
     void ForgetSequencedRecNo();

@@ -154,6 +154,62 @@ bool TQuorGridDataSourceModel::GetData(const TModelIndex& index, Variant& value,
     return true;
 }
 
+void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>& rows,
+                                             const TModelIndex& /*parent*/, TModelItemDataRole role,
+                                             std::vector<Variant>& values, std::vector<char>* produced) {
+    values.assign(rows.size(), Variant());
+    if (produced)
+        produced->assign(rows.size(), 0);
+    if (!IsActive() || !IsColumnInRange(column))
+        return;
+    // As GetData: a pending change wins, then the posted record; nothing when the open record cannot post.
+    const bool posted = PostEditing();
+    const TDataSet* dataSet = DataSet();
+    const int recordCount = dataSet->GetRecordCount();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        const Variant* change = nullptr;
+        if (!FChanges.empty()) {
+            change = FindChange(column, row, role);
+            if (!change)
+                change = FindChange(column, row, TModelItemDataRole::EditRole);
+        }
+        if (change)
+            values[i] = *change;
+        else if (posted && row >= 0 && row < recordCount)
+            values[i] = dataSet->GetPostedValue(row, column);
+        else
+            continue;
+        if (produced)
+            (*produced)[i] = 1;
+    }
+}
+
+bool TQuorGridDataSourceModel::GetColumnTexts(int column, const std::vector<int>& rows,
+                                              const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
+                                              std::vector<QStringView>& texts, std::vector<bool>& present) {
+    if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column))
+        return false;
+    // Pending changes of the column are values the data set does not hold yet: the value path takes them.
+    for (const auto& change : FChanges)
+        if (change.first.Column == column)
+            return false;
+    if (!PostEditing())
+        return false;
+    const TDataSet* dataSet = DataSet();
+    const int recordCount = dataSet->GetRecordCount();
+    texts.assign(rows.size(), QStringView());
+    present.assign(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QStringView text;
+        if (rows[i] >= 0 && rows[i] < recordCount && dataSet->GetPostedText(rows[i], column, text)) {
+            texts[i] = text;
+            present[i] = true;
+        }
+    }
+    return true;
+}
+
 void TQuorGridDataSourceModel::GetHeaderData(int column, int /*orientation*/, Variant& value,
                                              TModelItemDataRole role) {
     value = Variant();

@@ -34,6 +34,13 @@ public:
     int GetColumnCount(const TModelIndex& parent) override;
     bool HasChildren(const TModelIndex& parent) override;
     bool GetData(const TModelIndex& index, Variant& value, TModelItemDataRole role) override;
+    // Reads the data set's column directly: the same values GetData gives, without moving the cursor.
+    void GetColumnData(int column, const std::vector<int>& rows, const TModelIndex& parent,
+                       TModelItemDataRole role, std::vector<Variant>& values,
+                       std::vector<char>* produced = nullptr) override;
+    bool GetColumnTexts(int column, const std::vector<int>& rows, const TModelIndex& parent,
+                        TModelItemDataRole role, std::vector<QStringView>& texts,
+                        std::vector<bool>& present) override;
     bool SetData(const TModelIndex& index, const Variant& value, TModelItemDataRole role) override;
     void GetHeaderData(int column, int orientation, Variant& value, TModelItemDataRole role) override;
     bool SetHeaderData(int column, int orientation, const Variant& value, TModelItemDataRole role) override;

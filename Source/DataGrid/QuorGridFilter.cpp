@@ -4,9 +4,59 @@
 #include "DataGrid/QuorGridModelDataBinding.h"
 #include "Platform/QuorAssert.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
 
 namespace Quor {
+
+namespace {
+
+using ValueOp = TQuorGridFilterValueOperator;
+using GroupOp = TQuorGridFilterGroupOperator;
+
+bool MatchesSomewhere(const QRegularExpression& pattern, QStringView text) {
+    if (!pattern.isValid())
+        return false;
+    const QRegularExpressionMatch first = pattern.match(text);
+    if (!first.hasMatch())
+        return false;
+    if (first.capturedLength() > 0)
+        return true;
+    // The leftmost match is empty; a later one may not be.
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext())
+        if (matches.next().capturedLength() > 0)
+            return true; // an empty match does not count
+    return false;
+}
+
+QString GroupOperatorText(GroupOp op) {
+    switch (op) {
+    case GroupOp::FilterOr:
+        return QStringLiteral(" OR ");
+    case GroupOp::FilterAnd:
+        return QStringLiteral(" AND ");
+    case GroupOp::FilterNot:
+        return QStringLiteral(" NOT ");
+    default:
+        return QString();
+    }
+}
+
+bool IsPatternOperator(ValueOp op) {
+    return op == ValueOp::FilterLike || op == ValueOp::FilterNotLike;
+}
+
+} // namespace
+
+void TQuorGridFilterCondition::IsTrueRows(const std::vector<int>& rows, std::vector<char>& result) {
+    result.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        result[i] = IsTrue(rows[i]);
+}
 
 // --- Value condition ---------------------------------------------------------------------------------------
 
@@ -34,6 +84,17 @@ void TQuorGridFilterValueCondition::ClearValues() {
     FPatterns.clear();
 }
 
+QString TQuorGridFilterValueCondition::GetErrorText() const {
+    if (!IsPatternOperator(FOp))
+        return QString();
+    for (const QRegularExpression& pattern : FPatterns)
+        if (!pattern.isValid())
+            return QStringLiteral("Invalid pattern '%1': %2 at offset %3")
+                .arg(pattern.pattern(), pattern.errorString())
+                .arg(pattern.patternErrorOffset());
+    return QString();
+}
+
 Variant TQuorGridFilterValueCondition::ReadValue(int modelRow) const {
     Variant value;
     bool read = false;
@@ -44,42 +105,55 @@ Variant TQuorGridFilterValueCondition::ReadValue(int modelRow) const {
     return read ? value : Variant();
 }
 
-namespace {
-
-bool MatchesSomewhere(const QRegularExpression& pattern, const QString& text) {
-    if (!pattern.isValid())
-        return false;
-    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
-    while (matches.hasNext())
-        if (matches.next().capturedLength() > 0)
-            return true; // an empty match does not count
-    return false;
+void TQuorGridFilterValueCondition::ReadValues(const std::vector<int>& rows,
+                                               std::vector<Variant>& values) const {
+    TQuorGridModelController* controller = FFilter ? FFilter->GetController() : nullptr;
+    Variant def;
+    // A default value reshapes even a failed read in the binding, where a single read gives nothing.
+    const bool exact =
+        controller && (!FDataBinding || !controller->GetDefaultValue(FModelColumn, FRole, def));
+    if (!exact) {
+        values.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            values[i] = ReadValue(rows[i]);
+    } else if (FDataBinding) {
+        FDataBinding->GetValues(rows, FRole, values);
+    } else {
+        controller->GetModelColumnValues(FModelColumn, rows, FRole, values);
+    }
 }
 
-} // namespace
+bool TQuorGridFilterValueCondition::ReadTexts(const std::vector<int>& rows, std::vector<QStringView>& texts,
+                                              std::vector<bool>& present) const {
+    if (FDataBinding)
+        return FDataBinding->GetTexts(rows, FRole, texts, present);
+    TQuorGridModelController* controller = FFilter ? FFilter->GetController() : nullptr;
+    TQuorModelAbstract* model = controller ? controller->GetModel() : nullptr;
+    return model &&
+           model->GetColumnTexts(FModelColumn, rows, controller->GetParentIndex(), FRole, texts, present);
+}
 
 bool TQuorGridFilterValueCondition::TestAll(const Variant& value) const {
-    using Op = TQuorGridFilterValueOperator;
     for (std::size_t i = 0; i < FValues.size(); ++i) {
         const Variant& w = FValues[i];
         bool holds = false;
         switch (FOp) {
-        case Op::FilterLess:
+        case ValueOp::FilterLess:
             holds = CompareValues(value, w, false, false) < 0;
             break;
-        case Op::FilterLessEqual:
+        case ValueOp::FilterLessEqual:
             holds = CompareValues(value, w, false, false) <= 0;
             break;
-        case Op::FilterGreater:
+        case ValueOp::FilterGreater:
             holds = CompareValues(value, w, false, false) > 0;
             break;
-        case Op::FilterGreaterEqual:
+        case ValueOp::FilterGreaterEqual:
             holds = CompareValues(value, w, false, false) >= 0;
             break;
-        case Op::FilterLike:
+        case ValueOp::FilterLike: // a Null or missing value never matches a pattern
             holds = !value.IsClear() && MatchesSomewhere(FPatterns[i], value.DisplayText());
             break;
-        case Op::FilterNotLike:
+        case ValueOp::FilterNotLike:
             holds = value.IsClear() || !MatchesSomewhere(FPatterns[i], value.DisplayText());
             break;
         default:
@@ -91,20 +165,97 @@ bool TQuorGridFilterValueCondition::TestAll(const Variant& value) const {
     return true;
 }
 
-bool TQuorGridFilterValueCondition::IsTrue(int modelRow) {
-    const Variant value = ReadValue(modelRow);
+// A null field reads as Null: it counts as blank, so that "Blanks" (an Unassigned value) finds it.
+bool TQuorGridFilterValueCondition::IsInSet(const Variant& value) const {
+    if (FValueSet.count(value) != 0)
+        return true;
+    return value.IsClear() && FValueSet.count(Variant()) != 0;
+}
+
+bool TQuorGridFilterValueCondition::TestValue(const Variant& value) const {
     switch (FOp) {
-    case TQuorGridFilterValueOperator::FilterUndefined:
+    case ValueOp::FilterUndefined:
         return false;
-    case TQuorGridFilterValueOperator::FilterEqual:
-    case TQuorGridFilterValueOperator::FilterNotEqual: {
-        bool found = FValueSet.count(value) != 0;
-        if (!found && value.IsClear())
-            found = FValueSet.count(Variant()) != 0;
-        return (FOp == TQuorGridFilterValueOperator::FilterEqual) == found;
-    }
+    case ValueOp::FilterEqual:
+        return IsInSet(value);
+    case ValueOp::FilterNotEqual:
+        return !IsInSet(value);
     default:
         return TestAll(value);
+    }
+}
+
+bool TQuorGridFilterValueCondition::IsTrue(int modelRow) {
+    return TestValue(ReadValue(modelRow));
+}
+
+// Texts of a text column against the set, without making a value per row. Only texts equal texts, so the
+// set's other values play no part, except that a clear row matches when the set holds Unassigned (or, with
+// no Unassigned, would match Null alone: then Null and missing rows differ, and the value path decides).
+bool TQuorGridFilterValueCondition::TestTextsInSet(const std::vector<int>& rows,
+                                                   std::vector<char>& result) const {
+    const bool blanks = FValueSet.count(Variant()) != 0;
+    if (!blanks && FValueSet.count(Variant::Null()) != 0)
+        return false;
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    if (!ReadTexts(rows, texts, present))
+        return false;
+    std::unordered_multimap<std::size_t, QString> set;
+    for (const Variant& value : FValues)
+        if (value.IsString()) {
+            const QString text = value.ToString();
+            set.emplace(qHash(QStringView(text)), text);
+        }
+    const bool equal = FOp == ValueOp::FilterEqual;
+    result.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool found = blanks;
+        if (present[i]) {
+            found = false;
+            const auto [first, last] = set.equal_range(qHash(texts[i]));
+            for (auto it = first; it != last && !found; ++it)
+                found = texts[i] == it->second;
+        }
+        result[i] = found == equal;
+    }
+    return true;
+}
+
+bool TQuorGridFilterValueCondition::TestTextsByPattern(const std::vector<int>& rows,
+                                                       std::vector<char>& result) const {
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    if (!ReadTexts(rows, texts, present))
+        return false;
+    const bool like = FOp == ValueOp::FilterLike;
+    result.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool all = true;
+        for (std::size_t k = 0; k < FPatterns.size() && all; ++k)
+            all = like ? present[i] && MatchesSomewhere(FPatterns[k], texts[i])
+                       : !present[i] || !MatchesSomewhere(FPatterns[k], texts[i]);
+        result[i] = all;
+    }
+    return true;
+}
+
+void TQuorGridFilterValueCondition::IsTrueRows(const std::vector<int>& rows, std::vector<char>& result) {
+    if ((FOp == ValueOp::FilterEqual || FOp == ValueOp::FilterNotEqual) && TestTextsInSet(rows, result))
+        return;
+    if (IsPatternOperator(FOp) && TestTextsByPattern(rows, result))
+        return;
+    // Blocks of rows reuse one small buffer instead of holding a value for every row at once.
+    constexpr std::size_t BlockRows = 4096;
+    result.resize(rows.size());
+    std::vector<int> block;
+    std::vector<Variant> values;
+    for (std::size_t start = 0; start < rows.size(); start += BlockRows) {
+        const std::size_t end = std::min(rows.size(), start + BlockRows);
+        block.assign(rows.begin() + std::ptrdiff_t(start), rows.begin() + std::ptrdiff_t(end));
+        ReadValues(block, values);
+        for (std::size_t i = start; i < end; ++i)
+            result[i] = TestValue(values[i - start]);
     }
 }
 
@@ -117,6 +268,65 @@ std::unique_ptr<TQuorGridFilterCondition> TQuorGridFilterValueCondition::Clone()
     for (const Variant& value : FValues)
         copy->AddValue(value);
     return copy;
+}
+
+QString TQuorGridFilterValueCondition::ColumnTitle() const {
+    TQuorModelAbstract* model = FFilter->GetController()->GetModel();
+    Variant title;
+    model->GetHeaderData(FModelColumn, 0, title, TModelItemDataRole::TitleRole);
+    QString text = title.IsClear() ? QString() : title.DisplayText();
+    if (text.isEmpty()) {
+        Variant name;
+        model->GetHeaderData(FModelColumn, 0, name, TModelItemDataRole::DisplayRole);
+        text = name.IsClear() ? QString() : name.DisplayText();
+    }
+    return text;
+}
+
+QString TQuorGridFilterValueCondition::OperatorText(const Variant& value) const {
+    switch (FOp) {
+    case ValueOp::FilterEqual:
+        return value.IsClear() ? QStringLiteral(" is Blank") : QStringLiteral(" = ");
+    case ValueOp::FilterNotEqual:
+        return value.IsClear() ? QStringLiteral(" is not Blank") : QStringLiteral(" != ");
+    case ValueOp::FilterLess:
+        return QStringLiteral(" < ");
+    case ValueOp::FilterLessEqual:
+        return QStringLiteral(" =< ");
+    case ValueOp::FilterGreater:
+        return QStringLiteral(" > ");
+    case ValueOp::FilterGreaterEqual:
+        return QStringLiteral(" => ");
+    case ValueOp::FilterLike:
+        return QStringLiteral(" LIKE ");
+    case ValueOp::FilterNotLike:
+        return QStringLiteral(" !LIKE ");
+    default:
+        return QString();
+    }
+}
+
+void TQuorGridFilterValueCondition::CreatePresentation(QString& text) const {
+    text.clear();
+    if (FOp == ValueOp::FilterUndefined || !FFilter || !FFilter->GetController() ||
+        !FFilter->GetController()->GetModel())
+        return;
+    const QString title = ColumnTitle();
+    const bool bracketed = FValues.size() > 1 && !FFilter->IsWithoutBrackets(this);
+    if (bracketed)
+        text += QLatin1Char('(');
+    for (std::size_t i = 0; i < FValues.size(); ++i) {
+        const Variant& value = FValues[i];
+        if (i > 0)
+            text += QStringLiteral(" OR ");
+        text += QLatin1Char('\'') + title + QLatin1Char('\'') + OperatorText(value);
+        if (!value.IsClear())
+            text += QLatin1Char('\'') + value.DisplayText() + QLatin1Char('\'');
+        if (text.size() >= FilterPresentationLimit)
+            return; // cut: no closing bracket
+    }
+    if (bracketed)
+        text += QLatin1Char(')');
 }
 
 // --- Frozen rows -------------------------------------------------------------------------------------------
@@ -154,21 +364,50 @@ void TQuorGridFilterFrozenValueCondition::RowsRemoved(int startRow, int endRow) 
 // --- Group condition ---------------------------------------------------------------------------------------
 
 bool TQuorGridFilterGroupCondition::IsTrue(int modelRow) {
-    using Op = TQuorGridFilterGroupOperator;
     bool result = true;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const TItem& item = FItems[i];
-        QUOR_ASSERT(item.op != Op::FilterGroupUndefined);
+        QUOR_ASSERT(item.op != GroupOp::FilterGroupUndefined);
         if (i == 0)
             result = item.c->IsTrue(modelRow); // the first item's operator is not applied
-        else if (item.op == Op::FilterAnd)
+        else if (item.op == GroupOp::FilterAnd)
             result = result && item.c->IsTrue(modelRow);
-        else if (item.op == Op::FilterOr)
+        else if (item.op == GroupOp::FilterOr)
             result = result || item.c->IsTrue(modelRow);
         else
             result = result && !item.c->IsTrue(modelRow); // NOT means AND NOT
     }
     return result;
+}
+
+// Left to right as IsTrue, each item asked only for the rows it can still change.
+void TQuorGridFilterGroupCondition::IsTrueRows(const std::vector<int>& rows, std::vector<char>& result) {
+    result.assign(rows.size(), 1);
+    std::vector<std::size_t> open;
+    std::vector<int> openRows;
+    std::vector<char> itemResult;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TItem& item = FItems[i];
+        QUOR_ASSERT(item.op != GroupOp::FilterGroupUndefined);
+        if (i == 0) {
+            item.c->IsTrueRows(rows, result);
+            continue;
+        }
+        const char undecided = item.op == GroupOp::FilterOr ? 0 : 1;
+        open.clear();
+        openRows.clear();
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (result[k] == undecided) {
+                open.push_back(k);
+                openRows.push_back(rows[k]);
+            }
+        if (open.empty())
+            continue;
+        item.c->IsTrueRows(openRows, itemResult);
+        const bool negate = item.op == GroupOp::FilterNot;
+        for (std::size_t k = 0; k < open.size(); ++k)
+            result[open[k]] = char(bool(itemResult[k]) != negate);
+    }
 }
 
 std::unique_ptr<TQuorGridFilterCondition> TQuorGridFilterGroupCondition::Clone() const {
@@ -178,33 +417,65 @@ std::unique_ptr<TQuorGridFilterCondition> TQuorGridFilterGroupCondition::Clone()
     return copy;
 }
 
+void TQuorGridFilterGroupCondition::CreatePresentation(QString& text) const {
+    const bool bracketed = !FFilter->IsWithoutBrackets(this);
+    text = bracketed ? QStringLiteral("(") : QString();
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TItem& item = FItems[i];
+        if (i > 0) {
+            if (item.op == GroupOp::FilterGroupUndefined) {
+                text.clear();
+                return;
+            }
+            text += GroupOperatorText(item.op);
+        }
+        if (!bracketed && FItems.size() == 1)
+            FFilter->AddWithoutBrackets(item.c.get()); // a sole child is not bracketed either
+        QString itemText;
+        item.c->CreatePresentation(itemText);
+        FFilter->RemoveWithoutBrackets(item.c.get());
+        text += itemText;
+        if (text.size() >= FilterPresentationLimit)
+            return; // cut: no closing bracket
+    }
+    if (bracketed)
+        text += QLatin1Char(')');
+}
+
 int TQuorGridFilterGroupCondition::GetConditionCount() const {
-    int count = 0;
+    int count = int(FItems.size());
     for (const TItem& item : FItems)
         count += item.c->GetConditionCount();
     return count;
 }
 
-TQuorGridFilterGroupCondition* TQuorGridFilterGroupCondition::AddGroup(TQuorGridFilterGroupOperator op) {
+TQuorGridFilterGroupCondition* TQuorGridFilterGroupCondition::AddGroup(GroupOp op) {
     return static_cast<TQuorGridFilterGroupCondition*>(
         AddCondition(std::make_unique<TQuorGridFilterGroupCondition>(FFilter), op));
 }
 
-TQuorGridFilterValueCondition*
-TQuorGridFilterGroupCondition::AddValue(int column, TModelItemDataRole role,
-                                        TQuorGridFilterGroupOperator groupOperator,
-                                        TQuorGridFilterValueOperator valueOperator, const Variant& value) {
+TQuorGridFilterValueCondition* TQuorGridFilterGroupCondition::AddValue(int column, TModelItemDataRole role,
+                                                                       GroupOp groupOperator,
+                                                                       ValueOp valueOperator,
+                                                                       const Variant& value) {
     auto condition = std::make_unique<TQuorGridFilterValueCondition>(FFilter);
     condition->SetModelColumn(column);
     condition->SetModelRole(role);
     condition->SetValueOperator(valueOperator);
     condition->AddValue(value);
-    return static_cast<TQuorGridFilterValueCondition*>(AddCondition(std::move(condition), groupOperator));
+    return AddValue(std::move(condition), groupOperator);
+}
+
+TQuorGridFilterValueCondition*
+TQuorGridFilterGroupCondition::AddValue(std::unique_ptr<TQuorGridFilterValueCondition> valueCondition,
+                                        GroupOp groupOperator) {
+    return static_cast<TQuorGridFilterValueCondition*>(
+        AddCondition(std::move(valueCondition), groupOperator));
 }
 
 TQuorGridFilterCondition*
 TQuorGridFilterGroupCondition::AddCondition(std::unique_ptr<TQuorGridFilterCondition> condition,
-                                            TQuorGridFilterGroupOperator groupOperator) {
+                                            GroupOp groupOperator) {
     FItems.push_back(TItem{std::move(condition), groupOperator});
     return FItems.back().c.get();
 }
@@ -214,18 +485,74 @@ void TQuorGridFilterGroupCondition::RemoveCondition(int index) {
         FItems.erase(FItems.begin() + index);
 }
 
-TQuorGridFilterCondition*
-TQuorGridFilterGroupCondition::GetCondition(int index, TQuorGridFilterGroupOperator& op) const {
+TQuorGridFilterCondition* TQuorGridFilterGroupCondition::GetCondition(int index, GroupOp& op) const {
     if (index < 0 || index >= GetCount())
         return nullptr;
     op = FItems[std::size_t(index)].op;
     return FItems[std::size_t(index)].c.get();
 }
 
+// --- History -----------------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TQuorGridFilterGroupCondition> CloneGroup(const TQuorGridFilterGroupCondition& group) {
+    return std::unique_ptr<TQuorGridFilterGroupCondition>(
+        static_cast<TQuorGridFilterGroupCondition*>(group.Clone().release()));
+}
+
+} // namespace
+
+TQuorGridFilterGroupCondition* TQuorGridFilterHistory::GetCondition(int index) const {
+    return index >= 0 && index < GetCount() ? FConditions[std::size_t(index)].get() : nullptr;
+}
+
+void TQuorGridFilterHistory::SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition> condition,
+                                          bool update) {
+    if (update) {
+        QUOR_ASSERT(FCurrentIndex >= 0 && FCurrentIndex < GetCount());
+        FConditions[std::size_t(FCurrentIndex)] = std::move(condition);
+        return;
+    }
+    FConditions.erase(FConditions.begin() + (FCurrentIndex + 1), FConditions.end());
+    FConditions.push_back(std::move(condition));
+    if (GetCount() > FilterHistoryCapacity)
+        FConditions.erase(FConditions.begin());
+    FCurrentIndex = GetCount() - 1;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TQuorGridFilterHistory::SetCurrentIndex(int index) {
+    if (index < 0 || index >= GetCount())
+        return;
+    FCurrentIndex = index;
+    FFilter->SetActive(true);
+    FFilter->SetCondition(CloneGroup(*FConditions[std::size_t(index)]), false);
+    if (TQuorGridModelController* controller = FFilter->GetController())
+        controller->Refresh();
+}
+
 // --- Filter ------------------------------------------------------------------------------------------------
 
-void TQuorGridFilter::SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition> groupCondition) {
+TQuorGridFilter::TQuorGridFilter(TQuorGridModelController* controller)
+    : FController(controller)
+    , FHistory(std::make_unique<TQuorGridFilterHistory>(this)) {}
+
+TQuorGridFilter::~TQuorGridFilter() = default;
+
+void TQuorGridFilter::SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition> groupCondition,
+                                   bool addToHistory) {
     FCondition = std::move(groupCondition);
+    if (FCondition && addToHistory)
+        FHistory->SetCondition(CloneGroup(*FCondition), false);
+}
+
+void TQuorGridFilter::validateRows(const std::vector<int>& rows, std::vector<char>& result) {
+    if (FCondition)
+        FCondition->IsTrueRows(rows, result);
+    else
+        result.assign(rows.size(), 1);
 }
 
 void TQuorGridFilter::SetActive(bool active) {
@@ -238,6 +565,39 @@ void TQuorGridFilter::SetActive(bool active) {
         FController->GetViewHost().FilterActivated();
     else
         FController->GetViewHost().FilterDeactivated();
+}
+
+void TQuorGridFilter::GetPresentation(const TQuorGridFilterCondition* condition, QString& text) {
+    if (!condition) {
+        text = QStringLiteral("<") + QStringLiteral("Filter is Empty") + QStringLiteral(">");
+        return;
+    }
+    AddWithoutBrackets(condition);
+    condition->CreatePresentation(text);
+    RemoveWithoutBrackets(condition);
+}
+
+QString TQuorGridFilter::GetName() {
+    if (FName.isEmpty())
+        GetPresentation(FCondition.get(), FName);
+    return FName;
+}
+
+int TQuorGridFilter::GetConditionCount() const {
+    if (!FCondition)
+        return 0;
+    const int count = FCondition->GetConditionCount();
+    return count > 0 ? count - 1 : count;
+}
+
+bool TQuorGridFilter::IsWithoutBrackets(const TQuorGridFilterCondition* condition) const {
+    return std::find(FBrackets.begin(), FBrackets.end(), condition) != FBrackets.end();
+}
+
+void TQuorGridFilter::RemoveWithoutBrackets(const TQuorGridFilterCondition* condition) {
+    const auto found = std::find(FBrackets.begin(), FBrackets.end(), condition);
+    if (found != FBrackets.end())
+        FBrackets.erase(found);
 }
 
 } // namespace Quor

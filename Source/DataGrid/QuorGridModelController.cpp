@@ -16,6 +16,7 @@ TQuorGridModelController::TQuorGridModelController(std::unique_ptr<TQuorGridView
     FModelFilter = std::make_unique<TQuorGridFilter>(this);
     FFrozenRowsFilter = std::make_unique<TQuorGridFilter>(this);
     FFocusedRowIndex = std::make_unique<TQuorGridPersistentRow>(this);
+    FSelection = std::make_unique<TQuorGridSelection>(this);
 }
 
 TQuorGridModelController::~TQuorGridModelController() {
@@ -36,6 +37,12 @@ void TQuorGridModelController::SetModel(TQuorModelAbstract* model, const TModelI
     }
     for (TQuorGridPersistentRow* row : FPersistRows)
         row->Clear();
+    FSelectionRanges.Clear();
+    FCurrentSelectionRanges.Clear();
+    FCurrentSelectionOperation = 0;
+    FSelection = std::make_unique<TQuorGridSelection>(this);
+    FAllSelected = false;
+    ++FLayoutGeneration;
     FGroups.clear();
     FGroupsCount = 0;
     FModel = model;
@@ -56,6 +63,18 @@ bool TQuorGridModelController::GetModelValue(int modelColumn, int modelRow, Vari
         return false;
     const TModelIndex index = FModel->CreateIndex(modelRow, modelColumn, FParentIndex);
     return index.IsValid() && FModel->GetData(index, value, role);
+}
+
+void TQuorGridModelController::GetModelColumnValues(int modelColumn, const std::vector<int>& modelRows,
+                                                    TModelItemDataRole role, std::vector<Variant>& values,
+                                                    std::vector<char>* produced) {
+    if (!FModel) {
+        values.assign(modelRows.size(), Variant());
+        if (produced)
+            produced->assign(modelRows.size(), 0);
+        return;
+    }
+    FModel->GetColumnData(modelColumn, modelRows, FParentIndex, role, values, produced);
 }
 
 bool TQuorGridModelController::SetModelValue(int modelColumn, int modelRow, const Variant& value,

@@ -6,6 +6,7 @@
 #include "DataGrid/QuorGridFilter.h"
 #include "DataGrid/QuorGridModelValueKey.h"
 #include "DataGrid/QuorGridRows.h"
+#include "DataGrid/QuorGridSelection.h"
 #include "DataGrid/QuorGridSortColumnRules.h"
 #include "DataGrid/QuorGridSummary.h"
 #include "DataGrid/QuorGridViewInterface.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Quor {
@@ -36,6 +38,9 @@ public:
 
     bool GetModelValue(int modelColumn, int modelRow, Variant& value, TModelItemDataRole role);
     bool SetModelValue(int modelColumn, int modelRow, const Variant& value, TModelItemDataRole role);
+    // GetModelValue for many rows (Unassigned where nothing is read), in one call to the model.
+    void GetModelColumnValues(int modelColumn, const std::vector<int>& modelRows, TModelItemDataRole role,
+                              std::vector<Variant>& values, std::vector<char>* produced = nullptr);
     // True exactly when no written data remains unsubmitted.
     bool SubmitData();
     bool InsertModelRow(int modelRow);
@@ -136,6 +141,20 @@ public:
     TQuorGridFilter& GetModelFilter() { return *FModelFilter; }
     TQuorGridFilter& GetFrozenRowsFilter() { return *FFrozenRowsFilter; }
 
+    // --- Selection
+    // The one entry point for changing the selection; the view hears of every call (SelectionChanged).
+    void SelectRanges(const TQuorGridSelectionRanges& ranges, TQuorGridSelectionOperation operation);
+    void ClearSelect();
+    // The selection as it looks now, the ranges being made included.
+    bool IsRowSelected(const TQuorGridRow* row) const;
+    bool IsCellSelected(const TQuorGridCell& cell) const;
+    bool IsAllSelected() const { return FAllSelected; }
+    // The committed ranges merged with those being made, its cell list rebuilt; owned by the controller.
+    TQuorGridSelection* GetSelection();
+    const TQuorGridSelectionRanges& GetSelectionRanges() const { return FSelectionRanges; }
+    const TQuorGridSelectionRanges& GetCurrentSelectionRanges() const { return FCurrentSelectionRanges; }
+    int GetPersistentRowCount() const { return int(FPersistRows.size()); }
+
     // The record comparison read through the bindings (what the sort keys must reproduce).
     int CompareRecords(int modelRowA, int modelRowB);
 
@@ -155,8 +174,19 @@ private:
     void ApplyChanges();
     void RebuildRecordsMap();
     std::vector<int> CollectRecords(int rowCount);
+    int KeepAccepted(TQuorGridFilter& filter, std::vector<int>& rows);
     void SortRecordsMap();
     void RebuildGroups();
+    // The grouping columns' display values of records first..last, one vector per level.
+    std::vector<std::vector<Variant>> ReadGroupValues(int firstRecord, int lastRecord);
+    Variant ReadGroupValue(int level, int record);
+    // Groups can break where the sort keys change: the keys are those of the records map as sorted, and
+    // every grouping rule compares as the sort does (both text flags off) on the values it sorts by.
+    // `pendingRecords` records of the map have no keys yet.
+    bool CanGroupBySortKeys(int pendingRecords = 0) const;
+    void PlaceGroupKeys(int record);
+    int LastOfKeyRun(int record, int last) const;
+    void AssignPersistentRecords(const std::vector<TQuorGridPersistentRow*>& rows);
     void RebuildGridRows();
 
     bool RowPassesFilters(int modelRow);
@@ -168,7 +198,11 @@ private:
     bool ChangeGroupState(PQuorGridModelGroup group, bool expand, bool disableChanged);
     Variant SortValue(int rule, int modelRow);
 
-    void AddPersistentRow(TQuorGridPersistentRow* row) { FPersistRows.push_back(row); }
+    void AddPersistentRow(TQuorGridPersistentRow* row) { FPersistRows.insert(row); }
+    bool IsSelected(bool committed, bool current) const;
+    bool IsCommittedIndexed() const;
+    void CommitCurrentSelection();
+    bool IsFirstRangeAllRows();
     void RemovePersistentRow(TQuorGridPersistentRow* row);
 
 private:
@@ -186,6 +220,9 @@ private:
     TQuorGridEditStrategy FEditStrategy = TQuorGridEditStrategy::OnRowChange;
 
     std::vector<int> FRecordsMap; // record -> model row
+    // The grouping rules' sort keys by record, while the records map is as the last full sort left it.
+    std::vector<std::vector<std::int64_t>> FGroupKeys;
+    bool FGroupKeysValid = false;
     std::vector<TQuorGridModelGroup> FGroups;
     int FGroupsCount = 0;
     TQuorGridSortColumnRules FSortRules;
@@ -200,13 +237,22 @@ private:
     std::unique_ptr<TQuorGridFilter> FModelFilter;
     std::unique_ptr<TQuorGridFilter> FFrozenRowsFilter;
     TQuorGridFilterFrozenValueCondition* FFrozenCondition = nullptr; // inside FFrozenRowsFilter
-    std::vector<TQuorGridPersistentRow*> FPersistRows;               // not owned
+    std::unordered_set<TQuorGridPersistentRow*> FPersistRows;        // not owned
     std::unique_ptr<TQuorGridPersistentRow> FFocusedRowIndex;
     TQuorGridCell FOldFocusCell;
     int FUpdateDataStack = 0;
     int FPureRowCount = 0;
     TQuorGridRowFrozenPlace FFrozenPlace = TQuorGridRowFrozenPlace::FrozenTop;
     TQuorGridChangeFlags FChanges = 0;
+    TQuorGridSelectionRanges FSelectionRanges;
+    TQuorGridSelectionRanges FCurrentSelectionRanges;
+    TQuorGridSelectionOperation FCurrentSelectionOperation = 0;
+    bool FAllSelected = false;
+    std::unique_ptr<TQuorGridSelection> FSelection;
+    // Counts layouts and renumberings: grid rows resolved before a change are not trusted after it.
+    int FLayoutGeneration = 0;
+    int FSelectionIndexedAt = -1; // the generation the committed list was last normalised at
+    bool FSelectionSameSpan = true;
 };
 
 } // namespace Quor

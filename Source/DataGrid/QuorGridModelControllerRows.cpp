@@ -9,6 +9,8 @@
 #include "Platform/QuorServices.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <unordered_set>
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
@@ -139,31 +141,40 @@ void TQuorGridModelController::LeaveFrozen(int modelRow) {
     FFrozenRows.erase(found);
 }
 
+// Keeps the rows the filter accepts, deciding them in one pass; the new-row line's row is never filtered.
+// Returns how many were dropped.
+int TQuorGridModelController::KeepAccepted(TQuorGridFilter& filter, std::vector<int>& rows) {
+    std::vector<char> accepted;
+    filter.validateRows(rows, accepted);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (accepted[i] || rows[i] == FAddingModelRowIndex)
+            rows[kept++] = rows[i];
+    const int dropped = int(rows.size() - kept);
+    rows.resize(kept);
+    return dropped;
+}
+
 std::vector<int> TQuorGridModelController::CollectRecords(int rowCount) {
-    std::vector<int> records;
-    records.reserve(std::size_t(rowCount));
-    const bool frozenActive = FFrozenRowsFilter->IsActive() && FFrozenCondition;
-    for (int r = 0; r < rowCount; ++r) {
-        if (r != FAddingModelRowIndex) {
-            if (FModelFilter->IsActive() && !FModelFilter->validateRow(r)) {
-                --FPureRowCount;
-                continue;
-            }
-            if (FFilter->IsActive() && !FFilter->validateRow(r))
-                continue;
-            if (frozenActive && FFrozenRowsFilter->validateRow(r))
+    std::vector<int> records(std::size_t(std::max(rowCount, 0)));
+    std::iota(records.begin(), records.end(), 0);
+    if (FModelFilter->IsActive())
+        FPureRowCount -= KeepAccepted(*FModelFilter, records);
+    if (FFilter->IsActive())
+        KeepAccepted(*FFilter, records);
+    if (FFrozenRowsFilter->IsActive() && FFrozenCondition)
+        for (int r : records)
+            if (r != FAddingModelRowIndex && FFrozenRowsFilter->validateRow(r))
                 EnterFrozen(r, FFrozenCondition->GetFrozenPosition(r));
-        }
-        records.push_back(r);
-    }
     return records;
 }
 
+// Read as GetValue reads, through the column read, so that a binary search moves no data-set cursor.
 Variant TQuorGridModelController::SortValue(int rule, int modelRow) {
     TQuorGridModelDataBinding* binding = FSortRules.GetRule(rule)->DataBinding;
-    Variant value;
-    binding->GetValue(modelRow, binding->GetSortRole(), value);
-    return value;
+    std::vector<Variant> values;
+    binding->GetValues({modelRow}, binding->GetSortRole(), values);
+    return values.front();
 }
 
 void TQuorGridModelController::SortRecordsMap() {
@@ -173,7 +184,15 @@ void TQuorGridModelController::SortRecordsMap() {
     TQuorGridSortStage stage;
     for (int i = 0; i < FSortRules.GetCount(); ++i)
         stage.Orders.push_back(FSortRules.GetRule(i)->Order);
-    stage.ReadValue = [this](int rule, int modelRow) { return SortValue(rule, modelRow); };
+    stage.ReadValues = [this](int rule, const std::vector<int>& modelRows, std::vector<Variant>& values) {
+        TQuorGridModelDataBinding* binding = FSortRules.GetRule(rule)->DataBinding;
+        binding->GetValues(modelRows, binding->GetSortRole(), values);
+    };
+    stage.ReadTexts = [this](int rule, const std::vector<int>& modelRows, std::vector<QStringView>& texts,
+                             std::vector<bool>& present) {
+        TQuorGridModelDataBinding* binding = FSortRules.GetRule(rule)->DataBinding;
+        return binding->GetTexts(modelRows, binding->GetSortRole(), texts, present);
+    };
     if (!FFrozenRows.empty())
         stage.FrozenRank = [this](int modelRow) {
             const TQuorGridRowFrozenPlace place = GetModelRowFrozenPlace(modelRow);
@@ -181,7 +200,8 @@ void TQuorGridModelController::SortRecordsMap() {
                        ? -1
                        : (place == TQuorGridRowFrozenPlace::FrozenNone ? 0 : 1);
         };
-    SortRecords(FRecordsMap, stage);
+    SortRecords(FRecordsMap, stage, GetGroupingDepth(), &FGroupKeys);
+    FGroupKeysValid = true;
 }
 
 void TQuorGridModelController::RebuildRecordsMap() {
@@ -191,6 +211,7 @@ void TQuorGridModelController::RebuildRecordsMap() {
     FFrozenRows.clear();
     FFrozenRowsTopCount = FFrozenRowsBottomCount = 0;
     FRecordsMap = CollectRecords(n);
+    FGroupKeysValid = false;
     SortRecordsMap();
     FRecordSortingDirty = false;
 }
@@ -232,8 +253,76 @@ bool TQuorGridModelController::InsertRecord(int modelRow) {
             hi = mid;
     }
     FRecordsMap.insert(FRecordsMap.begin() + (lo + 1), modelRow);
+    PlaceGroupKeys(lo + 1);
     FRecordGroupingDirty = true;
     return true;
+}
+
+namespace {
+
+// A key strictly between two keys of one level; either side may be open. False when none fits.
+bool KeyBetween(std::optional<std::int64_t> low, std::optional<std::int64_t> high, std::int64_t& key) {
+    constexpr std::int64_t Step = std::int64_t(1) << 20;
+    const __int128 lo = low ? __int128(*low) : (high ? __int128(*high) - 2 * Step : -Step);
+    const __int128 hi = high ? __int128(*high) : lo + 2 * Step;
+    if (hi - lo < 2)
+        return false;
+    const __int128 mid = lo + (hi - lo) / 2;
+    if (IsClearSortKey(std::int64_t(mid)) || mid <= std::numeric_limits<std::int64_t>::min() ||
+        mid >= std::numeric_limits<std::int64_t>::max())
+        return false;
+    key = std::int64_t(mid);
+    return true;
+}
+
+} // namespace
+
+// A record just placed at `record` gets grouping keys that agree with its neighbours: a neighbour's key
+// where the values compare equal within the same run of the levels above, else a key strictly between
+// them. When none fits, the keys are given up and the next regroup reads values.
+void TQuorGridModelController::PlaceGroupKeys(int record) {
+    if (!FGroupKeysValid)
+        return;
+    const int depth = GetGroupingDepth();
+    if (!FFrozenRows.empty() || int(FGroupKeys.size()) != depth || !CanGroupBySortKeys(1)) {
+        FGroupKeysValid = false;
+        return;
+    }
+    const int count = GetRecordCount(); // the new record included; the keys do not have it yet
+    bool sameLeft = record > 0;
+    bool sameRight = record + 1 < count;
+    std::vector<std::int64_t> placed(static_cast<std::size_t>(depth));
+    for (int j = 0; j < depth; ++j) {
+        const std::vector<std::int64_t>& keys = FGroupKeys[std::size_t(j)];
+        const Variant value = ReadGroupValue(j, record);
+        std::int64_t key = ClearSortKey(FSortRules.GetGroupRule(j)->Order);
+        const auto equalTo = [&](int neighbour) {
+            return CompareValues(value, ReadGroupValue(j, neighbour), false, false) == 0;
+        };
+        if (!value.IsClear()) {
+            if (sameLeft && equalTo(record - 1)) {
+                key = keys[std::size_t(record - 1)];
+            } else if (sameRight && equalTo(record + 1)) {
+                key = keys[std::size_t(record)];
+            } else {
+                const auto bound = [&](bool same, std::size_t at) {
+                    return same && !IsClearSortKey(keys[at]) ? std::optional<std::int64_t>(keys[at])
+                                                             : std::nullopt;
+                };
+                if (!KeyBetween(bound(sameLeft, std::size_t(record - 1)),
+                                bound(sameRight, std::size_t(record)), key)) {
+                    FGroupKeysValid = false;
+                    return;
+                }
+            }
+        }
+        placed[std::size_t(j)] = key;
+        sameLeft = sameLeft && key == keys[std::size_t(record - 1)];
+        sameRight = sameRight && key == keys[std::size_t(record)];
+    }
+    for (int j = 0; j < depth; ++j)
+        FGroupKeys[std::size_t(j)].insert(FGroupKeys[std::size_t(j)].begin() + record,
+                                          placed[std::size_t(j)]);
 }
 
 int TQuorGridModelController::FindRecord(int modelRow) const {
@@ -272,6 +361,9 @@ void TQuorGridModelController::ModelDataChanged(const TModelIndex& index) {
         const int record = FindRecord(index.Row);
         if (record >= 0) {
             FRecordsMap.erase(FRecordsMap.begin() + record);
+            if (FGroupKeysValid)
+                for (std::vector<std::int64_t>& keys : FGroupKeys)
+                    keys.erase(keys.begin() + record);
             FRecordGroupingDirty = true;
         }
         // Its frozen state is entered again by InsertRecord, or dropped when it no longer passes.
@@ -285,6 +377,7 @@ void TQuorGridModelController::ModelDataChanged(const TModelIndex& index) {
 void TQuorGridModelController::ModelRowInserted(const TModelIndex& parent, int row) {
     if (!parent.IsEqual(FParentIndex))
         return;
+    ++FLayoutGeneration;
     for (int& modelRow : FRecordsMap)
         if (modelRow >= row)
             ++modelRow;
@@ -311,6 +404,7 @@ void TQuorGridModelController::ModelRowInserted(const TModelIndex& parent, int r
 void TQuorGridModelController::ModelRowsRemoved(const TModelIndex& parent, int startRow, int endRow) {
     if (!parent.IsEqual(FParentIndex))
         return;
+    ++FLayoutGeneration;
     const int count = endRow - startRow + 1;
     for (int r = startRow; r <= endRow; ++r)
         LeaveFrozen(r);
@@ -319,6 +413,7 @@ void TQuorGridModelController::ModelRowsRemoved(const TModelIndex& parent, int s
     });
     if (removed != FRecordsMap.end()) {
         FRecordsMap.erase(removed, FRecordsMap.end());
+        FGroupKeysValid = false;
         FRecordGroupingDirty = true;
     }
     for (int& modelRow : FRecordsMap)
@@ -367,7 +462,7 @@ void TQuorGridModelController::RebuildGroups() {
     // 2, 3. Drop the groups; persistent rows forget their record, group references to ungrouped columns die.
     FGroups.clear();
     FGroupsCount = 0;
-    std::unordered_map<int, std::vector<TQuorGridPersistentRow*>> byModelRow;
+    std::vector<TQuorGridPersistentRow*> live;
     for (TQuorGridPersistentRow* row : FPersistRows) {
         row->SetRecord(-1);
         if (row->FGroupColumn != -1) {
@@ -381,8 +476,9 @@ void TQuorGridModelController::RebuildGroups() {
             }
         }
         if (row->IsValid())
-            byModelRow[row->FModelRowIndex].push_back(row);
+            live.push_back(row);
     }
+    AssignPersistentRecords(live);
     // 4. One pass over the records with a stack of open groups.
     const int count = GetRecordCount();
     const int depth = GetGroupingDepth();
@@ -390,25 +486,41 @@ void TQuorGridModelController::RebuildGroups() {
     const int focusRecord =
         FFocusedRowIndex->IsValid() ? FindRecord(FFocusedRowIndex->GetModelRowIndex()) : -1;
     const int focusGroupColumn = FFocusedRowIndex->GetGroupModelColumn();
+    // Breaks come from the sort keys when they can; otherwise values are read in blocks of records, each
+    // block with the next record as its neighbour.
+    const bool byKeys = CanGroupBySortKeys();
+    constexpr int BlockRecords = 4096;
+    std::vector<std::vector<Variant>> levelValues;
+    int blockStart = -1;
+    int blockEnd = -1;
+    const auto valueAt = [&](int j, int record) {
+        return byKeys ? ReadGroupValue(j, record)
+                      : levelValues[std::size_t(j)][std::size_t(record - blockStart)];
+    };
+    const auto breaksAfter = [&](int j, int record, const TQuorGridSortColumnRule& rule) {
+        if (byKeys) {
+            const std::int64_t key = FGroupKeys[std::size_t(j)][std::size_t(record)];
+            if (key != FGroupKeys[std::size_t(j)][std::size_t(record + 1)])
+                return true;
+            if (!IsClearSortKey(key))
+                return false; // equal keys are equal values
+        }
+        return CompareValues(valueAt(j, record), valueAt(j, record + 1), rule.CaseSensitivity,
+                             rule.LocaleAware) != 0;
+    };
     std::vector<int> open;
-    std::vector<Variant> nextValues(std::size_t(std::max(depth, 0)));
-    for (int r = 0; r < count; ++r) {
-        const auto persistent = byModelRow.find(FRecordsMap[std::size_t(r)]);
-        if (persistent != byModelRow.end())
-            for (TQuorGridPersistentRow* row : persistent->second)
-                row->FRecord = r;
-        if (depth == 0 || r < FFrozenRowsTopCount || r > lastGrouped)
-            continue;
+    for (int r = std::max(FFrozenRowsTopCount, 0); depth > 0 && r <= lastGrouped; ++r) {
+        if (!byKeys && r >= blockEnd) {
+            blockStart = r;
+            blockEnd = std::min(lastGrouped, r + BlockRecords);
+            levelValues = ReadGroupValues(blockStart, blockEnd);
+        }
         int breakLevel = -1;
         for (int j = 0; j < depth; ++j) {
             const TQuorGridSortColumnRule* rule = FSortRules.GetGroupRule(j);
             TQuorGridModelDataBinding* binding = rule->DataBinding;
-            Variant v;
-            if (r > FFrozenRowsTopCount)
-                v = nextValues[std::size_t(j)]; // read as the neighbour of the previous record
-            else
-                binding->GetValue(FRecordsMap[std::size_t(r)], binding->GetDisplayRole(), v);
             if (int(open.size()) < j + 1) {
+                const Variant v = valueAt(j, r);
                 TQuorGridModelGroup group;
                 group.DataBinding = binding;
                 group.Depth = j;
@@ -421,18 +533,18 @@ void TQuorGridModelController::RebuildGroups() {
                 FGroups.push_back(group);
                 open.push_back(group.Index);
             }
-            if (r != lastGrouped) {
-                Variant w;
-                binding->GetValue(FRecordsMap[std::size_t(r + 1)], binding->GetDisplayRole(), w);
-                if (breakLevel == -1 && CompareValues(v, w, rule->CaseSensitivity, rule->LocaleAware) != 0)
-                    breakLevel = j;
-                nextValues[std::size_t(j)] = w;
-            }
+            if (r != lastGrouped && breakLevel == -1 && breaksAfter(j, r, *rule))
+                breakLevel = j;
         }
         if (r == lastGrouped)
             breakLevel = 0;
-        if (breakLevel == -1)
+        if (breakLevel == -1) {
+            // The records up to the end of the key run share every key: no group opens or closes there.
+            const int runEnd = byKeys ? LastOfKeyRun(r, lastGrouped) : r;
+            if (runEnd > r + 1)
+                r = runEnd - 1;
             continue;
+        }
         while (int(open.size()) > breakLevel) {
             TQuorGridModelGroup& group = FGroups[std::size_t(open.back())];
             open.pop_back();
@@ -445,6 +557,71 @@ void TQuorGridModelController::RebuildGroups() {
     }
 }
 
+std::vector<std::vector<Variant>> TQuorGridModelController::ReadGroupValues(int firstRecord, int lastRecord) {
+    std::vector<std::vector<Variant>> levels(static_cast<std::size_t>(GetGroupingDepth()));
+    if (lastRecord < firstRecord)
+        return levels;
+    const std::vector<int> rows(FRecordsMap.begin() + firstRecord, FRecordsMap.begin() + lastRecord + 1);
+    for (int j = 0; j < GetGroupingDepth(); ++j) {
+        TQuorGridModelDataBinding* binding = FSortRules.GetGroupRule(j)->DataBinding;
+        binding->GetValues(rows, binding->GetDisplayRole(), levels[std::size_t(j)]);
+    }
+    return levels;
+}
+
+// Persistent rows learn their records: through a model row -> record table when there are many of them,
+// by a scan of the records map for each when there are few.
+void TQuorGridModelController::AssignPersistentRecords(const std::vector<TQuorGridPersistentRow*>& rows) {
+    constexpr std::size_t FewRows = 8;
+    if (rows.size() <= FewRows) {
+        for (TQuorGridPersistentRow* row : rows)
+            row->FRecord = FindRecord(row->FModelRowIndex);
+        return;
+    }
+    int maxModelRow = -1;
+    for (int modelRow : FRecordsMap)
+        maxModelRow = std::max(maxModelRow, modelRow);
+    std::vector<int> recordOf(std::size_t(maxModelRow + 1), -1);
+    for (std::size_t r = 0; r < FRecordsMap.size(); ++r)
+        recordOf[std::size_t(FRecordsMap[r])] = int(r);
+    for (TQuorGridPersistentRow* row : rows)
+        row->FRecord = row->FModelRowIndex <= maxModelRow ? recordOf[std::size_t(row->FModelRowIndex)] : -1;
+}
+
+// The last record from `record` on (up to `last`) whose keys equal its keys at every grouping level. Keys
+// of one level are sorted within each run of the levels above, so each level's run end is a binary search
+// inside the run above. A clear key ends the run at once: Null and Unassigned share it but differ.
+int TQuorGridModelController::LastOfKeyRun(int record, int last) const {
+    int end = last + 1;
+    for (const std::vector<std::int64_t>& keys : FGroupKeys) {
+        const std::int64_t key = keys[std::size_t(record)];
+        if (IsClearSortKey(key))
+            return record;
+        end = int(std::upper_bound(keys.begin() + record, keys.begin() + end, key) - keys.begin());
+    }
+    return end - 1;
+}
+
+Variant TQuorGridModelController::ReadGroupValue(int level, int record) {
+    TQuorGridModelDataBinding* binding = FSortRules.GetGroupRule(level)->DataBinding;
+    std::vector<Variant> values;
+    binding->GetValues({FRecordsMap[std::size_t(record)]}, binding->GetDisplayRole(), values);
+    return values.front();
+}
+
+bool TQuorGridModelController::CanGroupBySortKeys(int pendingRecords) const {
+    if (!FGroupKeysValid || int(FGroupKeys.size()) != GetGroupingDepth())
+        return false;
+    for (int j = 0; j < GetGroupingDepth(); ++j) {
+        const TQuorGridSortColumnRule* rule = FSortRules.GetGroupRule(j);
+        if (rule->CaseSensitivity || rule->LocaleAware ||
+            rule->DataBinding->GetSortRole() != rule->DataBinding->GetDisplayRole() ||
+            FGroupKeys[std::size_t(j)].size() + std::size_t(pendingRecords) != FRecordsMap.size())
+            return false;
+    }
+    return true;
+}
+
 PQuorGridModelGroup TQuorGridModelController::ModelGroup(int index) {
     return index >= 0 && index < FGroupsCount ? &FGroups[std::size_t(index)] : nullptr;
 }
@@ -452,6 +629,7 @@ PQuorGridModelGroup TQuorGridModelController::ModelGroup(int index) {
 // --- Stage 4: grid rows ------------------------------------------------------------------------------------
 
 void TQuorGridModelController::RebuildGridRows() {
+    ++FLayoutGeneration;
     FOldFocusCell = TQuorGridCell(nullptr, -1, -1);
     FGridRows.clear();
     if (!IsGrouping()) {
@@ -719,7 +897,126 @@ void TQuorGridModelController::RemoveModelRowFromFrozenFilter(int modelRowIndex)
 }
 
 void TQuorGridModelController::RemovePersistentRow(TQuorGridPersistentRow* row) {
-    std::erase(FPersistRows, row);
+    FPersistRows.erase(row);
+}
+
+// --- Selection ---------------------------------------------------------------------------------------------
+
+// The committed list is normalised, and all its ranges span the same columns, as of the current layout.
+bool TQuorGridModelController::IsCommittedIndexed() const {
+    return FSelectionIndexedAt == FLayoutGeneration && FSelectionSameSpan;
+}
+
+void TQuorGridModelController::CommitCurrentSelection() {
+    if (!IsCommittedIndexed() || FCurrentSelectionRanges.IsEmpty() ||
+        !SelectionRanges::MergeSelectSameSpan(FCurrentSelectionRanges, FCurrentSelectionOperation,
+                                              FSelectionRanges)) {
+        SelectionRanges::Merge(FCurrentSelectionRanges, FCurrentSelectionOperation, FSelectionRanges);
+        FSelectionSameSpan = SelectionRanges::IsSameSpan(FSelectionRanges);
+        FSelectionIndexedAt = FLayoutGeneration;
+    }
+    FCurrentSelectionRanges.Clear();
+}
+
+// Whether the first range of the merged selection, in normalised order, holds every grid row. A single
+// range being selected into a same-span committed list is worked out from the run it joins; anything else
+// from the merged ranges themselves.
+bool TQuorGridModelController::IsFirstRangeAllRows() {
+    const int last = GetGridRowCount() - 1;
+    const auto spansAll = [last](int top, int bottom) { return last >= 0 && top <= 0 && bottom >= last; };
+    if (IsCommittedIndexed() && FCurrentSelectionRanges.Count() <= 1) {
+        const auto& committed = FSelectionRanges.Items();
+        if (FCurrentSelectionRanges.IsEmpty())
+            return !committed.empty() &&
+                   spansAll(committed.front()->GetTop(), committed.front()->GetBottom());
+        const TQuorGridCellSelectionRange& c = *FCurrentSelectionRanges.Get(0);
+        const TQuorGridSelectionOperation op = FCurrentSelectionOperation;
+        const bool plainSelect = (op & sopSelect) && !(op & (sopUnselect | sopInvert));
+        const bool sameSpan =
+            committed.empty() || (c.IsValid() && c.GetLeft() == committed.front()->GetLeft() &&
+                                  c.GetRight() == committed.front()->GetRight());
+        if (plainSelect && sameSpan && c.IsValid()) {
+            int top = c.GetTop();
+            int bottom = c.GetBottom();
+            for (const auto& r : committed) { // the run from the first range on, while it touches
+                if (r->GetTop() > bottom + 1)
+                    break;
+                if (r->GetBottom() < top - 1)
+                    return spansAll(committed.front()->GetTop(), committed.front()->GetBottom());
+                top = std::min(top, r->GetTop());
+                bottom = std::max(bottom, r->GetBottom());
+            }
+            return spansAll(top, bottom);
+        }
+    }
+    const TQuorGridSelectionRanges& merged = FSelection->GetRanges();
+    return !merged.IsEmpty() && merged.Get(0)->IsValid() &&
+           spansAll(merged.Get(0)->GetTop(), merged.Get(0)->GetBottom());
+}
+
+void TQuorGridModelController::SelectRanges(const TQuorGridSelectionRanges& ranges,
+                                            TQuorGridSelectionOperation operation) {
+    if (operation == 0)
+        return;
+    // The selection as it was is what the last call left in FSelection: committed merged with current.
+    std::unique_ptr<TQuorGridSelection> old = std::move(FSelection);
+    if (operation & sopClear) {
+        old->TakeCommitted(FSelectionRanges);
+        FSelectionRanges.Clear();
+        FCurrentSelectionRanges.Clear();
+        FSelectionIndexedAt = -1;
+    }
+    if (!(operation & sopStartCurrent)) {
+        if (!(operation & sopClear))
+            old->DropCurrent(); // the committed list is about to hold it alone
+        CommitCurrentSelection();
+    }
+    if (operation & (sopInvert | sopSelect | sopUnselect)) {
+        FCurrentSelectionRanges.Clear();
+        for (const auto& range : ranges.Items())
+            FCurrentSelectionRanges.Add(TQuorGridCellSelectionRange::CreateClone(*range));
+        FCurrentSelectionOperation = operation;
+    }
+    FSelection = std::make_unique<TQuorGridSelection>(this);
+    FSelection->SetSource(&FSelectionRanges, FCurrentSelectionRanges, FCurrentSelectionOperation);
+    FAllSelected = IsFirstRangeAllRows();
+    if (!FViewHost->IsDestroying())
+        FViewHost->SelectionChanged(FSelection.get(), old.get());
+}
+
+void TQuorGridModelController::ClearSelect() {
+    SelectRanges(TQuorGridSelectionRanges(), sopClear);
+}
+
+bool TQuorGridModelController::IsSelected(bool committed, bool current) const {
+    const TQuorGridSelectionOperation op = FCurrentSelectionOperation;
+    if ((op & sopUnselect) && committed)
+        return !current;
+    if (op & sopInvert)
+        return committed != current;
+    if ((op & sopSelect) && !committed)
+        return current;
+    return committed;
+}
+
+bool TQuorGridModelController::IsRowSelected(const TQuorGridRow* row) const {
+    if (!row)
+        return false;
+    const int index = row->GetRowIndex();
+    return IsSelected(FSelectionRanges.IsAnyContainsRow(index),
+                      FCurrentSelectionRanges.IsAnyContainsRow(index));
+}
+
+bool TQuorGridModelController::IsCellSelected(const TQuorGridCell& cell) const {
+    const int row = cell.GetRowIndex();
+    const int column = cell.GetColumnIndex();
+    return IsSelected(FSelectionRanges.IsAnyContains(row, column),
+                      FCurrentSelectionRanges.IsAnyContains(row, column));
+}
+
+TQuorGridSelection* TQuorGridModelController::GetSelection() {
+    FSelection->Rebuild();
+    return FSelection.get();
 }
 
 } // namespace Quor

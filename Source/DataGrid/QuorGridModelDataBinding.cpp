@@ -199,6 +199,35 @@ bool TQuorGridModelDataBinding::GetValue(int modelRow, TModelItemDataRole role, 
     return result;
 }
 
+void TQuorGridModelDataBinding::GetValues(const std::vector<int>& rows, TModelItemDataRole role,
+                                          std::vector<Variant>& values, std::vector<char>* produced) {
+    if (!FModelController || IsForeignRead(role)) {
+        values.assign(rows.size(), Variant());
+        if (produced)
+            produced->assign(rows.size(), 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool read = GetValue(rows[i], role, values[i]);
+            if (produced)
+                (*produced)[i] = read;
+        }
+        return;
+    }
+    FModelController->GetModelColumnValues(FColumn, rows, role, values, produced);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] != -1)
+            ApplyDefault(role, values[i]);
+}
+
+bool TQuorGridModelDataBinding::GetTexts(const std::vector<int>& rows, TModelItemDataRole role,
+                                         std::vector<QStringView>& texts, std::vector<bool>& present) {
+    Variant def;
+    if (!FModelController || IsForeignRead(role) || FModelController->GetDefaultValue(FColumn, role, def))
+        return false;
+    TQuorModelAbstract* model = FModelController->GetModel();
+    return model &&
+           model->GetColumnTexts(FColumn, rows, FModelController->GetParentIndex(), role, texts, present);
+}
+
 bool TQuorGridModelDataBinding::SetValue(int modelRow, TModelItemDataRole role, const Variant& value) {
     if (modelRow == -1 || !FModelController)
         return false;

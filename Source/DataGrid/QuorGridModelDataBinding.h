@@ -92,6 +92,15 @@ public:
 
     bool GetValue(int modelRow, TModelItemDataRole role, Variant& value);
     bool SetValue(int modelRow, TModelItemDataRole role, const Variant& value);
+    // GetValue for many rows at once (values[i] for rows[i], Unassigned where nothing is produced); reads
+    // the column in one call to the model unless a relation redirects the reads.
+    // produced[i] (when asked for) is what GetValue would return.
+    void GetValues(const std::vector<int>& rows, TModelItemDataRole role, std::vector<Variant>& values,
+                   std::vector<char>* produced = nullptr);
+    // The same reads as views of texts, when the model keeps the column as text and GetValue would give
+    // exactly those texts (no relation, no default value reshaping them); false otherwise.
+    bool GetTexts(const std::vector<int>& rows, TModelItemDataRole role, std::vector<QStringView>& texts,
+                  std::vector<bool>& present);
 
 private:
     bool IsForeignRead(TModelItemDataRole role) const;

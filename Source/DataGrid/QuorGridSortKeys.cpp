@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Quor {
 
@@ -14,6 +18,8 @@ enum class TKeyKind { None, Integer, Float, Currency, DateTime, Boolean, Text, M
 
 // Null and Unassigned order before every value; their relative order is free.
 constexpr std::int64_t ClearKey = std::numeric_limits<std::int64_t>::min();
+// Ranks are spread out so that a value placed later between two neighbours can still get a key of its own.
+constexpr std::int64_t RankSpacing = std::int64_t(1) << 20;
 constexpr std::int64_t MillisecondsPerDay = 86400000;
 
 TKeyKind KindOf(const Variant& value) {
@@ -88,34 +94,202 @@ std::vector<std::int64_t> Ranks(std::size_t count, Less less, Equal equal) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i == 0 || !equal(order[i - 1], order[i]))
             ++rank;
-        keys[order[i]] = rank;
+        keys[order[i]] = rank * RankSpacing;
+    }
+    return keys;
+}
+
+// The lower-cased texts of a column in one buffer, so that ranking them touches no heap string per value.
+// `textAt(i, text)` gives the i-th text, false for a clear value.
+class TFoldedTexts {
+public:
+    template <typename TextAt> TFoldedTexts(std::size_t count, TextAt textAt) {
+        FStart.reserve(count + 1);
+        QStringView text;
+        std::size_t units = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (textAt(i, text))
+                units += std::size_t(text.size());
+        FUnits.reserve(units + units / 8); // non-ASCII lower-casing may lengthen a few texts
+        for (std::size_t i = 0; i < count; ++i) {
+            FStart.push_back(FUnits.size());
+            if (textAt(i, text))
+                Append(text);
+        }
+        FStart.push_back(FUnits.size());
+    }
+    std::u16string_view Text(std::size_t i) const {
+        return std::u16string_view(FUnits.data() + FStart[i], FStart[i + 1] - FStart[i]);
+    }
+
+private:
+    // ASCII folds in place; any other text takes the platform's full lower-casing, which may change length.
+    void Append(QStringView text) {
+        const QChar* data = text.data();
+        const qsizetype length = text.size();
+        bool ascii = true;
+        for (qsizetype i = 0; i < length && ascii; ++i)
+            ascii = data[i].unicode() < 0x80;
+        if (!ascii) {
+            const QString folded = text.toString().toLower();
+            FUnits.append(reinterpret_cast<const char16_t*>(folded.constData()), std::size_t(folded.size()));
+            return;
+        }
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t unit = data[i].unicode();
+            FUnits.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
+        }
+    }
+
+    std::u16string FUnits;
+    std::vector<std::size_t> FStart;
+};
+
+// Texts order by UTF-16 code units, as QString's own comparison does. Each text gets a 128-bit prefix of the
+// eight code units after the prefix all texts share; the texts themselves are compared only where prefixes
+// tie.
+struct TTextItem {
+    std::uint64_t High;
+    std::uint64_t Low;
+    std::uint32_t Index;
+};
+
+std::size_t CommonPrefixLength(const TFoldedTexts& texts, const std::vector<std::uint32_t>& present) {
+    if (present.empty())
+        return 0;
+    std::u16string_view common = texts.Text(present.front());
+    for (std::uint32_t i : present) {
+        const std::u16string_view text = texts.Text(i);
+        std::size_t same = 0;
+        const std::size_t limit = std::min(common.size(), text.size());
+        while (same < limit && common[same] == text[same])
+            ++same;
+        common = common.substr(0, same);
+        if (common.empty())
+            break;
+    }
+    return common.size();
+}
+
+TTextItem MakeTextItem(std::u16string_view text, std::size_t skip, std::uint32_t index) {
+    std::uint64_t part[2] = {0, 0};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const std::size_t at = skip + k;
+        const std::uint64_t unit = at < text.size() ? text[at] : 0; // a text that ends orders first
+        part[k / 4] |= unit << (16 * (3 - k % 4));
+    }
+    return TTextItem{part[0], part[1], index};
+}
+
+// Few distinct texts (a category column): each distinct text is ranked once, and every value takes the
+// rank of its text through a hash, instead of sorting every value.
+constexpr std::size_t DistinctSample = 4096;
+
+bool HasFewDistinct(const TFoldedTexts& texts, const std::vector<std::uint32_t>& present) {
+    const std::size_t sample = std::min(present.size(), DistinctSample);
+    std::unordered_set<std::u16string_view> distinct;
+    for (std::size_t i = 0; i < sample; ++i)
+        distinct.insert(texts.Text(present[i]));
+    return sample >= 64 && distinct.size() * 4 <= sample;
+}
+
+std::vector<std::int64_t> RankDistinctTexts(const TFoldedTexts& texts,
+                                            const std::vector<std::uint32_t>& present, std::size_t count) {
+    std::unordered_map<std::u16string_view, std::uint32_t> ids;
+    std::vector<std::u16string_view> distinct;
+    std::vector<std::uint32_t> idOf(present.size());
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        const std::u16string_view text = texts.Text(present[i]);
+        const auto [it, added] = ids.emplace(text, std::uint32_t(distinct.size()));
+        if (added)
+            distinct.push_back(text);
+        idOf[i] = it->second;
+    }
+    std::vector<std::uint32_t> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+    std::vector<std::int64_t> rankOf(distinct.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        rankOf[order[r]] = std::int64_t(r + 1) * RankSpacing; // distinct texts: no two share a rank
+    std::vector<std::int64_t> keys(count, ClearKey);
+    for (std::size_t i = 0; i < present.size(); ++i)
+        keys[present[i]] = rankOf[idOf[i]];
+    return keys;
+}
+
+std::vector<std::int64_t> RankFoldedTexts(const TFoldedTexts& texts,
+                                          const std::vector<std::uint32_t>& present, std::size_t count) {
+    if (HasFewDistinct(texts, present))
+        return RankDistinctTexts(texts, present, count);
+    const std::size_t skip = CommonPrefixLength(texts, present);
+    std::vector<TTextItem> items;
+    items.reserve(present.size());
+    for (std::uint32_t i : present)
+        items.push_back(MakeTextItem(texts.Text(i), skip, i));
+    // Past the shared prefix; the whole remainder, since padding cannot tell an end from a U+0000 unit.
+    const auto rest = [&](const TTextItem& item) { return texts.Text(item.Index).substr(skip); };
+    std::sort(items.begin(), items.end(), [&](const TTextItem& a, const TTextItem& b) {
+        if (a.High != b.High)
+            return a.High < b.High;
+        if (a.Low != b.Low)
+            return a.Low < b.Low;
+        return rest(a) < rest(b);
+    });
+    std::vector<std::int64_t> keys(count, ClearKey);
+    std::int64_t rank = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool same = i > 0 && items[i - 1].High == items[i].High && items[i - 1].Low == items[i].Low &&
+                          rest(items[i - 1]) == rest(items[i]);
+        if (!same)
+            ++rank;
+        keys[items[i].Index] = rank * RankSpacing;
     }
     return keys;
 }
 
 std::vector<std::int64_t> TextKeys(const std::vector<Variant>& values) {
-    std::vector<QString> folded(values.size());
+    std::vector<QString> strings(values.size());
+    std::vector<std::uint32_t> present;
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (!values[i].IsClear())
-            folded[i] = values[i].ToString().toLower();
-    auto keys = Ranks(
-        values.size(), [&](std::uint32_t a, std::uint32_t b) { return folded[a] < folded[b]; },
-        [&](std::uint32_t a, std::uint32_t b) { return folded[a] == folded[b]; });
+        if (!values[i].IsClear()) {
+            strings[i] = values[i].ToString();
+            present.push_back(std::uint32_t(i));
+        }
+    const TFoldedTexts texts(values.size(), [&](std::size_t i, QStringView& text) {
+        text = strings[i];
+        return !values[i].IsClear();
+    });
+    return RankFoldedTexts(texts, present, values.size());
+}
+
+// Mixed kinds: the comparison itself decides, through a total order that agrees with it where it is one.
+// Clear values, first in that order too, take the clear key as in every other kind.
+std::vector<std::int64_t> MixedKeys(const std::vector<Variant>& values) {
+    std::vector<std::int64_t> keys = Ranks(
+        values.size(),
+        [&](std::uint32_t a, std::uint32_t b) { return CompareForSort(values[a], values[b], false) < 0; },
+        [&](std::uint32_t a, std::uint32_t b) { return CompareForSort(values[a], values[b], false) == 0; });
     for (std::size_t i = 0; i < values.size(); ++i)
         if (values[i].IsClear())
             keys[i] = ClearKey;
     return keys;
 }
 
-// Mixed kinds: the comparison itself decides, through a total order that agrees with it where it is one.
-std::vector<std::int64_t> MixedKeys(const std::vector<Variant>& values) {
-    return Ranks(
-        values.size(),
-        [&](std::uint32_t a, std::uint32_t b) { return CompareForSort(values[a], values[b], false) < 0; },
-        [&](std::uint32_t a, std::uint32_t b) { return CompareForSort(values[a], values[b], false) == 0; });
-}
-
 } // namespace
+
+std::vector<std::int64_t> MakeTextSortKeys(const std::vector<QStringView>& texts,
+                                           const std::vector<bool>& present) {
+    std::vector<std::uint32_t> indexes;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (present[i])
+            indexes.push_back(std::uint32_t(i));
+    const TFoldedTexts folded(texts.size(), [&](std::size_t i, QStringView& text) {
+        text = texts[i];
+        return bool(present[i]);
+    });
+    return RankFoldedTexts(folded, indexes, texts.size());
+}
 
 std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values) {
     const TKeyKind kind = CommonKind(values);
@@ -129,47 +303,84 @@ std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values) {
     return keys;
 }
 
-void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage) {
+namespace {
+
+// One record in the sort: its first two rules' keys and its model row inline, so that most comparisons stay
+// in the item; later rules' keys are looked up by position only when those tie.
+struct TSortItem {
+    std::int64_t Key;
+    std::int64_t SecondKey; // the second rule's, 0 without one
+    int ModelRow;
+    std::uint32_t Position;
+    std::int8_t Frozen;
+};
+
+std::vector<std::int64_t> RuleKeys(const std::vector<int>& records, const TQuorGridSortStage& stage,
+                                   std::size_t rule) {
+    std::vector<std::int64_t> keys;
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    if (stage.ReadTexts && stage.ReadTexts(int(rule), records, texts, present)) {
+        keys = MakeTextSortKeys(texts, present);
+    } else {
+        std::vector<Variant> values;
+        stage.ReadValues(int(rule), records, values);
+        keys = MakeSortKeys(values);
+    }
+    if (stage.Orders[rule] == TQuorGridSortOrder::SortDescending)
+        for (std::int64_t& key : keys)
+            key = key == ClearKey ? std::numeric_limits<std::int64_t>::max() : -key;
+    return keys;
+}
+
+} // namespace
+
+std::int64_t ClearSortKey(TQuorGridSortOrder order) {
+    return order == TQuorGridSortOrder::SortDescending ? std::numeric_limits<std::int64_t>::max() : ClearKey;
+}
+
+bool IsClearSortKey(std::int64_t key) {
+    return key == ClearKey || key == std::numeric_limits<std::int64_t>::max();
+}
+
+void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage, int keptRules,
+                 std::vector<std::vector<std::int64_t>>* sortedKeys) {
     const std::size_t n = records.size();
     const std::size_t rules = stage.Orders.size();
-    // keys[rule * n + position], frozen ranks by position; records are sorted as positions.
-    std::vector<std::int64_t> keys(rules * n);
-    std::vector<Variant> values(n);
-    for (std::size_t rule = 0; rule < rules; ++rule) {
-        for (std::size_t i = 0; i < n; ++i)
-            values[i] = stage.ReadValue(int(rule), records[i]);
-        const std::vector<std::int64_t> ruleKeys = MakeSortKeys(values);
-        const bool descending = stage.Orders[rule] == TQuorGridSortOrder::SortDescending;
-        for (std::size_t i = 0; i < n; ++i)
-            keys[rule * n + i] = ruleKeys[i];
-        if (descending)
-            for (std::size_t i = 0; i < n; ++i)
-                keys[rule * n + i] =
-                    ruleKeys[i] == ClearKey ? std::numeric_limits<std::int64_t>::max() : -ruleKeys[i];
-    }
-    values.clear();
-    values.shrink_to_fit();
-    std::vector<std::int8_t> frozen(n);
+    std::vector<std::vector<std::int64_t>> keys;
+    for (std::size_t rule = 0; rule < rules; ++rule)
+        keys.push_back(RuleKeys(records, stage, rule));
+    std::vector<TSortItem> items(n);
     for (std::size_t i = 0; i < n; ++i)
-        frozen[i] = std::int8_t(stage.FrozenRank ? stage.FrozenRank(records[i]) : 0);
-
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (frozen[a] != frozen[b])
-            return frozen[a] < frozen[b];
-        for (std::size_t rule = 0; rule < rules; ++rule) {
-            const std::int64_t ka = keys[rule * n + a];
-            const std::int64_t kb = keys[rule * n + b];
+        items[i] =
+            TSortItem{rules > 0 ? keys[0][i] : 0, rules > 1 ? keys[1][i] : 0, records[i], std::uint32_t(i),
+                      std::int8_t(stage.FrozenRank ? stage.FrozenRank(records[i]) : 0)};
+    std::sort(items.begin(), items.end(), [&](const TSortItem& a, const TSortItem& b) {
+        if (a.Frozen != b.Frozen)
+            return a.Frozen < b.Frozen;
+        if (a.Key != b.Key)
+            return a.Key < b.Key;
+        if (a.SecondKey != b.SecondKey)
+            return a.SecondKey < b.SecondKey;
+        for (std::size_t rule = 2; rule < rules; ++rule) {
+            const std::int64_t ka = keys[rule][a.Position];
+            const std::int64_t kb = keys[rule][b.Position];
             if (ka != kb)
                 return ka < kb;
         }
-        return records[a] < records[b]; // ties keep model order, whatever the direction
+        return a.ModelRow < b.ModelRow; // ties keep model order, whatever the direction
     });
-    std::vector<int> sorted(n);
     for (std::size_t i = 0; i < n; ++i)
-        sorted[i] = records[order[i]];
-    records.swap(sorted);
+        records[i] = items[i].ModelRow;
+    if (!sortedKeys)
+        return;
+    sortedKeys->assign(std::size_t(std::min<std::size_t>(std::size_t(std::max(keptRules, 0)), rules)), {});
+    for (std::size_t rule = 0; rule < sortedKeys->size(); ++rule) {
+        std::vector<std::int64_t>& kept = (*sortedKeys)[rule];
+        kept.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            kept[i] = keys[rule][items[i].Position];
+    }
 }
 
 } // namespace Quor

@@ -15,16 +15,31 @@ namespace Quor {
 
 // Keys of one rule for a list of values; values[i] gets keys[i].
 std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values);
+// The same keys for texts viewed in place; a text not present stands for a clear value.
+std::vector<std::int64_t> MakeTextSortKeys(const std::vector<QStringView>& texts,
+                                           const std::vector<bool>& present);
 
 struct TQuorGridSortStage {
-    // For each rule (group rules first): its order and the value of model row r, read through the binding.
+    // For each rule (group rules first): its order, and the values of the model rows read through the
+    // binding (values[i] for modelRows[i]).
     std::vector<TQuorGridSortOrder> Orders;
-    std::function<Variant(int rule, int modelRow)> ReadValue;
+    std::function<void(int rule, const std::vector<int>& modelRows, std::vector<Variant>& values)> ReadValues;
+    // Optional: the texts of a rule kept as text, without making values; false sends the rule to ReadValues.
+    std::function<bool(int rule, const std::vector<int>& modelRows, std::vector<QStringView>& texts,
+                       std::vector<bool>& present)>
+        ReadTexts;
     // -1 top-frozen, 0 not frozen, +1 bottom-frozen.
     std::function<int(int modelRow)> FrozenRank;
 };
 
 // Sorts model rows: frozen rank, then the rules in order (descending ones reversed), ties by model row.
-void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage);
+// With `sortedKeys`, the keys of the first `keptRules` rules come back in the sorted order: equal keys of a
+// rule are exactly the values the comparison finds equal (Null against Unassigned aside: both are clear).
+void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage, int keptRules = 0,
+                 std::vector<std::vector<std::int64_t>>* sortedKeys = nullptr);
+// Whether a key returned by SortRecords stands for a clear value (Null or Unassigned).
+bool IsClearSortKey(std::int64_t key);
+// The key SortRecords gives a clear value under that order.
+std::int64_t ClearSortKey(TQuorGridSortOrder order);
 
 } // namespace Quor

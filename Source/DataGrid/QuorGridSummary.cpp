@@ -1,12 +1,391 @@
 #include "DataGrid/QuorGridSummary.h"
 
+#include "DataGrid/QuorGridModelController.h"
+#include "DataGrid/QuorGridModelDataBinding.h"
+#include "Platform/QuorAssert.h"
+
+#include <algorithm>
+
+QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
+
 namespace Quor {
 
-void TQuorGridSummary::Recalculate() {
+namespace {
+
+using SummaryType = TQuorGridSummaryType;
+
+// Sums take every value as a double; a value without numeric meaning (Null, a text that is no number)
+// counts as 0 rather than failing.
+double AsNumber(const Variant& value) {
+    if (value.VarType() == TVarType::varDouble || value.VarType() == TVarType::varInt64 ||
+        value.VarType() == TVarType::varInteger)
+        return value.ToDouble();
+    if (value.IsClear())
+        return 0.0;
+    if (value.IsNumeric())
+        return value.ToDouble();
+    Variant number;
+    return value.TryConvertTo(TVarType::varDouble, number) ? number.ToDouble() : 0.0;
+}
+
+} // namespace
+
+QString SummaryValueText(const TQuorGridSummaryValue& value) {
+    switch (value.SummaryType) {
+    case SummaryType::SummarySum:
+        return QStringLiteral("SUM=") + value.Value.DisplayText();
+    case SummaryType::SummaryMin:
+        return QStringLiteral("MIN=") + value.Value.DisplayText();
+    case SummaryType::SummaryMax:
+        return QStringLiteral("MAX=") + value.Value.DisplayText();
+    case SummaryType::SummaryCount:
+        return QString::number(value.Value.IsClear() ? 0 : value.Value.ToInt64());
+    case SummaryType::SummaryAverage:
+        // Nothing was taken: there is no average to show, rather than a division by zero.
+        if (value.Count == 0)
+            return QString();
+        return QStringLiteral("AVG=") + Variant(AsNumber(value.Value) / value.Count).DisplayText();
+    default:
+        return QString();
+    }
+}
+
+// --- Calculator --------------------------------------------------------------------------------------------
+
+void TQuorGridSummaryCalculator::Start(TQuorGridModelDataBinding* dataBinding, TModelItemDataRole role,
+                                       TQuorGridSummaryType summaryType) {
+    QUOR_ASSERT(std::none_of(FColumnValuesHash.begin(), FColumnValuesHash.end(),
+                             [dataBinding](const TEntry& e) { return e.DataBinding == dataBinding; }));
+    TEntry entry{dataBinding, {}, 0.0};
+    entry.Value.SummaryType = summaryType;
+    entry.Value.Role = role;
+    FColumnValuesHash.push_back(entry);
+}
+
+namespace {
+
+// The value comparison, answered directly for two values of one plain numeric type.
+int CompareForSummary(const Variant& a, const Variant& b) {
+    if (a.VarType() == b.VarType()) {
+        switch (a.VarType()) {
+        case TVarType::varInteger:
+        case TVarType::varInt64:
+            return a.ToInt64() < b.ToInt64() ? -1 : (a.ToInt64() > b.ToInt64() ? 1 : 0);
+        case TVarType::varCurrency:
+            return a.ToCurrency().Scaled < b.ToCurrency().Scaled
+                       ? -1
+                       : (a.ToCurrency().Scaled > b.ToCurrency().Scaled ? 1 : 0);
+        case TVarType::varDouble: {
+            const double x = a.ToDouble();
+            const double y = b.ToDouble();
+            if (x < y)
+                return -1;
+            if (x > y)
+                return 1;
+            if (x == y)
+                return 0;
+            break; // NaN: the general comparison decides
+        }
+        default:
+            break;
+        }
+    }
+    const qint64 result = CompareValues(a, b, false, false);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+} // namespace
+
+void TQuorGridSummaryCalculator::Accumulate(TEntry& entry, const Variant& value) {
+    TQuorGridSummaryValue& result = entry.Value;
+    ++result.Count;
+    switch (result.SummaryType) {
+    case SummaryType::SummarySum:
+    case SummaryType::SummaryAverage:
+        entry.Sum += AsNumber(value);
+        break;
+    case SummaryType::SummaryMin:
+        if (result.Value.IsEmpty() || CompareForSummary(value, result.Value) < 0)
+            result.Value = value;
+        break;
+    case SummaryType::SummaryMax: // ties take the later value
+        if (result.Value.IsEmpty() || CompareForSummary(value, result.Value) >= 0)
+            result.Value = value;
+        break;
+    default: // a count needs only Count
+        break;
+    }
+}
+
+void TQuorGridSummaryCalculator::Calculate(int firstRecord, int secondRecord) {
+    if (secondRecord < firstRecord)
+        return;
+    // Blocks of records reuse one small buffer instead of holding a value for every record at once.
+    constexpr int BlockRecords = 4096;
+    const std::vector<int>& map = FController->GetRecordsMap();
+    std::vector<int> rows;
+    std::vector<Variant> values;
+    std::vector<char> produced;
+    for (int block = firstRecord; block <= secondRecord; block += BlockRecords) {
+        const int end = std::min(secondRecord + 1, block + BlockRecords);
+        rows.assign(map.begin() + block, map.begin() + end);
+        for (TEntry& entry : FColumnValuesHash) {
+            entry.DataBinding->GetValues(rows, entry.Value.Role, values, &produced);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (produced[i]) // a value the model cannot produce is neither taken nor counted
+                    Accumulate(entry, values[i]);
+        }
+    }
+}
+
+TQuorGridSummaryValue TQuorGridSummaryCalculator::Stop(TQuorGridModelDataBinding* dataBinding) const {
+    for (const TEntry& entry : FColumnValuesHash) {
+        if (entry.DataBinding != dataBinding)
+            continue;
+        TQuorGridSummaryValue result = entry.Value;
+        switch (result.SummaryType) {
+        case SummaryType::SummarySum:
+        case SummaryType::SummaryAverage:
+            if (result.Count > 0)
+                result.Value = Variant(entry.Sum);
+            break;
+        case SummaryType::SummaryCount:
+            if (result.Count > 0)
+                result.Value = Variant(qint64(result.Count));
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+    return {};
+}
+
+// --- Settings ----------------------------------------------------------------------------------------------
+
+TQuorGridSummary::TQuorGridSummary(TQuorGridModelController* controller)
+    : FController(controller) {}
+
+TQuorGridSummary::~TQuorGridSummary() = default;
+
+void TQuorGridSummary::BeginChange() {
+    if (FController)
+        FController->BeginUpdate();
+}
+
+void TQuorGridSummary::EndChange() {
+    FChanged = true;
+    if (FController)
+        FController->EndUpdate();
+}
+
+void TQuorGridSummary::SetFooterSetting(TQuorGridModelDataBinding* dataBinding, TModelItemDataRole role,
+                                        TQuorGridSummaryType summaryType) {
+    BeginChange();
+    const auto found =
+        std::find_if(FFooterSummaryMap.begin(), FFooterSummaryMap.end(),
+                     [dataBinding](const auto& s) { return s->GetDataBinding() == dataBinding; });
+    if (summaryType == SummaryType::SummaryNone) {
+        if (found != FFooterSummaryMap.end())
+            FFooterSummaryMap.erase(found);
+    } else {
+        auto setting = std::make_unique<TQuorGridSummarySetting>(dataBinding, summaryType, role);
+        if (found != FFooterSummaryMap.end())
+            *found = std::move(setting);
+        else
+            FFooterSummaryMap.push_back(std::move(setting));
+    }
+    EndChange();
+}
+
+TQuorGridSummary::TGroupSettings*
+TQuorGridSummary::FindGroupSettings(const TQuorGridModelDataBinding* groupDataBinding) const {
+    for (const auto& group : FGroupSummaryMap)
+        if (group->GroupDataBinding == groupDataBinding)
+            return group.get();
+    return nullptr;
+}
+
+void TQuorGridSummary::SetGroupSetting(TQuorGridModelDataBinding* groupDataBinding,
+                                       TQuorGridModelDataBinding* dataBinding,
+                                       TQuorGridSummaryType summaryType, TModelItemDataRole role) {
+    BeginChange();
+    TGroupSettings* group = FindGroupSettings(groupDataBinding);
+    if (!group) {
+        group = FGroupSummaryMap.emplace_back(std::make_unique<TGroupSettings>()).get();
+        group->GroupDataBinding = groupDataBinding;
+    }
+    auto& settings = group->Settings;
+    const auto found = std::find_if(settings.begin(), settings.end(), [dataBinding](const auto& s) {
+        return s->GetDataBinding() == dataBinding;
+    });
+    if (!groupDataBinding && summaryType == SummaryType::SummaryNone) {
+        if (found != settings.end())
+            settings.erase(found);
+        if (settings.empty())
+            std::erase_if(FGroupSummaryMap,
+                          [](const auto& g) { return !g->GroupDataBinding && g->Settings.empty(); });
+    } else {
+        auto setting =
+            std::make_unique<TQuorGridSummaryGroupSetting>(groupDataBinding, dataBinding, summaryType, role);
+        if (found != settings.end())
+            *found = std::move(setting);
+        else
+            settings.push_back(std::move(setting));
+    }
+    EndChange();
+}
+
+TQuorGridSummarySetting* TQuorGridSummary::GetFooterSetting(int index) const {
+    return index >= 0 && index < GetFooterSettingsCount() ? FFooterSummaryMap[std::size_t(index)].get()
+                                                          : nullptr;
+}
+
+int TQuorGridSummary::GetGroupSettingsCount(TQuorGridModelDataBinding* groupDataBinding) const {
+    const TGroupSettings* group = FindGroupSettings(groupDataBinding);
+    return group ? int(group->Settings.size()) : 0;
+}
+
+TQuorGridSummaryGroupSetting* TQuorGridSummary::GetGroupSetting(TQuorGridModelDataBinding* groupDataBinding,
+                                                                int index) const {
+    const TGroupSettings* group = FindGroupSettings(groupDataBinding);
+    if (!group || index < 0 || index >= int(group->Settings.size()))
+        return nullptr;
+    return group->Settings[std::size_t(index)].get();
+}
+
+void TQuorGridSummary::GetGroupSummarySettings(TQuorGridModelDataBinding* groupDataBinding,
+                                               std::vector<TQuorGridSummaryGroupSetting*>& settings) const {
+    settings.clear();
+    if (const TGroupSettings* own = groupDataBinding ? FindGroupSettings(groupDataBinding) : nullptr)
+        for (const auto& setting : own->Settings)
+            settings.push_back(setting.get());
+    if (const TGroupSettings* defaults = FindGroupSettings(nullptr))
+        for (const auto& setting : defaults->Settings) {
+            const bool overridden = std::any_of(settings.begin(), settings.end(), [&](const auto* s) {
+                return s->GetDataBinding() == setting->GetDataBinding();
+            });
+            if (!overridden)
+                settings.push_back(setting.get());
+        }
+    std::erase_if(settings, [](const auto* s) { return s->GetSummaryType() == SummaryType::SummaryNone; });
+}
+
+void TQuorGridSummary::RemoveForDataBinding(TQuorGridModelDataBinding* dataBinding) {
+    std::erase_if(FFooterSummaryMap,
+                  [dataBinding](const auto& s) { return s->GetDataBinding() == dataBinding; });
+    std::erase_if(FGroupSummaryMap, [dataBinding](const auto& group) {
+        return group->GroupDataBinding == dataBinding ||
+               std::any_of(group->Settings.begin(), group->Settings.end(),
+                           [dataBinding](const auto& s) { return s->GetDataBinding() == dataBinding; });
+    });
+    FChanged = true;
+}
+
+void TQuorGridSummary::ClearSettings() {
+    BeginChange();
+    FFooterSummaryMap.clear();
+    FGroupSummaryMap.clear();
+    EndChange();
+}
+
+// --- Results -----------------------------------------------------------------------------------------------
+
+bool TQuorGridSummary::UsesColumn(int modelColumn) const {
+    const auto reads = [modelColumn](const auto& setting) {
+        return setting->GetDataBinding() && setting->GetDataBinding()->GetColumn() == modelColumn;
+    };
+    if (std::any_of(FFooterSummaryMap.begin(), FFooterSummaryMap.end(), reads))
+        return true;
+    return std::any_of(FGroupSummaryMap.begin(), FGroupSummaryMap.end(), [&](const auto& group) {
+        return (group->GroupDataBinding && group->GroupDataBinding->GetColumn() == modelColumn) ||
+               std::any_of(group->Settings.begin(), group->Settings.end(), reads);
+    });
+}
+
+void TQuorGridSummary::MarkChanged(int modelColumn) {
+    if (modelColumn == -1 || UsesColumn(modelColumn))
+        FChanged = true;
+}
+
+TQuorGridSummaryValue
+TQuorGridSummary::GetFooterSummaryValue(const TQuorGridModelDataBinding* dataBinding) const {
+    const int column = dataBinding ? dataBinding->GetColumn() : -1;
+    return column >= 0 && column < int(FFooterResults.size()) ? FFooterResults[std::size_t(column)]
+                                                              : TQuorGridSummaryValue{};
+}
+
+TQuorGridSummaryValue
+TQuorGridSummary::GetGroupSummaryValue(const TQuorGridModelGroup* group,
+                                       const TQuorGridModelDataBinding* dataBinding) const {
+    const int column = dataBinding ? dataBinding->GetColumn() : -1;
+    if (!group || column < 0 || column >= FResultColumnCount)
+        return {};
+    const std::size_t index =
+        std::size_t(FResultColumnCount) * std::size_t(group->Index) + std::size_t(column);
+    return index < FGroupResults.size() ? FGroupResults[index] : TQuorGridSummaryValue{};
+}
+
+bool TQuorGridSummary::CalculateFooter(int columnCount) {
+    FFooterResults.assign(std::size_t(columnCount), TQuorGridSummaryValue{});
+    if (FFooterSummaryMap.empty())
+        return false;
+    TQuorGridSummaryCalculator calculator(this, FController);
+    for (const auto& setting : FFooterSummaryMap)
+        if (setting->GetSummaryType() != SummaryType::SummaryNone)
+            calculator.Start(setting->GetDataBinding(), setting->GetRole(), setting->GetSummaryType());
+    calculator.Calculate(0, FController->GetRecordCount() - 1);
+    for (const auto& setting : FFooterSummaryMap) {
+        const int column = setting->GetDataBinding()->GetColumn();
+        if (setting->GetSummaryType() != SummaryType::SummaryNone && column >= 0 && column < columnCount)
+            FFooterResults[std::size_t(column)] = calculator.Stop(setting->GetDataBinding());
+    }
+    return true;
+}
+
+bool TQuorGridSummary::CalculateGroups(int columnCount) {
+    const int groupCount = FController->ModelGroupCount();
+    FGroupResults.assign(std::size_t(columnCount) * std::size_t(groupCount), TQuorGridSummaryValue{});
+    bool any = false;
+    const TQuorGridSortColumnRules& rules = FController->GetSortRules();
+    std::vector<TQuorGridSummaryGroupSetting*> settings;
+    for (int j = 0; j < rules.GetGroupRulesCount(); ++j) {
+        TQuorGridModelDataBinding* grouping = rules.GetGroupRule(j)->DataBinding;
+        GetGroupSummarySettings(grouping, settings);
+        if (settings.empty())
+            continue;
+        any = true;
+        for (int g = 0; g < groupCount; ++g) {
+            const TQuorGridModelGroup* group = FController->ModelGroup(g);
+            if (group->DataBinding != grouping)
+                continue;
+            TQuorGridSummaryCalculator calculator(this, FController);
+            for (const auto* setting : settings)
+                calculator.Start(setting->GetDataBinding(), setting->GetRole(), setting->GetSummaryType());
+            calculator.Calculate(group->FirstRecord, group->LastRecord);
+            for (const auto* setting : settings) {
+                const int column = setting->GetDataBinding()->GetColumn();
+                if (column >= 0 && column < columnCount)
+                    FGroupResults[std::size_t(columnCount) * std::size_t(group->Index) +
+                                  std::size_t(column)] = calculator.Stop(setting->GetDataBinding());
+            }
+        }
+    }
+    return any;
+}
+
+void TQuorGridSummary::Calculate() {
     if (!FChanged)
         return;
     FChanged = false;
     ++FRecalculationCount;
+    FResultColumnCount = FController ? FController->GetModelColumnCount() : 0;
+    if (!FController)
+        return;
+    const bool footer = CalculateFooter(FResultColumnCount);
+    const bool groups = CalculateGroups(FResultColumnCount);
+    if ((footer || groups) && OnCalculate)
+        OnCalculate(this);
 }
 
 } // namespace Quor

@@ -6,6 +6,23 @@ TModelIndex TModelIndex::GetParent() const {
     return M ? M->GetParent(*this) : Null();
 }
 
+void TQuorModelAbstract::GetColumnData(int column, const std::vector<int>& rows, const TModelIndex& parent,
+                                       TModelItemDataRole role, std::vector<Variant>& values,
+                                       std::vector<char>* produced) {
+    values.assign(rows.size(), Variant());
+    if (produced)
+        produced->assign(rows.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Variant value;
+        const TModelIndex index = CreateIndex(rows[i], column, parent);
+        if (index.IsValid() && GetData(index, value, role)) {
+            values[i] = std::move(value);
+            if (produced)
+                (*produced)[i] = 1;
+        }
+    }
+}
+
 QString TQuorModelAbstract::GetLastError() {
     return std::exchange(FLastError, QString());
 }

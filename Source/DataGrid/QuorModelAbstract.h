@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace Quor {
 
@@ -105,6 +106,21 @@ public:
     virtual bool Submit() = 0;
     virtual void Revert() = 0;
     virtual void Reset() = 0;
+    // The values of one column for many rows, values[i] for rows[i]; Unassigned where GetData would give
+    // nothing, and then produced[i] is 0 when asked for. Reads cell by cell; a model that keeps its values
+    // by column answers without moving a cursor.
+    virtual void GetColumnData(int column, const std::vector<int>& rows, const TModelIndex& parent,
+                               TModelItemDataRole role, std::vector<Variant>& values,
+                               std::vector<char>* produced = nullptr);
+
+    // Views of the texts of a column kept as text, for readers that fold and rank many at once: texts[i] for
+    // rows[i] where present[i]; a row without a value (null or unreadable) is not present. False when the
+    // model cannot give them exactly as GetData would (the caller then reads values).
+    virtual bool GetColumnTexts(int /*column*/, const std::vector<int>& /*rows*/,
+                                const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
+                                std::vector<QStringView>& /*texts*/, std::vector<bool>& /*present*/) {
+        return false;
+    }
 
     // The text of the last failure; reading it clears it.
     QString GetLastError();

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
+
 using namespace Quor;
 
 namespace {
@@ -353,4 +355,46 @@ TEST_F(DataSourceModelTest, AValueForAnotherRecordNeverLandsInTheRecordBeingEdit
     EXPECT_TRUE(Stored(2, "name") == Variant("this"));
     EXPECT_TRUE(Stored(5, "name") == Variant("n5"));
     EXPECT_TRUE(Read(5, 1) == Variant("other"));
+}
+
+// The column read used by sorting and grouping must give what cell-by-cell reads give, in every state.
+TEST_F(DataSourceModelTest, ColumnReadsEqualCellReads) {
+    struct TCase {
+        const char* Name;
+        bool HideRecordNumbers;
+        std::function<void()> Prepare;
+    };
+    const TCase cases[] = {
+        {"browsing", false, [] {}},
+        {"no record numbers", true, [] {}},
+        {"pending changes", false,
+         [this] {
+             Write(3, 1, "pending");
+             Write(250, 2, -7);
+         }},
+        {"record being edited", false,
+         [this] {
+             DataSet->SetRecNo(5);
+             DataSet->Edit();
+             DataSet->FieldByName("qty")->SetValue(99);
+         }},
+    };
+    const std::vector<int> rows = {0, 299, 5, 3, 250, -1, 300, 150, 5};
+    for (const TCase& c : cases) {
+        Build(300, c.HideRecordNumbers);
+        c.Prepare();
+        for (int column : {1, 2, 7}) {
+            std::vector<Variant> bulk;
+            Model.GetColumnData(column, rows, TModelIndex::Null(), TModelItemDataRole::DisplayRole, bulk);
+            ASSERT_EQ(bulk.size(), rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                Variant single;
+                const TModelIndex index = Model.CreateIndex(rows[i], column, TModelIndex::Null());
+                if (!Model.GetData(index, single, TModelItemDataRole::DisplayRole))
+                    single = Variant();
+                EXPECT_TRUE(bulk[i].VarType() == single.VarType() && bulk[i] == single)
+                    << c.Name << " column " << column << " row " << rows[i];
+            }
+        }
+    }
 }

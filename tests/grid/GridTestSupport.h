@@ -4,6 +4,7 @@
 #include "DataGrid/QuorDataGridModelController.h"
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace Quor::Test {
@@ -38,7 +39,7 @@ public:
     int GetColumnCount(const TModelIndex&) override { return FColumns; }
     bool HasChildren(const TModelIndex&) override { return false; }
     bool GetData(const TModelIndex& index, Variant& value, TModelItemDataRole) override {
-        if (!index.IsValid())
+        if (!index.IsValid() || Unreadable.count({index.Row, index.Column}))
             return false;
         ++Reads;
         value = FRows[std::size_t(index.Row)][std::size_t(index.Column)];
@@ -50,7 +51,11 @@ public:
         Change(index.Row, index.Column, value);
         return true;
     }
-    void GetHeaderData(int, int, Variant& value, TModelItemDataRole) override { value = Variant(); }
+    void GetHeaderData(int column, int, Variant& value, TModelItemDataRole role) override {
+        value = Variant();
+        if (role == TModelItemDataRole::TitleRole && column >= 0 && column < int(Titles.size()))
+            value = Variant(Titles[std::size_t(column)]);
+    }
     bool SetHeaderData(int, int, const Variant&, TModelItemDataRole) override { return false; }
     bool InsertRow(int, const TModelIndex&) override { return false; }
     bool InsertColumns(int, int, const TModelIndex&) override { return false; }
@@ -68,6 +73,8 @@ public:
     }
 
     long long Reads = 0;
+    std::vector<QString> Titles;              // the title header of each column
+    std::set<std::pair<int, int>> Unreadable; // (row, column) cells whose reads fail
 
 private:
     int FColumns;
@@ -90,9 +97,15 @@ public:
     void GroupExpanded(TQuorGridModelGroup*) override {}
     void GroupCollapsing(TQuorGridModelGroup*, bool&) override {}
     void GroupCollapsed(TQuorGridModelGroup*) override {}
-    void FilterActivated() override {}
-    void FilterDeactivated() override {}
-    void SelectionChanged(TQuorGridSelection*, TQuorGridSelection*) override {}
+    void FilterActivated() override { ++FilterActivations; }
+    void FilterDeactivated() override { ++FilterDeactivations; }
+    void SelectionChanged(TQuorGridSelection* selection, TQuorGridSelection* oldSelection) override {
+        if (OnSelectionChanged)
+            OnSelectionChanged(selection, oldSelection);
+    }
+    int FilterActivations = 0;
+    int FilterDeactivations = 0;
+    std::function<void(TQuorGridSelection*, TQuorGridSelection*)> OnSelectionChanged;
     TQuorGridModelDataBinding* DataBindingByColumnIndex(int index) override {
         return index >= 0 && index < int(Bindings.size()) ? Bindings[std::size_t(index)] : nullptr;
     }

@@ -290,3 +290,23 @@ TEST_F(ControllerTest, IncrementalStateEqualsAFreshRebuild) {
 }
 
 } // namespace
+
+namespace {
+
+// Groups of a full rebuild break where the sort keys change; clear values share a key, so Null and
+// Unassigned neighbours are still told apart by the comparison (which never finds them equal).
+TEST_F(ControllerTest, GroupsFromSortKeysKeepNullAndUnassignedApart) {
+    const Variant texts[] = {Variant::Null(), Variant(), Variant::Null(), "a", "A", Variant()};
+    for (const Variant& text : texts)
+        Model.AddRow({text, Variant(qint64(0))});
+    Controller->SetModel(&Model);
+    GroupBy(Text.get());
+    EXPECT_EQ(Records(), (std::vector<int>{0, 1, 2, 5, 3, 4}));
+    std::vector<std::pair<int, int>> groups;
+    for (int g = 0; g < Controller->ModelGroupCount(); ++g)
+        groups.emplace_back(Controller->ModelGroup(g)->FirstRecord, Controller->ModelGroup(g)->LastRecord);
+    EXPECT_EQ(groups, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}}));
+    EXPECT_EQ(Controller->ModelGroup(4)->GroupValue.ToString(), "a") << "the group shows its first record";
+}
+
+} // namespace

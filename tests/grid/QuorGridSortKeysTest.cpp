@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Quor;
@@ -31,9 +32,28 @@ TEST(QuorGridSortKeys, AgreeWithTheValueComparisonForEveryKind) {
     std::mt19937 random(7);
     const auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
     const QString texts[] = {"b", "A", "a", "B", "", "ä", "Ä", "ab", "aB", "a b", "Z", "0"};
+    // Long shared prefixes, ends inside the 8-unit prefix, embedded U+0000, and case mappings that change
+    // length or leave ASCII.
+    const QString prefixed[] = {"Name 1",
+                                "name 10",
+                                "NAME 100000000",
+                                "name 10000000",
+                                "name 1000000001",
+                                "Name 1000000000",
+                                "name ",
+                                QString::fromUtf8("name \0", 6),
+                                QString::fromUtf8("name \0x", 7),
+                                "name \u0130",
+                                "name \u00df",
+                                "name i\u0307"};
+    // 60 values rank every value; 300 drawn from a few texts take the path that ranks each distinct text
+    // once.
+    constexpr int Few = 60;
+    constexpr int Many = 300;
     struct TCase {
         const char* Name;
         std::function<Variant()> Make;
+        int Count = Few;
     };
     const TCase cases[] = {
         {"integers", [&] { return Variant(qint64(pick(21)) - 10); }},
@@ -44,15 +64,31 @@ TEST(QuorGridSortKeys, AgreeWithTheValueComparisonForEveryKind) {
          [&] { return Variant::FromDateTime(double(pick(9) - 4) + (pick(4) / 4.0) * (pick(2) ? 1 : -1)); }},
         {"booleans", [&] { return Variant(pick(2) == 1); }},
         {"texts", [&] { return Variant(texts[pick(std::size(texts))]); }},
+        {"many of few texts", [&] { return Variant(texts[pick(std::size(texts))]); }, Many},
+        {"many of few texts with nulls",
+         [&] { return pick(4) == 0 ? Variant::Null() : Variant(prefixed[pick(std::size(prefixed))]); }, Many},
         {"with nulls", [&] { return pick(4) == 0 ? Variant::Null() : Variant(qint64(pick(5))); }},
+        {"shared prefixes", [&] { return Variant(prefixed[pick(std::size(prefixed))]); }},
         {"texts with nulls",
          [&] { return pick(4) == 0 ? Variant::Null() : Variant(texts[pick(std::size(texts))]); }},
     };
     for (const TCase& c : cases) {
         std::vector<Variant> values;
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < c.Count; ++i)
             values.push_back(c.Make());
         ExpectKeysAgreeWithComparison(values, c.Name);
+        if (std::all_of(values.begin(), values.end(),
+                        [](const Variant& v) { return v.IsClear() || v.IsString(); })) {
+            // Texts viewed in place rank exactly as the same texts read as values.
+            std::vector<QString> strings;
+            for (const Variant& v : values)
+                strings.push_back(v.IsClear() ? QString() : v.ToString());
+            std::vector<QStringView> views(strings.begin(), strings.end());
+            std::vector<bool> present;
+            for (const Variant& v : values)
+                present.push_back(!v.IsClear());
+            EXPECT_EQ(MakeTextSortKeys(views, present), MakeSortKeys(values)) << c.Name;
+        }
     }
 }
 
@@ -68,7 +104,11 @@ TEST(QuorGridSortKeys, SortRecordsOrdersByRulesThenModelRowInBothDirections) {
         std::vector<int> records = {0, 1, 2, 3, 4};
         TQuorGridSortStage stage;
         stage.Orders = {c.Order};
-        stage.ReadValue = [&](int, int row) { return column[std::size_t(row)]; };
+        stage.ReadValues = [&](int, const std::vector<int>& rows, std::vector<Variant>& values) {
+            values.clear();
+            for (int row : rows)
+                values.push_back(column[std::size_t(row)]);
+        };
         SortRecords(records, stage);
         EXPECT_EQ(records, c.Expected);
     }

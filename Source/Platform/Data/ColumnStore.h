@@ -45,6 +45,10 @@ public:
     qsizetype Count() const { return qsizetype(FNulls.size()); }
     bool IsNull(qsizetype row) const { return FNulls[std::size_t(row)]; }
     Variant Get(qsizetype row) const;
+    // The text of a Text column's non-null row, viewed in place; valid until the column changes.
+    QStringView GetText(qsizetype row) const {
+        return QStringView(FTextData[std::size_t(row)], qsizetype(FLengths[std::size_t(row)]));
+    }
     // `value` must already be of the column's value type, or Null.
     void Set(qsizetype row, const Variant& value);
     void Insert(qsizetype row, const Variant& value);

@@ -317,6 +317,27 @@ Variant TDataSet::GetFieldValue(const TField& field) const {
     return FColumns[index]->Get(FCurrent);
 }
 
+Variant TDataSet::GetPostedValue(int row, int fieldIndex) const {
+    QUOR_ASSERT(fieldIndex >= 0 && fieldIndex < GetColumnCount());
+    QUOR_ASSERT(row >= 0 && row < GetRecordCount());
+    return FColumns[std::size_t(fieldIndex)]->Get(row);
+}
+
+bool TDataSet::IsTextColumn(int fieldIndex) const {
+    return fieldIndex >= 0 && fieldIndex < GetColumnCount() &&
+           FColumns[std::size_t(fieldIndex)]->GetKind() == TStorageKind::Text;
+}
+
+bool TDataSet::GetPostedText(int row, int fieldIndex, QStringView& text) const {
+    QUOR_ASSERT(IsTextColumn(fieldIndex));
+    QUOR_ASSERT(row >= 0 && row < GetRecordCount());
+    const TQuorColumn& column = *FColumns[std::size_t(fieldIndex)];
+    if (column.IsNull(row))
+        return false;
+    text = column.GetText(row);
+    return true;
+}
+
 void TDataSet::SetFieldValue(TField& field, const Variant& value) {
     if (!IsEditState(FState))
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));

@@ -93,6 +93,13 @@ public:
     // 0-based current row, -1 when there is none. Data links move it without events to read their buffers.
     int GetCurrentRow() const { return FCurrent; }
     void MoveCursorQuietly(int row);
+    // The posted value of field `fieldIndex` in 0-based row `row`, wherever the cursor stands; bulk readers
+    // use it instead of moving the cursor per record.
+    Variant GetPostedValue(int row, int fieldIndex) const;
+    // Whether the field's values are kept as texts; then GetPostedText views them in place (null rows give
+    // false), valid until the data set changes.
+    bool IsTextColumn(int fieldIndex) const;
+    bool GetPostedText(int row, int fieldIndex, QStringView& text) const;
     // Bytes held by the records.
     std::size_t MemoryBytes() const;
 
