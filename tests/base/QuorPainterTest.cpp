@@ -26,22 +26,23 @@ template <typename Draw> QImage Paint(qreal scale, int size, Draw draw) {
     return image;
 }
 
-// Lists, for one row of device pixels, which columns are fully covered, partly covered or empty.
+// '#' for a fully covered device pixel, '+' for a partly covered one, '.' for an empty one.
+QChar Coverage(const QImage& image, int x, int y) {
+    const int alpha = qAlpha(PixelAt(image, x, y));
+    return alpha == 255 ? '#' : (alpha == 0 ? '.' : '+');
+}
+
 QString RowCoverage(const QImage& image, int y) {
     QString row;
-    for (int x = 0; x < image.width(); ++x) {
-        const int alpha = qAlpha(PixelAt(image, x, y));
-        row += alpha == 255 ? '#' : (alpha == 0 ? '.' : '+');
-    }
+    for (int x = 0; x < image.width(); ++x)
+        row += Coverage(image, x, y);
     return row;
 }
 
 QString ColumnCoverage(const QImage& image, int x) {
     QString column;
-    for (int y = 0; y < image.height(); ++y) {
-        const int alpha = qAlpha(PixelAt(image, x, y));
-        column += alpha == 255 ? '#' : (alpha == 0 ? '.' : '+');
-    }
+    for (int y = 0; y < image.height(); ++y)
+        column += Coverage(image, x, y);
     return column;
 }
 
