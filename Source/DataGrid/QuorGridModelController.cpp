@@ -20,7 +20,13 @@ TQuorGridModelController::TQuorGridModelController(std::unique_ptr<TQuorGridView
 }
 
 TQuorGridModelController::~TQuorGridModelController() {
-    SetModel(nullptr, TModelIndex::Null());
+    // Let go of the model without the rebuild SetModel makes: a rebuild would recalculate summaries and tell
+    // the view, reading bindings and a view that their owners may already have freed.
+    if (FModel) {
+        UnhookModel();
+        SubmitData();
+        FModel = nullptr;
+    }
     FGridRows.clear();
     FFocusedRowIndex.reset();
     for (TQuorGridPersistentRow* row : FPersistRows)
