@@ -4,6 +4,8 @@ set -euo pipefail
 build_dir=${1:-build}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Only read by sanitizer builds (-DQUOR_SANITIZE=ON).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE window
 
