@@ -8,6 +8,7 @@
 #include "QuorTestPrinters.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -319,5 +320,8 @@ TEST(ResourcesTest, PictureOfTheArtwork) {
             x += 14;
         }
     }
-    QuorTest::SavePicture(sheet, "base-artwork.png");
+    EXPECT_TRUE(QFileInfo::exists(QuorTest::SavePicture(sheet, "base-artwork.png")));
+    // The close glyph's centre took the shade colour; the selected decoration is light blue inside.
+    EXPECT_EQ(sheet.pixelColor(200 + 9, 5 + 9).rgb() & 0xFFFFFF, 0x2A6FDBu);
+    EXPECT_GT(sheet.pixelColor(130 + 15, 5 + 15).blue(), sheet.pixelColor(130 + 15, 5 + 15).red());
 }
