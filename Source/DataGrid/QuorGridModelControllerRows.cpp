@@ -5,6 +5,7 @@
 #include "DataGrid/QuorGridModelController.h"
 #include "DataGrid/QuorGridModelDataBinding.h"
 #include "DataGrid/QuorGridSortKeys.h"
+#include "DataGrid/QuorGridWaitCursor.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 
@@ -18,28 +19,6 @@ QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
 namespace Quor {
 
 namespace {
-
-// Shows the wait cursor for a rebuild and restores the previous one on every exit path.
-class TWaitCursor {
-public:
-    explicit TWaitCursor(bool show)
-        : FService(show ? Services().Cursor() : nullptr) {
-        if (FService) {
-            FPrevious = FService->GetCursor();
-            FService->SetCursor(crHourGlass);
-        }
-    }
-    ~TWaitCursor() {
-        if (FService)
-            FService->SetCursor(FPrevious);
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    IQuorCursorService* FService;
-    TCursor FPrevious = crDefault;
-};
 
 // Bound controls of a data-source model's data set stay quiet while the records are sorted.
 class TControlsDisabled {
@@ -69,7 +48,7 @@ int Sign(qint64 value) {
 // --- Update cycle ------------------------------------------------------------------------------------------
 
 void TQuorGridModelController::Refresh() {
-    TWaitCursor cursor(FShowWaitCursor);
+    TQuorGridWaitCursor cursor(FShowWaitCursor);
     BeginUpdate();
     FRecordSortingDirty = true;
     FRecordGroupingDirty = true;
@@ -205,7 +184,7 @@ void TQuorGridModelController::SortRecordsMap() {
 }
 
 void TQuorGridModelController::RebuildRecordsMap() {
-    TWaitCursor cursor(FShowWaitCursor);
+    TQuorGridWaitCursor cursor(FShowWaitCursor);
     const int n = FModel ? FModel->GetRowCount(FParentIndex) : 0;
     FPureRowCount = n;
     FFrozenRows.clear();
@@ -342,7 +321,7 @@ void TQuorGridModelController::ModelAboutToBeReset() {
 }
 
 void TQuorGridModelController::ModelReset() {
-    TWaitCursor cursor(FShowWaitCursor);
+    TQuorGridWaitCursor cursor(FShowWaitCursor);
     FRecordSortingDirty = true;
     FSummary->MarkChanged();
     FViewHost->ModelUpdated();

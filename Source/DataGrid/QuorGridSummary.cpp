@@ -2,6 +2,7 @@
 
 #include "DataGrid/QuorGridModelController.h"
 #include "DataGrid/QuorGridModelDataBinding.h"
+#include "DataGrid/QuorGridWaitCursor.h"
 #include "Platform/QuorAssert.h"
 
 #include <algorithm>
@@ -382,6 +383,7 @@ void TQuorGridSummary::Calculate() {
     FResultColumnCount = FController ? FController->GetModelColumnCount() : 0;
     if (!FController)
         return;
+    TQuorGridWaitCursor cursor(FController->IsShowWaitCursor());
     const bool footer = CalculateFooter(FResultColumnCount);
     const bool groups = CalculateGroups(FResultColumnCount);
     if ((footer || groups) && OnCalculate)

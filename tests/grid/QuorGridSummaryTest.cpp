@@ -1,5 +1,7 @@
 #include "GridTestSupport.h"
 
+#include "Platform/QuorServiceDoubles.h"
+
 #include <gtest/gtest.h>
 
 using namespace Quor;
@@ -184,3 +186,15 @@ TEST_F(SummaryTest, MarkingByColumnAndRemovingAColumn) {
 }
 
 } // namespace
+
+TEST_F(SummaryTest, RecalculationShowsTheWaitCursorWhenTheControllerAsks) {
+    Fill({{"r", "p", 1}, {"r", "p", 2}});
+    for (const bool show : {false, true}) {
+        TQuorScopedServices services;
+        services.Cursor().SetCursor(crIBeam);
+        Controller->SetShowWaitCursor(show);
+        Summary().SetFooterSetting(Amount(), R::DisplayRole, show ? S::SummarySum : S::SummaryMax);
+        EXPECT_EQ(services.Cursor().History().contains(crHourGlass), show);
+        EXPECT_EQ(services.Cursor().GetCursor(), crIBeam); // restored
+    }
+}
