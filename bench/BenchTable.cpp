@@ -1,5 +1,8 @@
 #include "BenchTable.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +108,15 @@ long long PeakResidentBytes() {
 void ResetPeakMemory() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5"; // resets VmHWM to the current resident size
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchDatabasePath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace Quor::Bench

@@ -14,6 +14,10 @@ constexpr int BenchCategoryCount = 1'000;
 QString BenchDatabasePath();
 QString CategoryText(int category);
 
+// The main of a benchmark program on the table: makes the table outside any timing, then runs the
+// benchmarks the command line selects.
+int RunBenchmarks(int argc, char** argv);
+
 // Resident memory of this process in bytes, and its peak since the last ResetPeakMemory.
 long long ResidentBytes();
 long long PeakResidentBytes();

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
 
@@ -94,10 +93,5 @@ BENCHMARK(BM_OpenTable_QSqlTableModel)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Bench::BenchDatabasePath(); // the first run makes the table outside any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quor::Bench::RunBenchmarks(argc, argv);
 }

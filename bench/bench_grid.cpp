@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
@@ -351,10 +350,5 @@ BENCHMARK(BM_SelectRows_Quor)->ArgName("rows")->Arg(1000)->Arg(10000)->Unit(benc
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Bench::BenchDatabasePath(); // the first run makes the table outside any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quor::Bench::RunBenchmarks(argc, argv);
 }
