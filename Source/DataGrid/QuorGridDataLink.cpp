@@ -118,7 +118,8 @@ void TQuorGridDataLink::AddEvent(TModelEventID id, int recNo, int column) {
     case TModelEventID::meInsert:
     case TModelEventID::meRemove:
     case TModelEventID::meChange:
-        if (IsCoveredByQueuedInsert(id, recNo))
+        if (IsCoveredByQueuedInsert(id, recNo) ||
+            (id == TModelEventID::meRemove && ExtendQueuedRemove(recNo)))
             break;
         if (!CanQueueBehind(id, recNo))
             FEvents.assign(1, {TModelEventID::meReset, -1, -1});
@@ -126,6 +127,19 @@ void TQuorGridDataLink::AddEvent(TModelEventID id, int recNo, int column) {
             FEvents.push_back({id, recNo, column});
         break;
     }
+}
+
+// A deletion next to the range of deletions queued last joins it: after records S .. S + c - 1 went, the
+// record now numbered S was S + c, and the one numbered S - 1 is still S - 1.
+bool TQuorGridDataLink::ExtendQueuedRemove(int recNo) {
+    if (FEvents.empty() || FEvents.back().ID != TModelEventID::meRemove)
+        return false;
+    TModelEvent& last = FEvents.back();
+    if (recNo != last.RecNo && recNo != last.RecNo - 1)
+        return false;
+    last.RecNo = recNo;
+    ++last.Count;
+    return true;
 }
 
 bool TQuorGridDataLink::IsCoveredByQueuedInsert(TModelEventID id, int recNo) const {
@@ -161,31 +175,54 @@ bool TQuorGridDataLink::CanQueueBehind(TModelEventID id, int recNo) const {
 
 void TQuorGridDataLink::SendEvents() {
     FEventsTimer->stop();
-    while (!FEvents.empty()) {
-        const TModelEvent event = FEvents.front();
-        FEvents.pop_front();
-        switch (event.ID) {
-        case TModelEventID::meReset:
-            FModel->AboutToBeResetEvent();
-            FModel->ResetEvent();
-            break;
-        case TModelEventID::meInsert:
-            FModel->InsertRowEvent(TModelIndex::Null(), event.RecNo);
-            break;
-        case TModelEventID::meRemove:
-            FModel->RemoveRowsEvent(TModelIndex::Null(), event.RecNo, event.RecNo);
-            break;
-        case TModelEventID::meChange:
-            FModel->DataChangedEvent(FModel->CreateIndex(event.RecNo, event.Column, TModelIndex::Null()));
-            break;
+    if (FEvents.empty())
+        return;
+    // The events describe the data set as it is after all of them: the model's receiver reads it once, at
+    // the end.
+    FModel->BeginNotificationsEvent();
+    try {
+        while (!FEvents.empty()) {
+            const TModelEvent event = FEvents.front();
+            FEvents.pop_front();
+            DeliverEvent(event);
         }
+    } catch (...) {
+        FModel->EndNotificationsEvent();
+        throw;
     }
+    FModel->EndNotificationsEvent();
+}
+
+void TQuorGridDataLink::DeliverEvent(const TModelEvent& event) {
+    switch (event.ID) {
+    case TModelEventID::meReset:
+        FModel->AboutToBeResetEvent();
+        FModel->ResetEvent();
+        break;
+    case TModelEventID::meInsert:
+        FModel->InsertRowEvent(TModelIndex::Null(), event.RecNo);
+        break;
+    case TModelEventID::meRemove:
+        FModel->RemoveRowsEvent(TModelIndex::Null(), event.RecNo, event.RecNo + event.Count - 1);
+        break;
+    case TModelEventID::meChange:
+        FModel->DataChangedEvent(FModel->CreateIndex(event.RecNo, event.Column, TModelIndex::Null()));
+        break;
+    }
+}
+
+void TQuorGridDataLink::ClearEvents() {
+    FEventsTimer->stop();
+    FEvents.clear();
 }
 
 // --- Notifications -----------------------------------------------------------------------------------------
 
 void TQuorGridDataLink::DataEvent(TDataEvent event, std::intptr_t info) {
+    FRecordsChangedUnseen =
+        event == TDataEvent::deDataSetChange && info == RecordsChangedWhileControlsDisabled;
     TDataLink::DataEvent(event, info);
+    FRecordsChangedUnseen = false;
     if (event == TDataEvent::deUpdateState)
         FSaveState = GetDataSet() ? GetDataSet()->GetState() : TDataSetState::dsInactive;
 }
@@ -194,6 +231,7 @@ void TQuorGridDataLink::ActiveChanged() {
     SetBufferCount(BufferRecords);
     TDataSet* dataSet = GetDataSet();
     FAllRecordCount = IsActive() && dataSet ? dataSet->GetRecordCount() : -1;
+    ClearEvents(); // the reset below covers them
     FModel->AboutToBeResetEvent();
     FModel->ResetEvent();
     ForgetSequencedRecNo();
@@ -212,10 +250,15 @@ void TQuorGridDataLink::DataSetChanged() {
     FAllRecordCount = dataSet->GetRecordCount();
     if (!dataSet->IsSequenced() && FSequencedRecNo < 0)
         RecomputeSequencedRecNo();
+    if (FRecordsChangedUnseen) {
+        // Records were posted or deleted while controls were disabled; which ones is unknown.
+        AddEvent(TModelEventID::meReset, -1, -1);
+        ForgetSequencedRecNo();
+        return;
+    }
     if (IsEditState(dataSet->GetState()) || old == FAllRecordCount)
         return;
     if (old == FAllRecordCount + 1 && FBrowseRecNo >= 0) {
-        FModel->PendingRowsRemoved(FBrowseRecNo);
         AddEvent(TModelEventID::meRemove, FBrowseRecNo, -1);
     } else {
         AddEvent(TModelEventID::meReset, -1, -1);
@@ -248,7 +291,6 @@ void TQuorGridDataLink::EditingChanged() {
         AddEvent(TModelEventID::meReset, -1, -1);
     } else {
         const int row = FBrowseRecNo == FAllRecordCount ? FBrowseRecNo : FBrowseRecNo + 1;
-        FModel->PendingRowsInserted(row);
         AddEvent(TModelEventID::meInsert, row, -1);
         ++FAllRecordCount;
     }

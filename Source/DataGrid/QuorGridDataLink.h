@@ -20,6 +20,8 @@ struct TModelEvent {
     TModelEventID ID = TModelEventID::meReset;
     int RecNo = -1;
     int Column = -1;
+    // meRemove: the records RecNo .. RecNo + Count - 1 (consecutive deletions travel as one range).
+    int Count = 1;
     friend bool operator==(const TModelEvent& a, const TModelEvent& b) = default;
 };
 
@@ -40,8 +42,10 @@ public:
     TDataSetState GetSaveState() const { return FSaveState; }
 
     void AddEvent(TModelEventID id, int recNo, int column);
-    // Delivers the queued events to the model now.
+    // Delivers the queued events to the model now, as one group of notifications.
     void SendEvents();
+    // Forgets the queued events: their receiver has read the data set as it is now.
+    void ClearEvents();
     const std::deque<TModelEvent>& GetEvents() const { return FEvents; }
     bool IsTimerActive() const;
 
@@ -62,6 +66,8 @@ protected:
 
 private:
     bool IsCoveredByQueuedInsert(TModelEventID id, int recNo) const;
+    bool ExtendQueuedRemove(int recNo);
+    void DeliverEvent(const TModelEvent& event);
     bool CanQueueBehind(TModelEventID id, int recNo) const;
     bool IsSequencedDataSet() const;
     void RecomputeSequencedRecNo();
@@ -76,6 +82,8 @@ private:
     std::deque<TModelEvent> FEvents;
     std::unique_ptr<QTimer> FEventsTimer;
     bool FDisableChanges = false;
+    // The data-set change being handled ends a bracket in which records changed unseen.
+    bool FRecordsChangedUnseen = false;
 };
 
 } // namespace Quor

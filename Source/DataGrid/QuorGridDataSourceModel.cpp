@@ -118,9 +118,42 @@ TModelItemFlags TQuorGridDataSourceModel::GetFlags(const TModelIndex& index) {
 
 // --- Reading -----------------------------------------------------------------------------------------------
 
-const Variant* TQuorGridDataSourceModel::FindChange(int column, int row, TModelItemDataRole role) const {
-    const auto found = FChanges.find(TQuorGridModelValueKey{column, row, role});
+Variant TQuorGridDataSourceModel::RecordKey(int row) const {
+    const TDataSet* dataSet = DataSet();
+    return row >= 0 && row < dataSet->GetRecordCount() ? dataSet->GetRecordKey(row) : Variant();
+}
+
+const Variant* TQuorGridDataSourceModel::FindChange(int column, const Variant& record,
+                                                    TModelItemDataRole role) const {
+    const auto found = FChanges.find(TChangeKey{column, record, role});
     return found == FChanges.end() ? nullptr : &found->second;
+}
+
+const Variant* TQuorGridDataSourceModel::FindCellChange(int column, int row, TModelItemDataRole role) const {
+    if (FChanges.empty())
+        return nullptr;
+    const Variant record = RecordKey(row);
+    if (record.IsEmpty())
+        return nullptr;
+    const Variant* change = FindChange(column, record, role);
+    return change ? change : FindChange(column, record, TModelItemDataRole::EditRole);
+}
+
+std::unordered_map<Variant, int> TQuorGridDataSourceModel::RowsOfChangedRecords() const {
+    std::unordered_map<Variant, int> rows;
+    for (const auto& change : FChanges)
+        rows.emplace(change.first.Record, -1);
+    std::size_t found = 0;
+    const int count = DataSet()->GetRecordCount();
+    for (int row = 0; row < count && found < rows.size(); ++row) {
+        const auto it = rows.find(DataSet()->GetRecordKey(row));
+        if (it != rows.end() && it->second < 0) {
+            it->second = row;
+            ++found;
+        }
+    }
+    std::erase_if(rows, [](const auto& entry) { return entry.second < 0; });
+    return rows;
 }
 
 bool TQuorGridDataSourceModel::PostEditing() {
@@ -139,11 +172,7 @@ bool TQuorGridDataSourceModel::PostEditing() {
 bool TQuorGridDataSourceModel::GetData(const TModelIndex& index, Variant& value, TModelItemDataRole role) {
     if (!IsActive())
         return false;
-    if (const Variant* change = FindChange(index.Column, index.Row, role)) {
-        value = *change;
-        return true;
-    }
-    if (const Variant* change = FindChange(index.Column, index.Row, TModelItemDataRole::EditRole)) {
+    if (const Variant* change = FindCellChange(index.Column, index.Row, role)) {
         value = *change;
         return true;
     }
@@ -166,14 +195,12 @@ void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>&
     const bool posted = PostEditing();
     const TDataSet* dataSet = DataSet();
     const int recordCount = dataSet->GetRecordCount();
+    const bool columnChanged = std::any_of(FChanges.begin(), FChanges.end(), [column](const auto& change) {
+        return change.first.Column == column;
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
-        const Variant* change = nullptr;
-        if (!FChanges.empty()) {
-            change = FindChange(column, row, role);
-            if (!change)
-                change = FindChange(column, row, TModelItemDataRole::EditRole);
-        }
+        const Variant* change = columnChanged ? FindCellChange(column, row, role) : nullptr;
         if (change)
             values[i] = *change;
         else if (posted && row >= 0 && row < recordCount)
@@ -292,11 +319,17 @@ int TQuorGridDataSourceModel::EditingRecNo() const {
     return state == TDataSetState::dsEdit ? FDataLink->GetCurrentRecNo() : -1;
 }
 
-void TQuorGridDataSourceModel::StorePendingChange(const TModelIndex& index, const Variant& value,
+bool TQuorGridDataSourceModel::StorePendingChange(const TModelIndex& index, const Variant& value,
                                                   TModelItemDataRole role) {
-    FChanges[TQuorGridModelValueKey{index.Column, index.Row, role}] = value;
+    const Variant record = RecordKey(index.Row);
+    if (record.IsEmpty()) {
+        FLastError = QStringLiteral("Cannot change record %1: there is no such record").arg(index.Row);
+        return false;
+    }
+    FChanges[TChangeKey{index.Column, record, role}] = value;
     FDataLink->AddEvent(TModelEventID::meChange, index.Row, index.Column);
     FDataLink->SendEvents(); // the controller re-sorts and re-filters before SetData returns
+    return true;
 }
 
 bool TQuorGridDataSourceModel::SetData(const TModelIndex& index, const Variant& value,
@@ -314,8 +347,7 @@ bool TQuorGridDataSourceModel::SetData(const TModelIndex& index, const Variant& 
             return false;
         }
     }
-    StorePendingChange(index, value, role);
-    return true;
+    return StorePendingChange(index, value, role);
 }
 
 bool TQuorGridDataSourceModel::Submit() {
@@ -323,31 +355,34 @@ bool TQuorGridDataSourceModel::Submit() {
     TDataSet* dataSet = DataSet();
     if (!IsActive())
         return false;
-    std::vector<TQuorGridModelValueKey> keys;
-    keys.reserve(FChanges.size());
-    for (const auto& entry : FChanges)
-        keys.push_back(entry.first);
-    std::sort(keys.begin(), keys.end(), [](const TQuorGridModelValueKey& a, const TQuorGridModelValueKey& b) {
-        return TQuorGridKeyByRowComparer()(a, b) || (a.Row == b.Row && a.Column < b.Column);
+    // Each change goes to the row its record stands at now, rows in ascending order.
+    const std::unordered_map<Variant, int> rowOf = RowsOfChangedRecords();
+    std::vector<std::pair<int, const TChangeKey*>> keys;
+    std::vector<TChangeKey> gone;
+    for (const auto& change : FChanges) {
+        const auto found = rowOf.find(change.first.Record);
+        if (found == rowOf.end())
+            gone.push_back(change.first);
+        else
+            keys.emplace_back(found->second, &change.first);
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second->Column < b.second->Column);
     });
-    std::vector<TQuorGridModelValueKey> written;
-    QStringList unreachable;
+    std::vector<TChangeKey> written;
     try {
         int currentRow = -1;
-        for (const TQuorGridModelValueKey& key : keys) {
-            if (key.Row != currentRow) {
+        for (const auto& [row, key] : keys) {
+            if (row != currentRow) {
                 if (IsEditState(dataSet->GetState()))
                     dataSet->Post();
-                if (!FDataLink->SetCursorToRecNo(key.Row)) {
-                    if (!unreachable.contains(QString::number(key.Row)))
-                        unreachable << QString::number(key.Row);
-                    continue;
-                }
-                currentRow = key.Row;
+                if (!FDataLink->SetCursorToRecNo(row))
+                    continue; // cannot happen for a posted record; the change then stays pending
+                currentRow = row;
                 dataSet->Edit();
             }
-            WriteField(key.Column, FChanges.at(key));
-            written.push_back(key);
+            WriteField(key->Column, FChanges.at(*key));
+            written.push_back(*key);
         }
         if (IsEditState(dataSet->GetState()))
             dataSet->Post();
@@ -356,13 +391,20 @@ bool TQuorGridDataSourceModel::Submit() {
         dataSet->Cancel();
         return false;
     }
-    for (const TQuorGridModelValueKey& key : written)
+    for (const TChangeKey& key : written)
         FChanges.erase(key);
-    if (!unreachable.isEmpty()) {
-        // Changes to records that cannot be reached stay pending rather than vanish.
-        FLastError =
-            QStringLiteral("Changes to record(s) %1 could not be submitted: the record cannot be reached")
-                .arg(unreachable.join(QLatin1String(", ")));
+    // A change whose record no longer exists can never be written; it is dropped and reported, and never
+    // lands in another record.
+    for (const TChangeKey& key : gone)
+        FChanges.erase(key);
+    if (!gone.empty()) {
+        FLastError = QStringLiteral("%1 change(s) could not be submitted: their record no longer exists")
+                         .arg(gone.size());
+        return false;
+    }
+    if (!FChanges.empty()) {
+        FLastError = QStringLiteral("%1 change(s) could not be submitted: their record cannot be reached")
+                         .arg(FChanges.size());
         return false;
     }
     return true;
@@ -419,7 +461,9 @@ bool TQuorGridDataSourceModel::RemoveRows(int row, int count, const TModelIndex&
             break;
         }
         try {
+            const Variant record = dataSet->GetRecordKey(row);
             dataSet->Delete();
+            DropChangesOf(record); // the record is gone, and what was pending for it with it
         } catch (const std::exception& e) {
             FLastError = QStringLiteral("%1 (%2 of %3 rows were removed)")
                              .arg(QString::fromStdString(e.what()))
@@ -430,6 +474,10 @@ bool TQuorGridDataSourceModel::RemoveRows(int row, int count, const TModelIndex&
     }
     FDataLink->SendEvents();
     return result;
+}
+
+void TQuorGridDataSourceModel::DropChangesOf(const Variant& record) {
+    std::erase_if(FChanges, [&record](const auto& change) { return change.first.Record == record; });
 }
 
 bool TQuorGridDataSourceModel::RemoveRow(int row, const TModelIndex& parent) {
@@ -447,32 +495,6 @@ bool TQuorGridDataSourceModel::RemoveColumns(int, int, const TModelIndex&) {
 }
 bool TQuorGridDataSourceModel::RemoveColumn(int, const TModelIndex&) {
     return false;
-}
-
-// --- Pending changes follow their records ------------------------------------------------------------------
-
-void TQuorGridDataSourceModel::PendingRowsInserted(int row) {
-    decltype(FChanges) moved;
-    for (auto& [key, value] : FChanges) {
-        TQuorGridModelValueKey shifted = key;
-        if (shifted.Row >= row)
-            ++shifted.Row;
-        moved.emplace(shifted, std::move(value));
-    }
-    FChanges.swap(moved);
-}
-
-void TQuorGridDataSourceModel::PendingRowsRemoved(int row) {
-    decltype(FChanges) kept;
-    for (auto& [key, value] : FChanges) {
-        if (key.Row == row)
-            continue; // the record is gone, and its changes with it
-        TQuorGridModelValueKey shifted = key;
-        if (shifted.Row > row)
-            --shifted.Row;
-        kept.emplace(shifted, std::move(value));
-    }
-    FChanges.swap(kept);
 }
 
 } // namespace Quor

@@ -57,28 +57,46 @@ public:
     void Reset() override;
 
     int GetPendingChangeCount() const { return int(FChanges.size()); }
-
-    // The link reports records inserted or removed at `row`; pending changes follow their records.
-    void PendingRowsInserted(int row);
-    void PendingRowsRemoved(int row);
+    void DiscardHeldNotifications() override { FDataLink->ClearEvents(); }
 
 private:
     bool IsActive() const;
     TDataSet* DataSet() const;
     TField* FieldAt(int column) const;
     bool IsColumnInRange(int column) const;
-    const Variant* FindChange(int column, int row, TModelItemDataRole role) const;
+    // A pending change is kept under its record's key, so that it follows the record wherever inserts,
+    // deletes, resets and reopening move it, and never lands in another.
+    struct TChangeKey {
+        int Column = -1;
+        Variant Record;
+        TModelItemDataRole Role = TModelItemDataRole::DisplayRole;
+        friend bool operator==(const TChangeKey& a, const TChangeKey& b) = default;
+    };
+    struct TChangeKeyHash {
+        std::size_t operator()(const TChangeKey& key) const {
+            return qHashMulti(0, key.Column, key.Record, quint8(key.Role));
+        }
+    };
+    using TChanges = std::unordered_map<TChangeKey, Variant, TChangeKeyHash>;
+
+    Variant RecordKey(int row) const;
+    const Variant* FindChange(int column, const Variant& record, TModelItemDataRole role) const;
+    // The change GetData reads for a cell: under the role, else under EditRole.
+    const Variant* FindCellChange(int column, int row, TModelItemDataRole role) const;
+    // The pending changes of one column by row, as GetData reads them.
+    std::unordered_map<int, const Variant*> ColumnChangesByRow(int column, TModelItemDataRole role) const;
+    // The row of each record that has pending changes; records that are gone are missing.
+    std::unordered_map<Variant, int> RowsOfChangedRecords() const;
+    void DropChangesOf(const Variant& record);
     // The record the data set has open for editing, -1 when it cannot be told.
     int EditingRecNo() const;
     void WriteField(int column, const Variant& value);
-    void StorePendingChange(const TModelIndex& index, const Variant& value, TModelItemDataRole role);
+    bool StorePendingChange(const TModelIndex& index, const Variant& value, TModelItemDataRole role);
     bool PostEditing();
     void HeaderValue(const TField& field, TModelItemDataRole role, Variant& value) const;
 
     std::unique_ptr<TQuorGridDataLink> FDataLink;
-    std::unordered_map<TQuorGridModelValueKey, Variant, TModelValueEqualityComparer,
-                       TModelValueEqualityComparer>
-        FChanges;
+    TChanges FChanges;
 };
 
 } // namespace Quor

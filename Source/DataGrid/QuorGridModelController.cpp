@@ -137,6 +137,11 @@ void TQuorGridModelController::HookModel() {
     FModel->OnRowInsert = [this](TQuorModelAbstract*, const TModelIndex& parent, int row) {
         ModelRowInserted(parent, row);
     };
+    FModel->OnBeginNotifications = [this](TQuorModelAbstract*) { ++FNotificationDepth; };
+    FModel->OnEndNotifications = [this](TQuorModelAbstract*) {
+        --FNotificationDepth;
+        ApplyChanges();
+    };
 }
 
 void TQuorGridModelController::UnhookModel() {
@@ -146,6 +151,9 @@ void TQuorGridModelController::UnhookModel() {
     FModel->OnDataChange = nullptr;
     FModel->OnRowsRemove = nullptr;
     FModel->OnRowInsert = nullptr;
+    FModel->OnBeginNotifications = nullptr;
+    FModel->OnEndNotifications = nullptr;
+    FNotificationDepth = 0;
 }
 
 bool TQuorGridModelController::GetDefaultValue(int modelColumn, TModelItemDataRole role,

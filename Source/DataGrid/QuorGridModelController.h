@@ -241,6 +241,8 @@ private:
     std::unique_ptr<TQuorGridPersistentRow> FFocusedRowIndex;
     TQuorGridCell FOldFocusCell;
     int FUpdateDataStack = 0;
+    // Inside a group of model notifications: the model is read once the group ends.
+    int FNotificationDepth = 0;
     int FPureRowCount = 0;
     TQuorGridRowFrozenPlace FFrozenPlace = TQuorGridRowFrozenPlace::FrozenTop;
     TQuorGridChangeFlags FChanges = 0;

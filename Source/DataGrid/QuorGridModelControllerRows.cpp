@@ -39,10 +39,6 @@ private:
     TQuorGridDataSourceModel* FModel;
 };
 
-int Sign(qint64 value) {
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
-
 } // namespace
 
 // --- Update cycle ------------------------------------------------------------------------------------------
@@ -62,7 +58,7 @@ void TQuorGridModelController::EndUpdate() {
 }
 
 void TQuorGridModelController::ApplyChanges() {
-    if (FUpdateDataStack > 0 || FViewHost->IsDestroying())
+    if (FUpdateDataStack > 0 || FNotificationDepth > 0 || FViewHost->IsDestroying())
         return;
     if (FRecordSortingDirty)
         FChanges |= ccfSortingChanged | ccfGroupingChanged;
@@ -185,6 +181,9 @@ void TQuorGridModelController::SortRecordsMap() {
 
 void TQuorGridModelController::RebuildRecordsMap() {
     TQuorGridWaitCursor cursor(FShowWaitCursor);
+    // The rebuild reads the model as it is now, which already holds every change still queued.
+    if (FModel)
+        FModel->DiscardHeldNotifications();
     const int n = FModel ? FModel->GetRowCount(FParentIndex) : 0;
     FPureRowCount = n;
     FFrozenRows.clear();
@@ -209,7 +208,7 @@ int TQuorGridModelController::CompareRecords(int a, int b) {
             return rank(a) - rank(b);
     }
     for (int i = 0; i < FSortRules.GetCount(); ++i) {
-        const int result = Sign(CompareValues(SortValue(i, a), SortValue(i, b), false, false));
+        const int result = CompareSortValues(SortValue(i, a), SortValue(i, b));
         if (result != 0)
             return FSortRules.GetRule(i)->Order == TQuorGridSortOrder::SortDescending ? -result : result;
     }
@@ -276,7 +275,7 @@ void TQuorGridModelController::PlaceGroupKeys(int record) {
         const Variant value = ReadGroupValue(j, record);
         std::int64_t key = ClearSortKey(FSortRules.GetGroupRule(j)->Order);
         const auto equalTo = [&](int neighbour) {
-            return CompareValues(value, ReadGroupValue(j, neighbour), false, false) == 0;
+            return CompareSortValues(value, ReadGroupValue(j, neighbour)) == 0;
         };
         if (!value.IsClear()) {
             if (sameLeft && equalTo(record - 1)) {

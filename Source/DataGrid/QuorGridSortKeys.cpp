@@ -83,6 +83,12 @@ std::int64_t DirectKey(const Variant& value, TKeyKind kind) {
     }
 }
 
+// A value's own number serves as its key when neither it nor its negation (a descending rule) can meet
+// the clear keys at both ends of the range.
+bool FitsDirectKeyRange(std::int64_t key) {
+    return key > ClearKey + 1 && key < std::numeric_limits<std::int64_t>::max();
+}
+
 // Ranks 1.. of the values under `less`/`equal`, equal values sharing a rank.
 template <typename Less, typename Equal>
 std::vector<std::int64_t> Ranks(std::size_t count, Less less, Equal equal) {
@@ -96,6 +102,18 @@ std::vector<std::int64_t> Ranks(std::size_t count, Less less, Equal equal) {
             ++rank;
         keys[order[i]] = rank * RankSpacing;
     }
+    return keys;
+}
+
+// Direct keys of which some reach the ends of the range, replaced by their ranks (same order, same ties).
+std::vector<std::int64_t> RankDirectKeys(const std::vector<std::int64_t>& direct,
+                                         const std::vector<Variant>& values) {
+    std::vector<std::int64_t> keys = Ranks(
+        direct.size(), [&](std::uint32_t a, std::uint32_t b) { return direct[a] < direct[b]; },
+        [&](std::uint32_t a, std::uint32_t b) { return direct[a] == direct[b]; });
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].IsClear())
+            keys[i] = ClearKey;
     return keys;
 }
 
@@ -298,9 +316,12 @@ std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values) {
     if (kind == TKeyKind::Mixed)
         return MixedKeys(values);
     std::vector<std::int64_t> keys(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
+    bool fit = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
         keys[i] = values[i].IsClear() ? ClearKey : DirectKey(values[i], kind);
-    return keys;
+        fit = fit && (values[i].IsClear() || FitsDirectKeyRange(keys[i]));
+    }
+    return fit ? keys : RankDirectKeys(keys, values);
 }
 
 namespace {
@@ -334,6 +355,12 @@ std::vector<std::int64_t> RuleKeys(const std::vector<int>& records, const TQuorG
 }
 
 } // namespace
+
+int CompareSortValues(const Variant& a, const Variant& b) {
+    if (a.IsClear() || b.IsClear())
+        return int(!a.IsClear()) - int(!b.IsClear());
+    return CompareForSort(a, b, false, false);
+}
 
 std::int64_t ClearSortKey(TQuorGridSortOrder order) {
     return order == TQuorGridSortOrder::SortDescending ? std::numeric_limits<std::int64_t>::max() : ClearKey;

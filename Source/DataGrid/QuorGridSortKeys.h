@@ -37,6 +37,10 @@ struct TQuorGridSortStage {
 // rule are exactly the values the comparison finds equal (Null against Unassigned aside: both are clear).
 void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage, int keptRules = 0,
                  std::vector<std::vector<std::int64_t>>* sortedKeys = nullptr);
+// The order the keys give two values: clear values (Null and Unassigned alike) first, then the sort order
+// of the values with both text flags off. Placing one record among sorted ones uses it, so that the place
+// is the one a full sort gives.
+int CompareSortValues(const Variant& a, const Variant& b);
 // Whether a key returned by SortRecords stands for a clear value (Null or Unassigned).
 bool IsClearSortKey(std::int64_t key);
 // The key SortRecords gives a clear value under that order.

@@ -57,4 +57,14 @@ void TQuorModelAbstract::RemoveRowsEvent(const TModelIndex& parent, int startRow
         OnRowsRemove(this, parent, startRow, endRow);
 }
 
+void TQuorModelAbstract::BeginNotificationsEvent() {
+    if (OnBeginNotifications)
+        OnBeginNotifications(this);
+}
+
+void TQuorModelAbstract::EndNotificationsEvent() {
+    if (OnEndNotifications)
+        OnEndNotifications(this);
+}
+
 } // namespace Quor

@@ -122,6 +122,10 @@ public:
         return false;
     }
 
+    // Called by a receiver that has just read the whole model (a rebuild): notifications the model still
+    // holds back describe changes the receiver has already seen, and must not reach it again.
+    virtual void DiscardHeldNotifications() {}
+
     // The text of the last failure; reading it clears it.
     QString GetLastError();
 
@@ -131,6 +135,10 @@ public:
     TQuorModelDataChangeNotifyEvent OnDataChange;
     TQuorModelInsertRowNotifyEvent OnRowInsert;
     TQuorModelRemoveRowsNotifyEvent OnRowsRemove;
+    // Around several notifications delivered together: they all describe the model as it is at the end, so
+    // a receiver reads the model only after the last one.
+    TNotifyEvent OnBeginNotifications;
+    TNotifyEvent OnEndNotifications;
 
     void AboutToBeResetEvent();
     void ResetEvent();
@@ -138,6 +146,8 @@ public:
     void DataChangedEvent(const TModelIndex& index);
     void InsertRowEvent(const TModelIndex& parent, int row);
     void RemoveRowsEvent(const TModelIndex& parent, int startRow, int endRow);
+    void BeginNotificationsEvent();
+    void EndNotificationsEvent();
 
 protected:
     QString FLastError;

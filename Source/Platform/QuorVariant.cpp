@@ -113,6 +113,34 @@ long double NumericKey(const Variant& v) {
     }
 }
 
+int CompareNumericKeys(long double a, long double b);
+
+// A number on the currency scale (value x 10^4, rounded half to even), false outside its range or for a
+// number that is not finite.
+bool CurrencyScaled(const Variant& v, qint64& scaled) {
+    if (v.VarType() == TVarType::varCurrency) {
+        scaled = v.ToCurrency().Scaled;
+        return true;
+    }
+    const long double value = NumericKey(v) * TCurrency::Scale;
+    if (!std::isfinite(value) || value >= (long double)Int64Limit || value < -(long double)Int64Limit)
+        return false;
+    scaled = qint64(std::nearbyint(value)); // the default rounding mode rounds half to even
+    return true;
+}
+
+// Numbers are equal by exact value, except that a currency meets a floating-point number on the currency
+// scale, as the value comparison converts one to the other (12.34 as a double equals currency 12.34).
+bool NumbersEqual(const Variant& a, const Variant& b) {
+    const bool currencyAndFloat = (a.VarType() == TVarType::varCurrency && b.IsFloat()) ||
+                                  (b.VarType() == TVarType::varCurrency && a.IsFloat());
+    if (!currencyAndFloat)
+        return CompareNumericKeys(NumericKey(a), NumericKey(b)) == 0;
+    qint64 x = 0;
+    qint64 y = 0;
+    return CurrencyScaled(a, x) && CurrencyScaled(b, y) && x == y;
+}
+
 int CompareNumericKeys(long double a, long double b) {
     const bool aNaN = std::isnan(a);
     const bool bNaN = std::isnan(b);
@@ -678,7 +706,7 @@ bool operator==(const Variant& a, const Variant& b) {
     case TKindRank::Boolean:
         return a.ToBoolean() == b.ToBoolean();
     case TKindRank::Number:
-        return CompareNumericKeys(NumericKey(a), NumericKey(b)) == 0;
+        return NumbersEqual(a, b);
     case TKindRank::DateTime:
         return CompareDateTimes(a.ToDateTime(), b.ToDateTime()) == 0;
     case TKindRank::Text:
@@ -695,12 +723,13 @@ std::size_t Variant::Hash() const {
     case TKindRank::Boolean:
         return kindSeed ^ std::size_t(FInt);
     case TKindRank::Number: {
+        // Equal numbers share the currency-scale hash where they have one; numbers beyond that scale are
+        // equal only by exact value.
+        qint64 scaled = 0;
+        if (CurrencyScaled(*this, scaled))
+            return kindSeed ^ std::hash<qint64>()(scaled);
         const long double key = NumericKey(*this);
-        if (std::isnan(key))
-            return kindSeed;
-        if (key == std::trunc(key) && key >= -(long double)Int64Limit && key < (long double)Int64Limit)
-            return kindSeed ^ std::hash<qint64>()(qint64(key));
-        return kindSeed ^ std::hash<long double>()(key);
+        return std::isnan(key) ? kindSeed : kindSeed ^ std::hash<long double>()(key);
     }
     case TKindRank::DateTime: {
         const TTimeStamp ts = DateTimeToTimeStamp(FFloat);

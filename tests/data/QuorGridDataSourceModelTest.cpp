@@ -319,7 +319,7 @@ TEST_F(DataSourceModelTest, PendingChangesMoveWithTheirRecords) {
 
 TEST_F(DataSourceModelTest, RemoveRowsRemovesExactlyTheRequestedRecords) {
     ASSERT_TRUE(Model.RemoveRows(1, 2, TModelIndex::Null()));
-    EXPECT_EQ(Log, (QStringList{"remove 1-1", "remove 1-1"}));
+    EXPECT_EQ(Log, (QStringList{"remove 1-2"})) << "consecutive deletions arrive as one range";
     EXPECT_TRUE(Read(1, 1) == Variant("n3"));
     struct Case {
         int Row;
@@ -336,13 +336,22 @@ TEST_F(DataSourceModelTest, RemoveRowsRemovesExactlyTheRequestedRecords) {
     EXPECT_EQ(DataSet->GetRecordCount(), 8);
 }
 
-TEST_F(DataSourceModelTest, ChangesToUnreachableRecordsStayPendingAndAreReported) {
-    Write(50, 1, "far");
-    Write(1, 1, "near");
-    EXPECT_FALSE(Model.Submit());
+TEST_F(DataSourceModelTest, ChangesOfMissingOrDeletedRecordsAreReportedAndLandNowhere) {
+    EXPECT_FALSE(Write(50, 1, "far")) << "there is no record 50 to keep a change for";
     EXPECT_TRUE(Model.GetLastError().contains("50"));
+    EXPECT_EQ(Model.GetPendingChangeCount(), 0);
+
+    ASSERT_TRUE(Write(5, 1, "lost"));
+    ASSERT_TRUE(Write(1, 1, "near"));
+    DataSet->SetRecNo(6);
+    DataSet->Delete(); // another program's deletion, not the model's
+    EXPECT_FALSE(Model.Submit());
+    EXPECT_TRUE(Model.GetLastError().contains("no longer exists"));
     EXPECT_TRUE(Stored(1, "name") == Variant("near"));
-    EXPECT_EQ(Model.GetPendingChangeCount(), 1);
+    for (int row = 0; row < DataSet->GetRecordCount(); ++row)
+        EXPECT_FALSE(Stored(row, "name") == Variant("lost")) << row;
+    EXPECT_EQ(Model.GetPendingChangeCount(), 0);
+    EXPECT_TRUE(Model.Submit()) << "reported once";
 }
 
 TEST_F(DataSourceModelTest, AValueForAnotherRecordNeverLandsInTheRecordBeingEdited) {

@@ -83,7 +83,7 @@ TEST(SQLiteLoaderParse, CurrencyTextIsExact) {
 
 // Cells stored in a form the column's type does not expect take the general path and read as the
 // general conversion gives them.
-TEST(SQLiteLoaderTable, UnusualStoredValuesReadAsTheGeneralConversionGivesThem) {
+TEST(SQLiteLoaderTable, UnusualStoredValuesReadAsStoredUnlessTheyConvertFaithfully) {
     QTemporaryDir dir;
     const QString path = dir.filePath("odd.sqlite");
     {
@@ -120,8 +120,10 @@ TEST(SQLiteLoaderTable, UnusualStoredValuesReadAsTheGeneralConversionGivesThem) 
 
     table.SetRecNo(2);
     EXPECT_EQ(value("txt").ToString(), "123");
-    EXPECT_TRUE(value("num").IsClear()) << "a text an integer column cannot hold reads as Null";
-    EXPECT_EQ(value("price").ToCurrency().Scaled, 12346) << "money stored as a float rounds to 4 decimals";
+    EXPECT_TRUE(value("num") == Variant("seven")) << "a text an integer column cannot hold reads as stored";
+    EXPECT_EQ(value("price").VarType(), TVarType::varDouble)
+        << "money with more than 4 decimals is not rounded";
+    EXPECT_DOUBLE_EQ(value("price").ToDouble(), 1.23456);
     EXPECT_DOUBLE_EQ(value("born").ToDateTime(), When(2020, 1, 2)) << "SQLite's Julian day number";
     EXPECT_TRUE(value("flag").ToBoolean());
     EXPECT_EQ(value("pic").ToBytes(), QByteArray("abc"));

@@ -96,6 +96,30 @@ TVarType ValueTypeOf(TFieldType type) {
     }
 }
 
+bool FitsStorageKind(TStorageKind kind, const Variant& value) {
+    if (value.IsClear())
+        return true;
+    switch (kind) {
+    case TStorageKind::Integer:
+        return value.IsOrdinal() && !value.IsBoolean();
+    case TStorageKind::Currency:
+        return value.VarType() == TVarType::varCurrency;
+    case TStorageKind::Boolean:
+        return value.IsBoolean();
+    case TStorageKind::Float:
+        return value.IsFloat();
+    case TStorageKind::DateTime:
+        return value.IsDateTime();
+    case TStorageKind::Text:
+        return value.IsString();
+    case TStorageKind::Bytes:
+        return value.IsArray();
+    case TStorageKind::Any:
+        return true;
+    }
+    return true;
+}
+
 // --- TQuorChunkPool ----------------------------------------------------------------------------------------
 
 template <typename T> const T* TQuorChunkPool<T>::Store(const T* data, std::size_t count) {
@@ -128,11 +152,35 @@ TQuorColumn::TQuorColumn(TFieldType type)
     : FKind(StorageKindOf(type))
     , FValueType(ValueTypeOf(type)) {}
 
+bool TQuorColumn::IsOdd(qsizetype row) const {
+    const auto found = std::lower_bound(FOdd.begin(), FOdd.end(), row,
+                                        [](const auto& odd, qsizetype r) { return odd.first < r; });
+    return found != FOdd.end() && found->first == row;
+}
+
+std::vector<std::pair<qsizetype, Variant>>::iterator TQuorColumn::OddAt(qsizetype row) {
+    return std::lower_bound(FOdd.begin(), FOdd.end(), row,
+                            [](const auto& odd, qsizetype r) { return odd.first < r; });
+}
+
+// Rows from `from` on move by `by` (an insert or an erase before them).
+void TQuorColumn::ShiftOdd(qsizetype from, qsizetype by) {
+    for (auto it = OddAt(from); it != FOdd.end(); ++it)
+        it->first += by;
+}
+
 Variant TQuorColumn::Get(qsizetype row) const {
     const std::size_t r = std::size_t(row);
     QUOR_ASSERT(r < FNulls.size());
-    if (FNulls[r])
+    if (FNulls[r]) {
+        if (!FOdd.empty()) {
+            const auto found = std::lower_bound(FOdd.begin(), FOdd.end(), row,
+                                                [](const auto& odd, qsizetype at) { return odd.first < at; });
+            if (found != FOdd.end() && found->first == row)
+                return found->second;
+        }
         return Variant::Null();
+    }
     switch (FKind) {
     case TStorageKind::Integer: {
         Variant value(FIntegers[r]);
@@ -158,6 +206,19 @@ Variant TQuorColumn::Get(qsizetype row) const {
 }
 
 void TQuorColumn::StoreValue(std::size_t r, const Variant& value) {
+    const bool fits = FitsStorageKind(FKind, value);
+    StoreTyped(r, fits ? value : Variant::Null());
+    const auto odd = OddAt(qsizetype(r));
+    const bool wasOdd = odd != FOdd.end() && odd->first == qsizetype(r);
+    if (fits && wasOdd)
+        FOdd.erase(odd);
+    else if (!fits && wasOdd)
+        odd->second = value;
+    else if (!fits)
+        FOdd.emplace(odd, qsizetype(r), value);
+}
+
+void TQuorColumn::StoreTyped(std::size_t r, const Variant& value) {
     const bool null = value.IsClear();
     FNulls[r] = null;
     switch (FKind) {
@@ -232,12 +293,17 @@ void TQuorColumn::InsertSlot(qsizetype row) {
 
 void TQuorColumn::Insert(qsizetype row, const Variant& value) {
     QUOR_ASSERT(row >= 0 && row <= Count());
+    ShiftOdd(row, 1);
     InsertSlot(row);
     StoreValue(std::size_t(row), value);
 }
 
 void TQuorColumn::Erase(qsizetype row) {
     QUOR_ASSERT(row >= 0 && row < Count());
+    const auto odd = OddAt(row);
+    if (odd != FOdd.end() && odd->first == row)
+        FOdd.erase(odd);
+    ShiftOdd(row, -1);
     const auto at = [row](auto& vector) { return vector.begin() + row; };
     FNulls.erase(at(FNulls));
     switch (FKind) {
@@ -304,6 +370,7 @@ void TQuorColumn::Clear() {
     FTextPool.Clear();
     FBytePool.Clear();
     FLivePoolUnits = 0;
+    FOdd.clear();
 }
 
 void TQuorColumn::AppendNull() {
@@ -335,6 +402,11 @@ void TQuorColumn::AppendBytes(QByteArrayView bytes) {
     FLivePoolUnits += std::size_t(bytes.size());
 }
 
+void TQuorColumn::AppendOdd(const Variant& value) {
+    AppendNull();
+    FOdd.emplace_back(Count() - 1, value);
+}
+
 // Replaced and erased texts stay in the pool; rebuild it once most of it is dead.
 void TQuorColumn::CompactPoolsIfWasteful() {
     constexpr std::size_t MinimumWaste = 1 << 20;
@@ -360,7 +432,7 @@ std::size_t TQuorColumn::MemoryBytes() const {
            FFloats.capacity() * sizeof(double) + FTextData.capacity() * sizeof(void*) +
            FByteData.capacity() * sizeof(void*) + FLengths.capacity() * sizeof(quint32) +
            FVariants.capacity() * sizeof(Variant) + FTextPool.Capacity() * sizeof(char16_t) +
-           FBytePool.Capacity();
+           FBytePool.Capacity() + FOdd.capacity() * sizeof(FOdd.front());
 }
 
 } // namespace Quor

@@ -19,6 +19,8 @@ enum class TStorageKind { Integer, Float, Currency, DateTime, Boolean, Text, Byt
 TStorageKind StorageKindOf(TFieldType type);
 // The variant type a field of this type hands out.
 TVarType ValueTypeOf(TFieldType type);
+// Whether a column of this kind keeps the value in its typed storage; Null and Unassigned always fit.
+bool FitsStorageKind(TStorageKind kind, const Variant& value);
 
 // Append-only storage for runs of T that never move once stored, so rows can point into it.
 template <typename T> class TQuorChunkPool {
@@ -43,13 +45,17 @@ public:
 
     TStorageKind GetKind() const { return FKind; }
     qsizetype Count() const { return qsizetype(FNulls.size()); }
-    bool IsNull(qsizetype row) const { return FNulls[std::size_t(row)]; }
+    bool IsNull(qsizetype row) const { return FNulls[std::size_t(row)] && (FOdd.empty() || !IsOdd(row)); }
     Variant Get(qsizetype row) const;
-    // The text of a Text column's non-null row, viewed in place; valid until the column changes.
+    // Odd values are values of another kind than the column's (a text in a number column, a fraction in an
+    // integer column), kept aside exactly as given; their typed slot reads as null.
+    bool HasOddValues() const { return !FOdd.empty(); }
+    bool IsOdd(qsizetype row) const;
+    // The text of a Text column's non-null, not odd row, viewed in place; valid until the column changes.
     QStringView GetText(qsizetype row) const {
         return QStringView(FTextData[std::size_t(row)], qsizetype(FLengths[std::size_t(row)]));
     }
-    // `value` must already be of the column's value type, or Null.
+    // A value of the column's kind is stored typed; any other is kept as an odd value.
     void Set(qsizetype row, const Variant& value);
     void Insert(qsizetype row, const Variant& value);
     void Erase(qsizetype row);
@@ -62,6 +68,7 @@ public:
     void AppendFloat(double value);   // Float and DateTime columns
     void AppendText(QStringView text);
     void AppendBytes(QByteArrayView bytes);
+    void AppendOdd(const Variant& value);
 
     // Bytes held, pools included.
     std::size_t MemoryBytes() const;
@@ -69,7 +76,10 @@ public:
 private:
     void InsertSlot(qsizetype row);
     void StoreValue(std::size_t row, const Variant& value);
+    void StoreTyped(std::size_t row, const Variant& value);
     void CompactPoolsIfWasteful();
+    std::vector<std::pair<qsizetype, Variant>>::iterator OddAt(qsizetype row);
+    void ShiftOdd(qsizetype from, qsizetype by);
 
     TStorageKind FKind;
     TVarType FValueType;
@@ -83,6 +93,7 @@ private:
     TQuorChunkPool<char16_t> FTextPool;
     TQuorChunkPool<char> FBytePool;
     std::size_t FLivePoolUnits = 0;
+    std::vector<std::pair<qsizetype, Variant>> FOdd; // by row, ascending
 };
 
 } // namespace Quor

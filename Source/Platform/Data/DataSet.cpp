@@ -70,6 +70,7 @@ void TDataSet::CreateFieldsAndColumns() {
 void TDataSet::DestroyFieldsAndColumns() {
     FFields.Clear();
     FColumns.clear();
+    FRecordIds.clear();
 }
 
 void TDataSet::CheckActive() const {
@@ -228,6 +229,8 @@ void TDataSet::StoreBuffer(int row, bool inserting) {
         else
             column.Set(row, FBuffer.Values[std::size_t(i)]);
     }
+    if (inserting)
+        RecordKeysInserted(row);
 }
 
 void TDataSet::Post() {
@@ -251,7 +254,7 @@ void TDataSet::Post() {
     FModified = false;
     FBof = FEof = false;
     SetState(TDataSetState::dsBrowse);
-    DataEvent(TDataEvent::deDataSetChange);
+    RecordsChanged();
     Raise(AfterPost, *this);
 }
 
@@ -283,13 +286,14 @@ void TDataSet::Delete() {
     InternalDelete(FCurrent);
     for (auto& column : FColumns)
         column->Erase(FCurrent);
+    RecordKeysErased(FCurrent);
     // The cursor stays in place, which is now the following record, or the new last one.
     FCurrent = std::min(FCurrent, GetRecordCount() - 1);
     FBuffer = {};
     FModified = false;
     FBof = FEof = GetRecordCount() == 0;
     SetState(TDataSetState::dsBrowse);
-    DataEvent(TDataEvent::deDataSetChange);
+    RecordsChanged();
     Raise(AfterDelete, *this);
     Raise(AfterScroll, *this);
 }
@@ -325,7 +329,8 @@ Variant TDataSet::GetPostedValue(int row, int fieldIndex) const {
 
 bool TDataSet::IsTextColumn(int fieldIndex) const {
     return fieldIndex >= 0 && fieldIndex < GetColumnCount() &&
-           FColumns[std::size_t(fieldIndex)]->GetKind() == TStorageKind::Text;
+           FColumns[std::size_t(fieldIndex)]->GetKind() == TStorageKind::Text &&
+           !FColumns[std::size_t(fieldIndex)]->HasOddValues();
 }
 
 bool TDataSet::GetPostedText(int row, int fieldIndex, QStringView& text) const {
@@ -410,12 +415,47 @@ void TDataSet::EnableControls() {
     const bool stateChange = std::exchange(FHeldStateChange, false);
     const bool layoutChange = std::exchange(FHeldLayoutChange, false);
     const bool dataChange = std::exchange(FHeldDataChange, false);
+    const bool recordsChange = std::exchange(FHeldRecordsChange, false);
     if (stateChange)
         NotifyDataSources(TDataEvent::deUpdateState, 0);
     if (layoutChange)
         NotifyDataSources(TDataEvent::deLayoutChange, 0);
     else if (dataChange)
-        NotifyDataSources(TDataEvent::deDataSetChange, 0);
+        NotifyDataSources(TDataEvent::deDataSetChange,
+                          recordsChange ? RecordsChangedWhileControlsDisabled : 0);
+}
+
+void TDataSet::RecordsChanged() {
+    if (FDisableCount > 0)
+        FHeldRecordsChange = true;
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+// --- Record keys -------------------------------------------------------------------------------------------
+
+Variant TDataSet::GetRecordKey(int row) const {
+    QUOR_ASSERT(row >= 0 && row < GetRecordCount());
+    if (FRecordIds.empty() && GetRecordCount() > 0) {
+        FRecordIds.resize(std::size_t(GetRecordCount()));
+        for (qint64& id : FRecordIds)
+            id = FNextRecordId++;
+    }
+    return Variant(FRecordIds[std::size_t(row)]);
+}
+
+void TDataSet::RecordKeysInserted(int row) {
+    if (!FRecordIds.empty())
+        FRecordIds.insert(FRecordIds.begin() + row, FNextRecordId++);
+}
+
+void TDataSet::RecordKeysErased(int row) {
+    if (!FRecordIds.empty())
+        FRecordIds.erase(FRecordIds.begin() + row);
+}
+
+bool TDataSet::HasOddValues(int fieldIndex) const {
+    return fieldIndex >= 0 && fieldIndex < GetColumnCount() &&
+           FColumns[std::size_t(fieldIndex)]->HasOddValues();
 }
 
 } // namespace Quor

@@ -100,8 +100,18 @@ public:
     // false), valid until the data set changes.
     bool IsTextColumn(int fieldIndex) const;
     bool GetPostedText(int row, int fieldIndex, QStringView& text) const;
+    // Whether some rows of the field hold a value of another kind than the field's (kept as stored).
+    bool HasOddValues(int fieldIndex) const;
     // Bytes held by the records.
     std::size_t MemoryBytes() const;
+
+    // A value naming the record at 0-based `row` for as long as it exists: inserts and deletes elsewhere do
+    // not change it, and stores with keys keep it across closing and reopening. Here a number given to each
+    // record in memory; tables give their key.
+    virtual Variant GetRecordKey(int row) const;
+    // Whether fields keep a value they cannot convert (or convert only with a loss) as it was given, as a
+    // store without strict column types does, instead of refusing it.
+    virtual bool KeepsValuesOfAnyKind() const { return false; }
 
 protected:
     // Fills the field definitions before fields are created; a failure leaves the data set closed.
@@ -129,6 +139,10 @@ private:
     void CheckRequiredFields() const;
     void StoreBuffer(int row, bool inserting);
     void NotifyDataSources(TDataEvent event, std::intptr_t info);
+    // Posted records were added, changed or removed.
+    void RecordsChanged();
+    void RecordKeysInserted(int row);
+    void RecordKeysErased(int row);
     void HoldBackEvent(TDataEvent event);
     static void Raise(const TDataSetNotifyEvent& handler, TDataSet& dataSet);
 
@@ -148,6 +162,10 @@ private:
     bool FHeldStateChange = false;
     bool FHeldDataChange = false;
     bool FHeldLayoutChange = false;
+    bool FHeldRecordsChange = false;
+    // Numbers naming the records in memory, made on first demand.
+    mutable std::vector<qint64> FRecordIds;
+    mutable qint64 FNextRecordId = 0;
 };
 
 } // namespace Quor

@@ -90,6 +90,10 @@ enum class TDataEvent {
     deDisabledStateChange,
 };
 
+// The info of the deDataSetChange that ends a DisableControls bracket in which posted records were added,
+// changed or removed: which ones is not told, so a receiver that follows records one by one starts over.
+constexpr std::intptr_t RecordsChangedWhileControlsDisabled = 1;
+
 // Whether a field's value is produced by the data source rather than by the user.
 enum class TAutoRefreshFlag { arNone, arAutoInc, arDefault };
 

@@ -108,10 +108,27 @@ Variant TField::ConvertValue(const Variant& value) const {
     if (target == TVarType::varEmpty || value.VarType() == target)
         return value;
     Variant converted;
-    if (!value.TryConvertTo(target, converted))
+    const bool convertible = value.TryConvertTo(target, converted);
+    // A store without strict column types keeps what it is given rather than lose part of it.
+    if (FDataSet && FDataSet->KeepsValuesOfAnyKind() &&
+        !(convertible && IsFaithfulConversion(value, converted)))
+        return value;
+    if (!convertible)
         throw EDatabaseError(
             QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.DisplayText(), FFieldName));
     return converted;
+}
+
+// A text that reads as the field's kind converts ("12.50" to a number); a number converts only to the same
+// number (3.5 never becomes 4); anything else converts when it can.
+bool IsFaithfulConversion(const Variant& value, const Variant& converted) {
+    if (value.IsNumeric() && converted.IsNumeric()) {
+        Variant back;
+        return converted.TryConvertTo(value.VarType(), back) && CompareValues(back, value, true, false) == 0;
+    }
+    if (value.IsArray())
+        return converted.IsArray();
+    return true;
 }
 
 // --- TFields -----------------------------------------------------------------------------------------------

@@ -15,6 +15,10 @@
 namespace Quor {
 
 class TDataSet;
+// Whether `converted` (of a field's kind) stands for `value` without loss, as a store that may keep any
+// kind of value judges it.
+bool IsFaithfulConversion(const Variant& value, const Variant& converted);
+
 class TFieldDef;
 
 class TField {

@@ -333,6 +333,37 @@ QString TSQLTable::KeyCondition() const {
     return parts.join(QLatin1String(" AND "));
 }
 
+QString TSQLTable::KeyColumns() const {
+    if (!FRowIdName.isEmpty())
+        return FRowIdName;
+    if (FRowIdField >= 0)
+        return Quote(FColumns[std::size_t(FRowIdField)].Name);
+    QStringList names;
+    for (int field : FKeyFields)
+        names << Quote(FColumns[std::size_t(field)].Name);
+    return names.join(QLatin1String(", "));
+}
+
+Variant TSQLTable::GetRecordKey(int row) const {
+    if (!FRowIdName.isEmpty())
+        return Variant(FRowIds[std::size_t(row)]);
+    if (FRowIdField >= 0)
+        return GetPostedValue(row, FRowIdField);
+    if (FKeyFields.size() == 1)
+        return GetPostedValue(row, FKeyFields.front());
+    if (FKeyFields.empty())
+        return TDataSet::GetRecordKey(row);
+    // Several key columns: their values with their kinds, in one text that no two keys share.
+    QString key;
+    for (int field : FKeyFields) {
+        const Variant value = GetPostedValue(row, field);
+        const QString text = value.DisplayText();
+        key += QString::number(int(value.VarType())) + QLatin1Char(':') + QString::number(text.size()) +
+               QLatin1Char(':') + text;
+    }
+    return Variant(key);
+}
+
 void TSQLTable::InternalLoad() {
     const QString table = Quote(FTableName);
     QSqlQuery count = Prepare(QStringLiteral("SELECT count(*) FROM ") + table);
@@ -345,9 +376,10 @@ void TSQLTable::InternalLoad() {
         FRowIds.reserve(std::size_t(expected));
 
     QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + table;
-    if (FSQLite && FKeyed && FKeyFields.empty())
-        sql += QStringLiteral(" ORDER BY ") +
-               (FRowIdName.isEmpty() ? Quote(FColumns[std::size_t(FRowIdField)].Name) : FRowIdName);
+    // Records come in key order: a database keeps no order of its own without one.
+    const QString key = KeyColumns();
+    if (!key.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + key;
     if (FSQLite && LoadNative(sql))
         return;
     QSqlQuery query(Connection().GetDatabase());
@@ -425,23 +457,25 @@ void TSQLTable::AppendCell(int field, const QVariant& value) {
     column.Insert(column.Count(), FromDatabase(field, value));
 }
 
-// A stored value in the field's type; a value the field cannot hold reads as Null (and is never written
-// back unless the user replaces it).
+// A stored value in the field's type when it converts faithfully; anything else (a text in a number column,
+// a fraction in an integer one, a blob in a text one) is kept as the database holds it.
 Variant TSQLTable::FromDatabase(int field, const QVariant& value) const {
     if (value.isNull())
         return Variant::Null();
     const TField* f = GetFields().GetField(field);
+    const TStorageKind kind = StorageKindOf(f->GetDataType());
     Variant v = Variant::FromQVariant(value);
     if (f->IsDateTimeField() && (v.IsFloat() || v.IsOrdinal()))
         v = Variant::FromDateTime(v.ToDouble() - JulianDayOfDateTimeEpoch); // SQLite's own day numbers
-    if (StorageKindOf(f->GetDataType()) == TStorageKind::Bytes && v.IsString())
+    if (kind == TStorageKind::Bytes && v.IsString())
         v = Variant(v.ToString().toUtf8());
-    if (StorageKindOf(f->GetDataType()) == TStorageKind::Currency && v.IsFloat())
-        v = Variant(TCurrency::FromScaled(Round(v.ToDouble() * TCurrency::Scale)));
+    const TVarType target = ValueTypeOf(f->GetDataType());
     Variant converted;
-    if (ValueTypeOf(f->GetDataType()) == TVarType::varEmpty)
+    if (target == TVarType::varEmpty || v.VarType() == target)
         return v;
-    return v.TryConvertTo(ValueTypeOf(f->GetDataType()), converted) ? converted : Variant::Null();
+    if (v.TryConvertTo(target, converted) && IsFaithfulConversion(v, converted))
+        return converted;
+    return v;
 }
 
 QVariant TSQLTable::ToDatabase(int field, const Variant& value) const {
@@ -449,6 +483,8 @@ QVariant TSQLTable::ToDatabase(int field, const Variant& value) const {
     const TStorageKind kind = StorageKindOf(f->GetDataType());
     if (value.IsClear())
         return TypedNull(kind);
+    if (!FitsStorageKind(kind, value))
+        return value.ToQVariant(); // kept as given, as the field kept it
     switch (kind) {
     case TStorageKind::Integer:
         return QVariant(qlonglong(value.ToInt64()));

@@ -30,6 +30,10 @@ public:
     void SetUpdateTableName(const QString& value) { FUpdateTableName = value; }
 
     bool CanModify() const override { return FKeyed; }
+    // The rowid, or the primary key: it names the record across inserts, deletes and reopening.
+    Variant GetRecordKey(int row) const override;
+    // SQLite keeps any value in any column; other databases convert or refuse.
+    bool KeepsValuesOfAnyKind() const override { return FSQLite; }
 
 protected:
     void InternalInitFieldDefs() override;
@@ -54,6 +58,8 @@ private:
     QString Quote(const QString& name) const;
     QString SelectList() const;
     QString KeyCondition() const;
+    // The key's quoted column names, for ORDER BY; empty without a key.
+    QString KeyColumns() const;
     void BindKey(QSqlQuery& query, int row) const;
     QSqlQuery Prepare(const QString& sql) const;
     void Execute(QSqlQuery& query, const QString& action) const;
