@@ -134,6 +134,7 @@ TEST(VariantTest, ImpossibleConversionsRaiseTypeCastErrors) {
     }
     try {
         Variant("abc").ConvertTo(TVarType::varInteger);
+        FAIL() << "a text that is no number does not convert";
     } catch (const EVariantTypeCastError& e) {
         EXPECT_EQ(e.Message(),
                   QStringLiteral("Could not convert variant of type (String) into type (Integer)"));
@@ -145,6 +146,9 @@ TEST(VariantTest, EqualityAndHashAgreeAcrossNumericKinds) {
         {Variant(5), Variant(qint64(5)), Variant(5.0), Money("5"), Variant::FromByte(5),
          Variant::FromSingle(5.0f), Variant::FromUInt64(5)},
         {Variant(0.5), Money("0.5"), Variant::FromSingle(0.5f)},
+        // A currency meets a double on the currency scale, as the value comparison converts it.
+        {Variant(12.34), Money("12.34")},
+        {Money("12.3401")},
         {Variant("5")},
         {Variant(true), Variant(true)},
         {Date(2020, 1, 1)},

@@ -216,14 +216,17 @@ TEST_F(ControllerTest, ChangeFlagsPerCycle) {
     EXPECT_EQ(Records(), before);
 
     View->Changes.clear();
+    const int calculations = Controller->GetSummary().GetRecalculationCount();
     Controller->BeginUpdate();
     Controller->Refresh();
     Model.Change(1, TextColumn, Variant("a"));
     EXPECT_TRUE(View->Changes.empty()) << "no cycle inside a bracket";
+    EXPECT_EQ(Controller->GetSummary().GetRecalculationCount(), calculations);
     Controller->EndUpdate();
     ASSERT_EQ(View->Changes.size(), 1u);
     EXPECT_EQ(View->Changes[0] & (ccfSortingChanged | ccfDataChanged), ccfSortingChanged | ccfDataChanged);
-    EXPECT_EQ(Controller->GetSummary().GetRecalculationCount() > 0, true);
+    EXPECT_EQ(Controller->GetSummary().GetRecalculationCount(), calculations + 1)
+        << "one calculation a cycle";
 }
 
 TEST_F(ControllerTest, RemovingTheFocusedRowFocusesTheFirstRow) {

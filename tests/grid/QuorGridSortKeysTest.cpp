@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 #include <random>
 
 using namespace Quor;
@@ -90,6 +92,51 @@ TEST(QuorGridSortKeys, AgreeWithTheValueComparisonForEveryKind) {
             EXPECT_EQ(MakeTextSortKeys(views, present), MakeSortKeys(values)) << c.Name;
         }
     }
+}
+
+TEST(QuorGridSortKeys, MixedKindsRankAsCompareSortValuesAndExtremeNumbersStayApartFromNull) {
+    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    const std::vector<std::vector<Variant>> columns = {
+        {Variant("b"), Variant(5), Variant(QByteArray("\x01\x02\x03\x04", 4)), Variant::Null(), Variant("A"),
+         Variant(2.5), Variant(QByteArray("z")), Variant(true), Variant::FromDateTime(3.5), Variant()},
+        {Variant::Null(), Variant(Min), Variant(qint64(3)), Variant::Null(), Variant(Min), Variant(Max),
+         Variant(qint64(-1)), Variant(Min + 1), Variant(Max - 1)},
+        {Variant(TCurrency::FromScaled(Min)), Variant(TCurrency::FromScaled(Max)), Variant::Null(),
+         Variant(TCurrency::FromScaled(0))},
+    };
+    for (const std::vector<Variant>& values : columns)
+        for (const TQuorGridSortOrder order :
+             {TQuorGridSortOrder::SortAscending, TQuorGridSortOrder::SortDescending}) {
+            std::vector<int> records(values.size());
+            std::iota(records.begin(), records.end(), 0);
+            TQuorGridSortStage stage;
+            stage.Orders = {order};
+            stage.ReadValues = [&](int, const std::vector<int>& rows, std::vector<Variant>& read) {
+                read.clear();
+                for (int row : rows)
+                    read.push_back(values[std::size_t(row)]);
+            };
+            std::vector<std::vector<std::int64_t>> keys;
+            SortRecords(records, stage, 1, &keys);
+            const int direction = order == TQuorGridSortOrder::SortDescending ? -1 : 1;
+            // Clear values first ascending and last descending, the others by the comparison.
+            const auto expected = [direction](const Variant& a, const Variant& b) {
+                if (a.IsClear() || b.IsClear())
+                    return (int(!a.IsClear()) - int(!b.IsClear())) * direction;
+                return CompareSortValues(a, b) * direction;
+            };
+            for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+                const Variant& a = values[std::size_t(records[i])];
+                const Variant& b = values[std::size_t(records[i + 1])];
+                EXPECT_LE(expected(a, b), 0)
+                    << a.DisplayText().toStdString() << " before " << b.DisplayText().toStdString();
+                EXPECT_EQ(keys[0][i] == keys[0][i + 1], expected(a, b) == 0)
+                    << "equal keys exactly for equal values: " << a.DisplayText().toStdString() << ", "
+                    << b.DisplayText().toStdString();
+                EXPECT_EQ(IsClearSortKey(keys[0][i]), a.IsClear()) << a.DisplayText().toStdString();
+            }
+        }
 }
 
 TEST(QuorGridSortKeys, SortRecordsOrdersByRulesThenModelRowInBothDirections) {
