@@ -5,7 +5,8 @@ build_dir=${1:-build}
 export QT_QPA_PLATFORM=offscreen
 shopt -s nullglob
 for bench in "$build_dir"/bench/bench_*; do
-  [[ -x "$bench" ]] || continue
+  # Programs only: the build also leaves folders here (bench_*_autogen) that match the name.
+  [[ -f "$bench" && -x "$bench" ]] || continue
   echo "== $(basename "$bench")"
   "$bench" ${BENCH_ARGS:---benchmark_min_time=0.2}
 done
