@@ -117,6 +117,62 @@ std::vector<std::int64_t> RankDirectKeys(const std::vector<std::int64_t>& direct
     return keys;
 }
 
+// Positions reordered stably by one key each: a least-significant-digit radix sort over the bits in which
+// the keys differ, 16 bits a pass. Keys are signed; the sign bit is flipped so that they order as unsigned.
+class TStableKeySort {
+public:
+    explicit TStableKeySort(std::size_t count)
+        : FPositions(count)
+        , FKeys(count)
+        , FSwapPositions(count)
+        , FSwapKeys(count) {
+        std::iota(FPositions.begin(), FPositions.end(), 0u);
+    }
+    // Sorts the current order by keyOf(position), keeping the current order among equal keys.
+    template <typename KeyOf> void SortBy(KeyOf keyOf) {
+        const std::size_t n = FPositions.size();
+        if (n < 2)
+            return;
+        std::uint64_t varying = 0;
+        const std::uint64_t first = Unsigned(keyOf(FPositions[0]));
+        for (std::size_t i = 0; i < n; ++i) {
+            FKeys[i] = Unsigned(keyOf(FPositions[i]));
+            varying |= FKeys[i] ^ first;
+        }
+        if (varying == 0)
+            return;
+        for (int shift = 0; shift < 64; shift += DigitBits)
+            if ((varying >> shift) & DigitMask)
+                Pass(shift);
+    }
+    const std::vector<std::uint32_t>& Positions() const { return FPositions; }
+
+private:
+    static constexpr int DigitBits = 16;
+    static constexpr std::uint64_t DigitMask = (std::uint64_t(1) << DigitBits) - 1;
+
+    static std::uint64_t Unsigned(std::int64_t key) { return std::uint64_t(key) ^ (std::uint64_t(1) << 63); }
+    void Pass(int shift) {
+        std::vector<std::uint32_t> counts(std::size_t(DigitMask) + 2, 0);
+        for (const std::uint64_t key : FKeys)
+            ++counts[((key >> shift) & DigitMask) + 1];
+        for (std::size_t d = 1; d < counts.size(); ++d)
+            counts[d] += counts[d - 1];
+        for (std::size_t i = 0; i < FKeys.size(); ++i) {
+            const std::uint32_t at = counts[(FKeys[i] >> shift) & DigitMask]++;
+            FSwapKeys[at] = FKeys[i];
+            FSwapPositions[at] = FPositions[i];
+        }
+        FKeys.swap(FSwapKeys);
+        FPositions.swap(FSwapPositions);
+    }
+
+    std::vector<std::uint32_t> FPositions;
+    std::vector<std::uint64_t> FKeys;
+    std::vector<std::uint32_t> FSwapPositions;
+    std::vector<std::uint64_t> FSwapKeys;
+};
+
 // The lower-cased texts of a column in one buffer, so that ranking them touches no heap string per value.
 // `textAt(i, text)` gives the i-th text, false for a clear value.
 class TFoldedTexts {
@@ -241,19 +297,30 @@ std::vector<std::int64_t> RankFoldedTexts(const TFoldedTexts& texts,
     if (HasFewDistinct(texts, present))
         return RankDistinctTexts(texts, present, count);
     const std::size_t skip = CommonPrefixLength(texts, present);
-    std::vector<TTextItem> items;
-    items.reserve(present.size());
+    std::vector<TTextItem> unsorted;
+    unsorted.reserve(present.size());
     for (std::uint32_t i : present)
-        items.push_back(MakeTextItem(texts.Text(i), skip, i));
+        unsorted.push_back(MakeTextItem(texts.Text(i), skip, i));
     // Past the shared prefix; the whole remainder, since padding cannot tell an end from a U+0000 unit.
     const auto rest = [&](const TTextItem& item) { return texts.Text(item.Index).substr(skip); };
-    std::sort(items.begin(), items.end(), [&](const TTextItem& a, const TTextItem& b) {
-        if (a.High != b.High)
-            return a.High < b.High;
-        if (a.Low != b.Low)
-            return a.Low < b.Low;
-        return rest(a) < rest(b);
-    });
+    // By prefix in linear passes; only texts whose prefixes tie are compared as texts.
+    TStableKeySort byPrefix(unsorted.size());
+    byPrefix.SortBy([&](std::uint32_t i) { return unsorted[i].Low; });
+    byPrefix.SortBy([&](std::uint32_t i) { return unsorted[i].High; });
+    std::vector<TTextItem> items;
+    items.reserve(unsorted.size());
+    for (std::uint32_t i : byPrefix.Positions())
+        items.push_back(unsorted[i]);
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t last = first + 1;
+        while (last < items.size() && items[last].High == items[first].High &&
+               items[last].Low == items[first].Low)
+            ++last;
+        if (last - first > 1)
+            std::sort(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(last),
+                      [&](const TTextItem& a, const TTextItem& b) { return rest(a) < rest(b); });
+        first = last;
+    }
     std::vector<std::int64_t> keys(count, ClearKey);
     std::int64_t rank = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -326,16 +393,6 @@ std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values) {
 
 namespace {
 
-// One record in the sort: its first two rules' keys and its model row inline, so that most comparisons stay
-// in the item; later rules' keys are looked up by position only when those tie.
-struct TSortItem {
-    std::int64_t Key;
-    std::int64_t SecondKey; // the second rule's, 0 without one
-    int ModelRow;
-    std::uint32_t Position;
-    std::int8_t Frozen;
-};
-
 std::vector<std::int64_t> RuleKeys(const std::vector<int>& records, const TQuorGridSortStage& stage,
                                    std::size_t rule) {
     std::vector<std::int64_t> keys;
@@ -377,28 +434,19 @@ void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage, int
     std::vector<std::vector<std::int64_t>> keys;
     for (std::size_t rule = 0; rule < rules; ++rule)
         keys.push_back(RuleKeys(records, stage, rule));
-    std::vector<TSortItem> items(n);
+    // Stable passes from the last criterion to the first: model row, the rules backwards, the frozen rank.
+    TStableKeySort sort(n);
+    if (!std::is_sorted(records.begin(), records.end()))
+        sort.SortBy([&](std::uint32_t i) { return std::int64_t(records[i]); }); // ties keep model order
+    for (std::size_t rule = rules; rule-- > 0;)
+        sort.SortBy([&](std::uint32_t i) { return keys[rule][i]; });
+    if (stage.FrozenRank)
+        sort.SortBy([&](std::uint32_t i) { return std::int64_t(stage.FrozenRank(records[i])); });
+    const std::vector<std::uint32_t>& order = sort.Positions();
+    std::vector<int> sorted(n);
     for (std::size_t i = 0; i < n; ++i)
-        items[i] =
-            TSortItem{rules > 0 ? keys[0][i] : 0, rules > 1 ? keys[1][i] : 0, records[i], std::uint32_t(i),
-                      std::int8_t(stage.FrozenRank ? stage.FrozenRank(records[i]) : 0)};
-    std::sort(items.begin(), items.end(), [&](const TSortItem& a, const TSortItem& b) {
-        if (a.Frozen != b.Frozen)
-            return a.Frozen < b.Frozen;
-        if (a.Key != b.Key)
-            return a.Key < b.Key;
-        if (a.SecondKey != b.SecondKey)
-            return a.SecondKey < b.SecondKey;
-        for (std::size_t rule = 2; rule < rules; ++rule) {
-            const std::int64_t ka = keys[rule][a.Position];
-            const std::int64_t kb = keys[rule][b.Position];
-            if (ka != kb)
-                return ka < kb;
-        }
-        return a.ModelRow < b.ModelRow; // ties keep model order, whatever the direction
-    });
-    for (std::size_t i = 0; i < n; ++i)
-        records[i] = items[i].ModelRow;
+        sorted[i] = records[order[i]];
+    records.swap(sorted);
     if (!sortedKeys)
         return;
     sortedKeys->assign(std::size_t(std::min<std::size_t>(std::size_t(std::max(keptRules, 0)), rules)), {});
@@ -406,7 +454,7 @@ void SortRecords(std::vector<int>& records, const TQuorGridSortStage& stage, int
         std::vector<std::int64_t>& kept = (*sortedKeys)[rule];
         kept.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            kept[i] = keys[rule][items[i].Position];
+            kept[i] = keys[rule][order[i]];
     }
 }
 
