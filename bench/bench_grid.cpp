@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Quor;
@@ -56,6 +57,38 @@ public:
     std::vector<TQuorGridModelDataBinding*> Bindings;
 };
 
+// The default value of the editor repository a table view gives a column of this field type.
+std::optional<Variant> EditorDefaultValue(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftWideString:
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftWideMemo:
+        return Variant(QString());
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLongWord:
+    case TFieldType::ftByte:
+        return Variant(0);
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftExtended:
+    case TFieldType::ftSingle:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+        return Variant(0.0); // repositories with decimals
+    case TFieldType::ftBoolean:
+        return Variant(false);
+    case TFieldType::ftBytes:
+    case TFieldType::ftBlob:
+        return Variant(QByteArray());
+    default: // dates and date-times keep no default; the table has no time column
+        return std::nullopt;
+    }
+}
+
 // The table data set, its data-source model and a controller with one binding per column (view column i
 // shows model column i). Opened once, on first use.
 class TQuorGrid {
@@ -67,8 +100,24 @@ public:
     TQuorGridModelController& Controller() { return *FController; }
     TQuorGridModelDataBinding* Binding(int column) { return FBindings[std::size_t(column)].get(); }
     TQuorGridDataSourceModel& Model() { return FModel; }
-    // No rules, filters, summaries or selection; records in model order.
+    // The display and edit default values a table view puts in the controller for each column, as the
+    // editor repository chosen by the column's field type sets them: empty texts, integer 0, 0.0 where the
+    // repository shows decimals, False. Columns without such a repository (64-bit integers, dates) get none.
+    void SetEditorDefaultValues() {
+        for (int column = 0; column < ColumnCount; ++column)
+            if (const std::optional<Variant> value =
+                    EditorDefaultValue(TFieldType(Binding(column)->GetValueType())))
+                for (TModelItemDataRole role :
+                     {TModelItemDataRole::DisplayRole, TModelItemDataRole::EditRole})
+                    FController->SetDefaultValue(column, *value, role);
+    }
+    void RemoveDefaultValues() {
+        for (int column = 0; column < ColumnCount; ++column)
+            FController->RemoveDefaultValues(column);
+    }
+    // No rules, filters, summaries, default values or selection; records in model order.
     void Reset() {
+        RemoveDefaultValues();
         FController->BeginUpdate();
         FController->ClearSorting();
         FController->ClearGrouping();
@@ -111,18 +160,28 @@ private:
     std::vector<std::unique_ptr<TQuorGridModelDataBinding>> FBindings;
 };
 
-// The peer: QSqlTableModel fully fetched, under a QSortFilterProxyModel. Loaded once, on first use.
+// The peer: QSqlTableModel fully fetched, loaded once on first use; each benchmark works on a proxy of its
+// own over it, so that no benchmark inherits the sort order or the filter another one left.
 class TPeer {
 public:
     static TPeer& Get() {
         static TPeer peer;
         return peer;
     }
-    QSortFilterProxyModel& Proxy() { return FProxy; }
+    // A new proxy in source order without a filter, its rows mapped already.
+    std::unique_ptr<QSortFilterProxyModel> NewProxy() {
+        auto proxy = std::make_unique<QSortFilterProxyModel>();
+        proxy->setSourceModel(FModel.get());
+        // Our sort and filters ignore case; the peer does the same work.
+        proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+        proxy->setFilterCaseSensitivity(Qt::CaseSensitive); // as our equality and patterns
+        benchmark::DoNotOptimize(proxy->rowCount());
+        return proxy;
+    }
     // No filter: every row shown again.
-    void ClearFilter() {
-        FProxy.setFilterRegularExpression(QRegularExpression());
-        FProxy.setFilterFixedString(QString());
+    static void ClearFilter(QSortFilterProxyModel& proxy) {
+        proxy.setFilterRegularExpression(QRegularExpression());
+        proxy.setFilterFixedString(QString());
     }
 
 private:
@@ -135,15 +194,10 @@ private:
         FModel->select();
         while (FModel->canFetchMore())
             FModel->fetchMore();
-        FProxy.setSourceModel(FModel.get());
-        // Our sort and filters ignore case; the peer does the same work.
-        FProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
-        FProxy.setFilterCaseSensitivity(Qt::CaseSensitive); // as our equality and patterns
     }
 
     QSqlDatabase FDatabase;
     std::unique_ptr<QSqlTableModel> FModel;
-    QSortFilterProxyModel FProxy;
 };
 
 void SortArguments(benchmark::internal::Benchmark* bench) {
@@ -164,15 +218,15 @@ void BM_Sort_Quor(benchmark::State& state) {
 BENCHMARK(BM_Sort_Quor)->Apply(SortArguments);
 
 void BM_Sort_QSortFilterProxyModel(benchmark::State& state) {
-    QSortFilterProxyModel& proxy = TPeer::Get().Proxy();
-    proxy.setFilterRegularExpression(QRegularExpression());
+    const std::unique_ptr<QSortFilterProxyModel> proxy = TPeer::Get().NewProxy();
     for (auto _ : state) {
         state.PauseTiming();
-        proxy.sort(-1); // back to source order, or sorting the same column again would do nothing
+        proxy->sort(-1); // back to source order, or sorting the same column again would do nothing
         state.ResumeTiming();
-        proxy.sort(int(state.range(0)), Qt::AscendingOrder);
+        proxy->sort(int(state.range(0)), Qt::AscendingOrder);
+        benchmark::DoNotOptimize(proxy->rowCount());
     }
-    state.counters["Records"] = proxy.rowCount();
+    state.counters["Records"] = proxy->rowCount();
 }
 BENCHMARK(BM_Sort_QSortFilterProxyModel)->Apply(SortArguments);
 
@@ -234,10 +288,12 @@ void SetUserFilter(TQuorGrid& grid, std::unique_ptr<TQuorGridFilterValueConditio
     controller.GetFilter().SetActive(true);
 }
 
-// 100 ticked values of the 1,000-value column, as the filter pop-up builds them.
+// 100 ticked values of the 1,000-value column, as the filter pop-up builds them. The filters run with the
+// columns' editor defaults, as under a table view.
 void BM_FilterEqual_Quor(benchmark::State& state) {
     TQuorGrid& grid = TQuorGrid::Get();
     grid.Reset();
+    grid.SetEditorDefaultValues();
     auto condition = std::make_unique<TQuorGridFilterValueCondition>(&grid.Controller().GetFilter());
     condition->SetDataBinding(grid.Binding(CategoryColumn));
     condition->SetValueOperator(TQuorGridFilterValueOperator::FilterEqual);
@@ -254,6 +310,7 @@ BENCHMARK(BM_FilterEqual_Quor)->Unit(benchmark::kMillisecond);
 void BM_FilterLike_Quor(benchmark::State& state) {
     TQuorGrid& grid = TQuorGrid::Get();
     grid.Reset();
+    grid.SetEditorDefaultValues();
     auto condition = std::make_unique<TQuorGridFilterValueCondition>(&grid.Controller().GetFilter());
     condition->SetDataBinding(grid.Binding(NameColumn));
     condition->SetValueOperator(TQuorGridFilterValueOperator::FilterLike);
@@ -269,8 +326,7 @@ BENCHMARK(BM_FilterLike_Quor)->Unit(benchmark::kMillisecond);
 // mode 0: a fixed string on the category column; mode 1: the 100 ticked categories as one anchored
 // alternation (the same rows as BM_FilterEqual_Quor); mode 2: the name pattern of BM_FilterLike_Quor.
 void BM_Filter_QSortFilterProxyModel(benchmark::State& state) {
-    TPeer& peer = TPeer::Get();
-    QSortFilterProxyModel& proxy = peer.Proxy();
+    const std::unique_ptr<QSortFilterProxyModel> proxy = TPeer::Get().NewProxy();
     QStringList ticked;
     for (int i = 0; i < TickedCategories; ++i)
         ticked << QRegularExpression::escape(Bench::CategoryText(i * 7));
@@ -279,16 +335,16 @@ void BM_Filter_QSortFilterProxyModel(benchmark::State& state) {
     const int mode = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        peer.ClearFilter();
-        proxy.setFilterKeyColumn(mode == 2 ? NameColumn : CategoryColumn);
+        TPeer::ClearFilter(*proxy);
+        proxy->setFilterKeyColumn(mode == 2 ? NameColumn : CategoryColumn);
         state.ResumeTiming();
         if (mode == 0)
-            proxy.setFilterFixedString(Bench::CategoryText(7));
+            proxy->setFilterFixedString(Bench::CategoryText(7));
         else
-            proxy.setFilterRegularExpression(mode == 1 ? categories : names);
+            proxy->setFilterRegularExpression(mode == 1 ? categories : names);
+        benchmark::DoNotOptimize(proxy->rowCount());
     }
-    state.counters["Records"] = proxy.rowCount();
-    peer.ClearFilter();
+    state.counters["Records"] = proxy->rowCount();
 }
 BENCHMARK(BM_Filter_QSortFilterProxyModel)
     ->ArgName("mode")
@@ -299,10 +355,11 @@ BENCHMARK(BM_Filter_QSortFilterProxyModel)
 
 // --- Summaries ---------------------------------------------------------------------------------------------
 
-// One kind (the argument) on three numeric columns over every record.
+// One kind (the argument) on three numeric columns over every record, with the columns' editor defaults.
 void BM_FooterSummaries_Quor(benchmark::State& state) {
     TQuorGrid& grid = TQuorGrid::Get();
     grid.Reset();
+    grid.SetEditorDefaultValues();
     TQuorGridSummary& summary = grid.Controller().GetSummary();
     const auto kind = TQuorGridSummaryType(state.range(0));
     for (int column : {QuantityColumn, PriceColumn, AmountColumn})
