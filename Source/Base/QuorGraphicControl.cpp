@@ -123,9 +123,10 @@ TPoint TQuorGraphicControl::CurrentMousePos() const {
 
 void TQuorGraphicControl::paintEvent(QPaintEvent* event) {
     QuorGuard([&] {
+        // No realignment here: with update-on-resize it would invalidate the root in every paint, for ever.
+        // The geometry follows resizes and screen changes.
         if (!FRootGP || IsLocked())
             return;
-        RealignRootGeometry(); // the scale may have changed with the screen
         TQuorPainter painter(static_cast<QPaintDevice*>(this));
         for (const QRect& rect : event->region())
             PaintRect(painter, rect);
@@ -222,7 +223,13 @@ void TQuorGraphicControl::StartActiveDrag() {
 void TQuorGraphicControl::MouseDown(TMouseButton button, TShiftState shift, const TPoint& pos) {
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
-    FPressedTimer.start();
+    // The check can only tell a lost left release: watching a held right or middle button with it would
+    // end that press as a left click.
+    FPressedButton = button;
+    if (button == TMouseButton::mbLeft)
+        FPressedTimer.start();
+    else
+        FPressedTimer.stop();
     if (!FRootGP)
         return;
     if (shift.testFlag(ssDouble)) {
@@ -313,7 +320,7 @@ void TQuorGraphicControl::MouseUp(TMouseButton button, TShiftState shift, const 
 
 void TQuorGraphicControl::CheckPressedState() {
     const IQuorMouseService* mouse = Services().Mouse();
-    if (FPressedGP && mouse && !mouse->IsLeftButtonDown())
+    if (FPressedGP && FPressedButton == TMouseButton::mbLeft && mouse && !mouse->IsLeftButtonDown())
         MouseUp(TMouseButton::mbLeft, {}, CurrentMousePos());
 }
 
@@ -539,7 +546,20 @@ void TQuorGraphicControl::DeleteGPNotify(TQuorGraphicPrimitive* primitive) {
 
 // ---------------------------------------------------------------- Qt event handlers
 
+namespace {
+// The events after which the device-pixel ratio, and so the root's pixel rectangle, may differ.
+bool IsScaleChange(const QEvent& event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event.type() == QEvent::DevicePixelRatioChange)
+        return true;
+#endif
+    return event.type() == QEvent::ScreenChangeInternal;
+}
+} // namespace
+
 bool TQuorGraphicControl::event(QEvent* event) {
+    if (IsScaleChange(*event))
+        QuorGuard([this] { RealignRootGeometry(); });
     // Tab and Backtab never reach keyPressEvent: QWidget::event moves the focus first. The primitives see
     // them before that, and a primitive that clears the key keeps the focus where it is.
     if (event->type() == QEvent::KeyPress && IsTabKey(*static_cast<QKeyEvent*>(event))) {

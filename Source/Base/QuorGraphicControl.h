@@ -89,6 +89,8 @@ public:
     void GeometryChanged();
     // Forgets a primitive that is being destroyed.
     void DeleteGPNotify(TQuorGraphicPrimitive* primitive);
+    // Ends a left press whose release never arrived (the left button is up although a primitive is still
+    // pressed). Presses of other buttons are left alone.
     void CheckPressedState();
     void StyleChangedHandler();
 
@@ -147,10 +149,11 @@ private:
     bool FUpdateFocus = false;
     TQuorPalette FPalette;
     QTimer FPressedTimer;
-    TQuorGraphicPrimitive* FOverGP = nullptr;    // not owned
-    TQuorGraphicPrimitive* FPressedGP = nullptr; // not owned
-    TQuorGraphicPrimitive* FActiveGP = nullptr;  // not owned
-    TQuorGraphicPrimitive* FFocusedGP = nullptr; // not owned
+    TMouseButton FPressedButton = TMouseButton::mbLeft; // of the press that made FPressedGP
+    TQuorGraphicPrimitive* FOverGP = nullptr;           // not owned
+    TQuorGraphicPrimitive* FPressedGP = nullptr;        // not owned
+    TQuorGraphicPrimitive* FActiveGP = nullptr;         // not owned
+    TQuorGraphicPrimitive* FFocusedGP = nullptr;        // not owned
     std::unique_ptr<TQuorGraphicPrimitive> FRootGP;
     std::unique_ptr<TQuorDragDropObject> FDragDropObject;
     bool FDragDropObjectOwner = false;

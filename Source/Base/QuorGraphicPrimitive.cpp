@@ -55,7 +55,7 @@ TQuorGraphicPrimitive::TQuorGraphicPrimitive(TQuorGraphicPrimitive* parentPrimit
     : TQuorGraphicPrimitive(parentPrimitive ? parentPrimitive->FGraphicControl : nullptr, parentPrimitive) {}
 
 TQuorGraphicPrimitive::~TQuorGraphicPrimitive() {
-    SetParentGP(nullptr);
+    DetachFromParent();
     DeleteChildren();
     if (FGraphicControl) {
         FGraphicControl->DeleteGPNotify(this);
@@ -63,6 +63,17 @@ TQuorGraphicPrimitive::~TQuorGraphicPrimitive() {
         // A destructor must not throw: report the broken precondition and finish the cleanup.
         ReportException(EQuorAssertionFailed(QuorUnitPath, __LINE__));
     }
+}
+
+void TQuorGraphicPrimitive::DetachFromParent() noexcept {
+    if (!FParent)
+        return;
+    auto& siblings = FParent->FChildrenGP;
+    if (const auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end())
+        siblings.erase(it);
+    else // an owner took it off the list: SetParentGP's check, reported since a destructor is on the path
+        ReportException(EQuorAssertionFailed(QuorUnitPath, __LINE__));
+    FParent = nullptr;
 }
 
 QString TQuorGraphicPrimitive::ClassName() const {

@@ -230,6 +230,8 @@ private:
         int HBar = 0;
     };
     TChildFrame ChildFrame(const TRect& outer) const;
+    // Leaves the parent's child list on destruction; reports instead of throwing.
+    void DetachFromParent() noexcept;
     // The clip a visible child gets within this primitive, or an empty rectangle.
     TRect ChildClip(const TQuorGraphicPrimitive* child, const TChildFrame& frame, const TRect& visible,
                     int gx, int gy) const;

@@ -8,6 +8,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cstdlib>
+#include <optional>
+
+#if QUOR_HAVE_XCB && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#endif
+
 namespace Quor {
 
 namespace {
@@ -22,10 +31,40 @@ private:
     QElapsedTimer FTimer;
 };
 
+#if QUOR_HAVE_XCB && QT_CONFIG(xcb)
+// The X server's own pointer state. It knows of every release, also of those Qt never received (the
+// button let go outside the application's windows, or during another client's grab). Empty when the
+// application does not run on X11.
+std::optional<bool> X11LeftButtonDown() {
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (screens.rem == 0)
+        return std::nullopt;
+    const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(connection, screens.data->root);
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, cookie, nullptr), &std::free);
+    if (!reply)
+        return std::nullopt;
+    return (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1) != 0;
+}
+#else
+std::optional<bool> X11LeftButtonDown() {
+    return std::nullopt;
+}
+#endif
+
 class TQtMouseService : public IQuorMouseService {
 public:
     QPointF GetMousePos() const override { return QCursor::pos(); }
+    // The window system's state where it can tell; elsewhere (offscreen) Qt's, which only knows of the
+    // presses and releases it delivered.
     bool IsLeftButtonDown() const override {
+        if (const std::optional<bool> down = X11LeftButtonDown())
+            return *down;
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
                (QGuiApplication::mouseButtons() & Qt::LeftButton);
     }

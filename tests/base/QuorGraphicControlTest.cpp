@@ -249,6 +249,26 @@ TEST_F(HostTest, LostReleaseIsDetectedFromTheButtonState) {
     EXPECT_EQ(Host->PressedGP(), nullptr);
 }
 
+TEST_F(HostTest, HeldRightOrMiddleButtonIsNotTakenForALostLeftRelease) {
+    // The left button is physically up all along, as it is while another button is held.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        A->ReleasedButtons.clear();
+        Press(20, 20, button);
+        Host->CheckPressedState();
+        QElapsedTimer timer; // let the lost-release check run a few times, if it runs at all
+        timer.start();
+        while (timer.elapsed() < 5 * TQuorGraphicControl::PressedCheckInterval)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(Host->PressedGP(), A) << button;
+        EXPECT_TRUE(A->ReleasedButtons.empty()) << button;
+        Release(20, 20, button);
+        const TMouseButton expected =
+            button == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle;
+        EXPECT_EQ(A->ReleasedButtons, std::vector<TMouseButton>({expected})) << button;
+        EXPECT_EQ(Host->PressedGP(), nullptr) << button;
+    }
+}
+
 TEST_F(HostTest, DoubleClickCarriesTheDoubleFlag) {
     Move(20, 20, Qt::NoButton);
     Press(20, 20);
@@ -325,4 +345,38 @@ TEST_F(HostTest, PrimitiveDestroyedWithoutAHostIsReportedNotThrown) {
     EXPECT_NO_THROW(delete orphan);
     ASSERT_EQ(Services.Dialogs().Exceptions().size(), 1);
     EXPECT_TRUE(Services.Dialogs().Exceptions().first().startsWith("Assertion failure"));
+}
+
+TEST_F(HostTest, PrimitiveMissingFromItsParentsListIsReportedWhenDestroyed) {
+    auto& siblings = Root->ChildrenGP();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), B)); // an owner took it off the list
+    delete B;                                                       // must not throw out of a destructor
+    ASSERT_EQ(Services.Dialogs().Exceptions().size(), 1);
+    EXPECT_TRUE(Services.Dialogs().Exceptions().first().startsWith(
+        "Assertion failure (Source/Base/QuorGraphics, line "));
+    EXPECT_EQ(Root->ChildrenGP(), std::vector<TQuorGraphicPrimitive*>({A}));
+    EXPECT_EQ(Host->HitTestGP(TPoint(120, 20)), Root);
+}
+
+TEST_F(HostTest, PaintingWithUpdateOnResizeSchedulesNoFurtherPaint) {
+    Host->SetUpdateOnResize(true);
+    Host->grab();
+    Host->Invalidated.clear();
+    Host->grab();
+    EXPECT_TRUE(Host->Invalidated.empty()) << Host->Invalidated.size();
+
+    // A resize realigns the root and repaints it.
+    Host->setFixedSize(240, 100);
+    EXPECT_EQ(Root->GetRect(), ToPixelRect(QRectF(0, 0, 240, 100), float(Scale)));
+    EXPECT_FALSE(Host->Invalidated.empty());
+}
+
+TEST_F(HostTest, AScreenChangeRealignsTheRoot) {
+    // Stale geometry, as after moving to a screen of another scale; painting leaves it alone.
+    Root->SetRect(TRect(0, 0, 7, 7));
+    Host->grab();
+    EXPECT_EQ(Root->GetRect(), TRect(0, 0, 7, 7));
+    QEvent screenChange(QEvent::ScreenChangeInternal);
+    QApplication::sendEvent(Host, &screenChange);
+    EXPECT_EQ(Root->GetRect(), ToPixelRect(QRectF(0, 0, 200, 100), float(Scale)));
 }

@@ -43,8 +43,9 @@ public:
     void MousePressEvent(const TPoint& p, TMouseButton, TShiftState) override {
         Record(QString("Press(%1,%2)").arg(p.X).arg(p.Y));
     }
-    void MouseReleaseEvent(const TPoint& p, TMouseButton, TShiftState) override {
+    void MouseReleaseEvent(const TPoint& p, TMouseButton button, TShiftState) override {
         Record(QString("Release(%1,%2)").arg(p.X).arg(p.Y));
+        ReleasedButtons.push_back(button);
         if (OnRelease)
             OnRelease();
     }
@@ -101,6 +102,7 @@ public:
     bool Scrollable = false;
     int ScrollX = 0;
     int ScrollY = 0;
+    std::vector<TMouseButton> ReleasedButtons;
     std::function<TQuorDragDropObject*(TQuorGraphicPrimitive*)> DragFactory;
     std::function<void()> OnRelease;
 };
