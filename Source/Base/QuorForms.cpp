@@ -61,13 +61,15 @@ Qt::CursorShape CursorOf(TQuorFormFrameSection section) {
     return Qt::ArrowCursor;
 }
 
-// Follows the mouse with a window until the left button goes up. The mouse is grabbed by the window, so
-// every move and the release arrive here whatever lies under the pointer.
+// Follows the mouse with a window until the left button goes up, keeping the point of the window that was
+// taken hold of under the mouse. The mouse is grabbed by the window, so every move and the release arrive
+// here whatever lies under the pointer.
 class TWindowMoveLoop : public TQuorMessageLoop, public QObject {
 public:
-    TWindowMoveLoop(TQuorCustomForm* form, const TPoint& offset)
+    // `grabOffset`: the mouse position relative to the window's top-left, logical units.
+    TWindowMoveLoop(TQuorCustomForm* form, const QPoint& grabOffset)
         : FForm(form)
-        , FOffset(offset) {
+        , FGrabOffset(grabOffset) {
         qApp->installEventFilter(this);
         FForm->grabMouse();
     }
@@ -80,11 +82,11 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseMove:
-            MoveTo(static_cast<QMouseEvent*>(event)->globalPosition());
+            Follow(static_cast<QMouseEvent*>(event)->globalPosition());
             return true;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                MoveTo(static_cast<QMouseEvent*>(event)->globalPosition());
+                Follow(static_cast<QMouseEvent*>(event)->globalPosition());
                 Quit();
             }
             return true;
@@ -101,16 +103,22 @@ protected:
     }
 
 private:
+    // SetBounds is virtual (docking looks for drop targets there): what it raises is reported here, inside
+    // Qt's event dispatch, and the loop goes on.
+    void Follow(const QPointF& globalPos) {
+        QuorGuard([&] { MoveTo(globalPos); });
+    }
+
     void MoveTo(const QPointF& globalPos) {
         const TPoint mouse = RoundPoint(globalPos);
         QRect frame = FForm->frameGeometry();
-        frame.moveTopLeft(QPoint(mouse.X - FOffset.X, mouse.Y - FOffset.Y));
+        frame.moveTopLeft(ToQPoint(mouse) - FGrabOffset);
         if (frame != FForm->frameGeometry())
             FForm->SetBounds(frame);
     }
 
     TQuorCustomForm* FForm;
-    TPoint FOffset;
+    QPoint FGrabOffset;
 };
 
 } // namespace
@@ -155,14 +163,16 @@ void TQuorCustomForm::SetFrameThickness(int value) {
 }
 
 TRect TQuorCustomForm::GetScreenGeometry() const {
-    const QRect frame = frameGeometry();
-    const TSize size = ToPixelSize(QSizeF(frame.size()), GetScaleFactor());
-    return TRect(TPoint(frame.x(), frame.y()), size.cx, size.cy);
+    return ToPixelRect(QRectF(frameGeometry()), GetScaleFactor());
 }
 
 void TQuorCustomForm::SetScreenGeometry(const TRect& r) {
-    const QSizeF size = FromPixelSize(r.Size(), GetScaleFactor());
-    SetBounds(QRect(r.Left, r.Top, int(Round(size.width())), int(Round(size.height()))));
+    const QRectF logical = FromPixelRect(r, GetScaleFactor());
+    SetBounds(ToQRect(TRect(RoundPoint(logical.topLeft()), RoundPoint(logical.bottomRight()))));
+}
+
+TPoint TQuorCustomForm::ScreenPixel(const QPointF& globalPos) const {
+    return ToPixelPoint(globalPos, GetScaleFactor());
 }
 
 TQuorFormFrameSection TQuorCustomForm::CheckFrameSection(const TPoint& screenPoint) const {
@@ -210,12 +220,12 @@ void TQuorCustomForm::StartDrag(TQuorCustomForm* form, const TPoint& pos) {
     QCoreApplication::processEvents();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    // `pos` is the screen point taken hold of (docking passes the mouse position at the start of the drag):
+    // the window moves by as far as the mouse has gone since, so that point is under the mouse again.
     const TPoint mouse = RoundPoint(PlatformFMXGetMousePosition());
-    QRect frame = form->frameGeometry();
-    frame.moveTopLeft(QPoint(mouse.X - pos.X, mouse.Y - pos.Y));
-    form->SetBounds(frame);
+    form->SetBounds(form->frameGeometry().translated(mouse.X - pos.X, mouse.Y - pos.Y));
     form->repaint();
-    TWindowMoveLoop loop(form, pos);
+    TWindowMoveLoop loop(form, ToQPoint(mouse) - form->frameGeometry().topLeft());
     loop.Run();
 }
 
@@ -233,7 +243,7 @@ bool TQuorCustomForm::BeginResize(TQuorFormFrameSection section, const QPointF& 
 }
 
 void TQuorCustomForm::ResizeTo(const QPointF& globalPos) {
-    const QPoint delta = (globalPos - FResizeStart).toPoint();
+    const QPoint delta = ToQPoint(RoundPoint(globalPos - FResizeStart));
     const Qt::Edges edges = EdgesOf(FResizeSection);
     QRect r = FResizeStartGeometry;
     if (edges & Qt::LeftEdge)
@@ -252,7 +262,7 @@ void TQuorCustomForm::mousePressEvent(QMouseEvent* event) {
     QuorGuard([&] {
         if (FNativeFrameless && event->button() == Qt::LeftButton)
             handled =
-                BeginResize(CheckFrameSection(RoundPoint(event->globalPosition())), event->globalPosition());
+                BeginResize(CheckFrameSection(ScreenPixel(event->globalPosition())), event->globalPosition());
     });
     if (!handled)
         QWidget::mousePressEvent(event);
@@ -263,7 +273,7 @@ void TQuorCustomForm::mouseMoveEvent(QMouseEvent* event) {
         if (FResizeSection != TQuorFormFrameSection::NoSection)
             ResizeTo(event->globalPosition());
         else if (FNativeFrameless)
-            setCursor(CursorOf(CheckFrameSection(RoundPoint(event->globalPosition()))));
+            setCursor(CursorOf(CheckFrameSection(ScreenPixel(event->globalPosition()))));
     });
     QWidget::mouseMoveEvent(event);
 }

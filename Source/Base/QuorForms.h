@@ -43,14 +43,19 @@ public:
     void SetFrameThickness(int value);
     int TitleBarHeight() const { return FTitleBarHeight; }
     void SetTitleBarHeight(int value) { FTitleBarHeight = value; }
-    // Left and top as the window reports them; width and height in device pixels.
+    // The window's frame on the screen in screen pixels (logical screen coordinates times the form's
+    // scale), origin and size alike, so it compares with the frame thickness and the title-bar height.
     TRect GetScreenGeometry() const;
     void SetScreenGeometry(const TRect& r);
-    // Which part of the frame a screen point falls in (resize borders first, then the title band).
+    // Which part of the frame a point in screen pixels falls in (resize borders first, then the title band).
+    // A logical mouse position is converted with ScreenPixel first.
     TQuorFormFrameSection CheckFrameSection(const TPoint& screenPoint) const;
+    TPoint ScreenPixel(const QPointF& globalPos) const;
 
-    // Moves `form` so that `pos` (a point inside it) lies under the mouse, then lets it follow the mouse
-    // until the left button is released. Returns after the release.
+    // Window-move loop. `pos` is the screen point (logical) taken hold of, as docking passes the mouse
+    // position at the start of a drag: the window first moves by as far as the mouse has gone since, then
+    // follows the mouse, keeping that point under it, until the left button is released. Returns after
+    // the release.
     static void StartDrag(TQuorCustomForm* form, const TPoint& pos);
 
     // Every position change made by the move loop and the manual resize comes through here, so subclasses

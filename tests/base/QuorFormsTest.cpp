@@ -16,35 +16,50 @@ using namespace Quor;
 TEST(FormsTest, FrameSectionsOfAFramelessForm) {
     TQuorCustomForm form(nullptr, true);
     form.setGeometry(100, 50, 400, 300);
-    // Left and top are logical, the size is in device pixels (400 x 300 at scale 1).
-    const TRect screen = form.GetScreenGeometry();
-    const int w = screen.Width(), h = screen.Height();
+    const float scale = form.GetScaleFactor();
+    // Mouse positions come in logical screen units; the sections are asked for in screen pixels. The points
+    // lie one logical unit inside an edge of the window as the window system has it.
+    const QRectF window = form.frameGeometry();
+    const auto left = [&](qreal dx) { return window.left() + dx; };
+    const auto right = [&](qreal dx) { return window.right() + dx; };
+    const auto top = [&](qreal dy) { return window.top() + dy; };
+    const auto bottom = [&](qreal dy) { return window.bottom() + dy; };
+    const qreal midX = window.center().x(), midY = window.center().y();
     using S = TQuorFormFrameSection;
     struct Case {
-        TPoint Point; // relative to the form
-        int TitleBar;
+        QPointF Point; // logical screen position
+        int TitleBar;  // pixels
         S Expected;
     };
     const Case cases[] = {
-        {{2, h / 2}, 0, S::LeftSection},       {{2, 2}, 0, S::TopLeftSection},
-        {{w / 2, h - 2}, 0, S::BottomSection}, {{w / 2, h / 2}, 0, S::NoSection},
-        {{w / 2, 2}, 0, S::TopSection},        {{w - 3, 2}, 0, S::TopRightSection},
-        {{w - 3, h / 2}, 0, S::RightSection},  {{w - 3, h - 3}, 0, S::BottomRightSection},
-        {{2, h - 3}, 0, S::BottomLeftSection}, {{w / 2, 20}, 30, S::TitleBarArea},
-        {{2, 20}, 30, S::LeftSection},         {{w, h / 2}, 0, S::NoSection},
-        {{-1, h / 2}, 0, S::NoSection},
+        {{left(1), midY}, 0, S::LeftSection},      {{left(1), top(1)}, 0, S::TopLeftSection},
+        {{midX, top(1)}, 0, S::TopSection},        {{right(-1), top(1)}, 0, S::TopRightSection},
+        {{right(-1), midY}, 0, S::RightSection},   {{right(-1), bottom(-1)}, 0, S::BottomRightSection},
+        {{midX, bottom(-1)}, 0, S::BottomSection}, {{left(1), bottom(-1)}, 0, S::BottomLeftSection},
+        {{midX, midY}, 0, S::NoSection},           {{midX, top(10)}, 30, S::TitleBarArea},
+        {{left(1), top(10)}, 30, S::LeftSection},  {{right(0), midY}, 0, S::NoSection},
+        {{midX, bottom(0)}, 0, S::NoSection},      {{left(-1), midY}, 0, S::NoSection},
     };
     for (const Case& c : cases) {
         form.SetTitleBarHeight(c.TitleBar);
-        EXPECT_EQ(form.CheckFrameSection(c.Point + screen.TopLeft()), c.Expected)
-            << c.Point.X << "," << c.Point.Y;
+        EXPECT_EQ(form.CheckFrameSection(ToPixelPoint(c.Point, scale)), c.Expected)
+            << c.Point.x() << "," << c.Point.y();
     }
-    const qreal scale = form.devicePixelRatioF();
-    EXPECT_EQ(screen, TRect(TPoint(100, 50), int(400 * scale), int(300 * scale)));
     EXPECT_EQ(form.contentsMargins(), QMargins(5, 5, 5, 5)); // content leaves the resize border free
     form.SetNativeFrameless(false);
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(form.contentsMargins(), QMargins());
+}
+
+TEST(FormsTest, ScreenGeometryIsInScreenPixels) {
+    TQuorCustomForm form(nullptr, true);
+    form.setGeometry(100, 50, 400, 300);
+    const float scale = form.GetScaleFactor();
+    const auto px = [&](int logical) { return int(Round(logical * scale)); };
+    EXPECT_EQ(form.GetScreenGeometry(), TRect(px(100), px(50), px(500), px(350)));
+    form.SetScreenGeometry(TRect(px(120), px(60), px(320), px(260)));
+    EXPECT_EQ(form.frameGeometry(), QRect(120, 60, 200, 200));
+    EXPECT_EQ(form.GetScreenGeometry(), TRect(px(120), px(60), px(320), px(260)));
 }
 
 TEST(FormsTest, StartDragWithoutAFormIsAnAssertion) {
