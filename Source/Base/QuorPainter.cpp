@@ -82,14 +82,17 @@ TQuorPainter::TQuorPainter(QPaintDevice* device, float absoluteOpacity)
     SetPlatformCanvas(FOwnedCanvas.get());
 }
 
-TQuorPainter::~TQuorPainter() noexcept(false) {
+TQuorPainter::~TQuorPainter() {
     const bool balanced = FStates.empty();
     // Leave the canvas as it was given to us even when the caller forgot a Restore.
     for (; !FStates.empty(); FStates.pop_back())
         FPlatformCanvas->restore();
     FOwnedCanvas.reset();
+    // Painters are destroyed where nothing may throw (owned by a unique_ptr, or while a failure unwinds the
+    // paint): the forgotten Restore is reported. During unwinding it is a consequence of the failure, which
+    // whoever catches it reports.
     if (!balanced && std::uncaught_exceptions() == 0)
-        QUOR_ASSERT(balanced);
+        ReportException(EQuorAssertionFailed(QuorUnitPath, __LINE__));
 }
 
 void TQuorPainter::SetPlatformCanvas(QPainter* canvas) {

@@ -47,8 +47,8 @@ public:
     // and closes it at destruction.
     explicit TQuorPainter(QPaintDevice* device, float absoluteOpacity = 1);
     // Saved states must be balanced before destruction; otherwise the canvas is cleaned up and an
-    // assertion failure is raised (unless another exception is already in flight).
-    ~TQuorPainter() noexcept(false);
+    // assertion failure is reported (unless another exception is already in flight). Never throws.
+    ~TQuorPainter();
     TQuorPainter(const TQuorPainter&) = delete;
     TQuorPainter& operator=(const TQuorPainter&) = delete;
 

@@ -240,6 +240,7 @@ void TQuorGraphicPaintBuffer::setSize(const QSizeF& size) {
 }
 
 TQuorPainter& TQuorGraphicPaintBuffer::BeginPaint() {
+    FPainter.reset(); // an image takes one painter at a time
     FPainter = std::make_unique<TQuorPainter>(&FBuffer, 1.0f);
     FPainter->Clear(BufferPaintColor);
     return *FPainter;
@@ -260,12 +261,39 @@ TQuorBufferedGraphicPrimitive::TQuorBufferedGraphicPrimitive(TQuorGraphicPrimiti
     : TQuorBufferedGraphicPrimitive(parentPrimitive ? parentPrimitive->GraphicControl() : nullptr,
                                     parentPrimitive) {}
 
+namespace {
+// One paint into the buffer. Its painter is closed on every exit; a paint that did not finish leaves the
+// buffer empty, so the next paint renders it again.
+class TBufferPaint {
+public:
+    explicit TBufferPaint(TQuorGraphicPaintBuffer& buffer)
+        : FBuffer(buffer)
+        , FPainter(buffer.BeginPaint()) {}
+    ~TBufferPaint() {
+        FBuffer.EndPaint();
+        if (!FFinished)
+            FBuffer.Reset();
+    }
+    TBufferPaint(const TBufferPaint&) = delete;
+    TBufferPaint& operator=(const TBufferPaint&) = delete;
+
+    TQuorPainter& Painter() const { return FPainter; }
+    void Finished() { FFinished = true; }
+
+private:
+    TQuorGraphicPaintBuffer& FBuffer;
+    TQuorPainter& FPainter;
+    bool FFinished = false;
+};
+} // namespace
+
 void TQuorBufferedGraphicPrimitive::PaintEvent(TQuorPainter& painter) {
     if (FPaintBuffer.buffer().isNull())
         return;
     if (FPaintBuffer.isEmpty()) {
-        BufferPaintEvent(FPaintBuffer.BeginPaint());
-        FPaintBuffer.EndPaint();
+        TBufferPaint paint(FPaintBuffer);
+        BufferPaintEvent(paint.Painter());
+        paint.Finished();
     }
     painter.DrawBitmap(BoundedRect(), FPaintBuffer.buffer(), true);
 }

@@ -215,19 +215,22 @@ void TQuorThemeManager::LoadPalette(const QWidget* scene) {
     Clear();
     TQuorPalette palette = StartingPalette();
     TAlphaColor shade = DefaultShadeColor;
-    // Whatever happens while reading the style, the palette and shade built so far are applied.
-    struct TFinally {
-        TQuorThemeManager& Manager;
-        TQuorPalette& Palette;
-        TAlphaColor& Shade;
-        ~TFinally() {
-            Manager.FPalette = Palette;
-            Manager.SetShadePalette(Palette);
-            Manager.SetShadeColor(Shade);
-        }
-    } finally{*this, palette, shade};
-    if (const TQuorStyleResource* style = VireoStyleObjectForScene(scene))
-        ApplyStyle(*style, scene, palette, shade);
+    // Whatever happens while reading the style, the palette and shade built so far are applied. Not from a
+    // destructor: SetShadePalette is virtual, and what an override raises must reach the caller.
+    try {
+        if (const TQuorStyleResource* style = VireoStyleObjectForScene(scene))
+            ApplyStyle(*style, scene, palette, shade);
+    } catch (...) {
+        ApplyPalette(palette, shade);
+        throw;
+    }
+    ApplyPalette(palette, shade);
+}
+
+void TQuorThemeManager::ApplyPalette(const TQuorPalette& palette, TAlphaColor shade) {
+    FPalette = palette;
+    SetShadePalette(palette);
+    SetShadeColor(shade);
 }
 
 void TQuorThemeManager::SetShadeColor(TAlphaColor color) {

@@ -103,6 +103,7 @@ protected:
 private:
     void ApplyStyle(const TQuorStyleResource& style, const QWidget* scene, TQuorPalette& palette,
                     TAlphaColor& shade);
+    void ApplyPalette(const TQuorPalette& palette, TAlphaColor shade);
 
     TQuorPalette FPalette;
     TQuorPalette FShadePalette;

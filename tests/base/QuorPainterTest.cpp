@@ -1,9 +1,13 @@
 #include "Base/QuorGraphics.h"
 #include "Platform/QuorAssert.h"
+#include "Platform/QuorServiceDoubles.h"
 
 #include "QuorImageProbe.h"
 
 #include <QWidget>
+
+#include <stdexcept>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -234,24 +238,37 @@ TEST(PainterTest, DotDashIsOneOnOneOff) {
 }
 
 TEST(PainterTest, UnbalancedSaveAndRestoreAreAssertions) {
+    TQuorScopedServices services;
     QImage image = MakeImage(4, 4, 1);
     QPainter canvas(&image);
     {
         TQuorPainter painter(&canvas, 1);
         EXPECT_THROW(painter.Restore(), EQuorAssertionFailed);
     }
+    // A painter is destroyed inside owners that must not throw (a unique_ptr, an unwinding stack): a
+    // forgotten Restore is reported, not thrown.
     const QTransform before = canvas.transform();
-    bool raised = false;
-    try {
+    EXPECT_TRUE(std::is_nothrow_destructible_v<TQuorPainter>);
+    {
         TQuorPainter painter(&canvas, 1);
         painter.Save();
         painter.Translate(5, 5);
-    } catch (const EQuorAssertionFailed& e) {
-        raised = true;
-        EXPECT_TRUE(e.Message().startsWith("Assertion failure (Source/Base/QuorGraphics, line "));
     }
-    EXPECT_TRUE(raised);
+    ASSERT_EQ(services.Dialogs().Exceptions().size(), 1);
+    EXPECT_TRUE(services.Dialogs().Exceptions().first().startsWith(
+        "Assertion failure (Source/Base/QuorGraphics, line "));
     EXPECT_EQ(canvas.transform(), before); // the forgotten state was restored all the same
+
+    // While another exception unwinds the stack, that one is reported by whoever catches it.
+    EXPECT_THROW(
+        {
+            TQuorPainter painter(&canvas, 1);
+            painter.Save();
+            throw std::runtime_error("failed while drawing");
+        },
+        std::runtime_error);
+    EXPECT_EQ(services.Dialogs().Exceptions().size(), 1);
+    EXPECT_EQ(canvas.transform(), before);
 }
 
 TEST(PainterTest, PathsSnapAndShiftByHalfThePen) {

@@ -2,6 +2,7 @@
 #include "QuorPrimitiveFixtures.h"
 
 #include "Base/QuorScrolling.h"
+#include "Platform/QuorAssert.h"
 #include "Platform/QuorServiceDoubles.h"
 
 #include <QScrollBar>
@@ -154,6 +155,50 @@ TEST_F(ScrollingTest, BufferedPrimitiveRendersOncePerInvalidation) {
     EXPECT_EQ(buffered->Renders, 2);
     EXPECT_EQ(image.pixel(11, 11), 0xFF00FF00u); // the content
     EXPECT_EQ(image.pixel(20, 20), 0xFFFFFFFFu); // the buffer's white background
+}
+
+namespace {
+// Renders green, and then fails as told.
+class TFailingBuffered : public TQuorBufferedGraphicPrimitive {
+public:
+    enum class TFault { None, Throws, LeavesAStateSaved };
+    using TQuorBufferedGraphicPrimitive::TQuorBufferedGraphicPrimitive;
+    TFault Fault = TFault::None;
+
+protected:
+    void BufferPaintEvent(TQuorPainter& painter) override {
+        painter.FillRect(TRect(0, 0, 4, 4), 0xFF00FF00);
+        if (Fault == TFault::Throws)
+            RaiseAssertion("Source/Base/QuorGraphics", __LINE__);
+        if (Fault == TFault::LeavesAStateSaved)
+            painter.Save();
+    }
+};
+} // namespace
+
+TEST_F(ScrollingTest, AFailedBufferPaintIsReportedAndClosesTheBuffer) {
+    using TFault = TFailingBuffered::TFault;
+    struct Case {
+        TFault Fault;
+        bool RenderedAgain; // a paint that did not finish leaves the buffer to be rendered again
+    };
+    for (const Case c : {Case{TFault::Throws, true}, Case{TFault::LeavesAStateSaved, false}}) {
+        auto* buffered = new TFailingBuffered(Root);
+        buffered->SetRect(TRect(10, 10, 30, 30));
+        buffered->Fault = c.Fault;
+        const qsizetype reported = Services.Dialogs().Exceptions().size();
+        Host.grab();
+        EXPECT_FALSE(buffered->PaintBuffer().buffer().paintingActive()) << int(c.Fault);
+        ASSERT_EQ(Services.Dialogs().Exceptions().size(), reported + 1) << int(c.Fault);
+        EXPECT_TRUE(Services.Dialogs().Exceptions().last().startsWith("Assertion failure")) << int(c.Fault);
+        EXPECT_EQ(buffered->PaintBuffer().isEmpty(), c.RenderedAgain) << int(c.Fault);
+
+        buffered->Fault = TFault::None;
+        const QImage image = Host.grab().toImage();
+        EXPECT_EQ(image.pixel(11, 11), 0xFF00FF00u) << int(c.Fault);
+        EXPECT_EQ(Services.Dialogs().Exceptions().size(), reported + 1) << int(c.Fault);
+        delete buffered;
+    }
 }
 
 // ---------------------------------------------------------------- effects

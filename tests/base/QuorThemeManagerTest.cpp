@@ -86,6 +86,18 @@ TEST(ThemeManagerTest, NoStyleGivesTheStartingPaletteAndShade) {
     EXPECT_EQ(manager.ShadeColor(), 0xFFF5F5F5u);
 }
 
+TEST(ThemeManagerTest, AShadePaletteOverrideThatFailsReachesTheCaller) {
+    // SetShadePalette is virtual; what an override raises leaves LoadPalette like any other exception.
+    struct TFailingManager : TQuorThemeManager {
+        void SetShadePalette(const TQuorPalette& palette) override {
+            TQuorThemeManager::SetShadePalette(palette);
+            RaiseAssertion("Source/Base/QuorThemeManager", __LINE__);
+        }
+    } manager;
+    EXPECT_THROW(manager.LoadPalette(nullptr), EQuorAssertionFailed);
+    EXPECT_EQ(manager.Palette().GetColor(TQuorPalette::AlternateBase), 0xFFD3D3D3u); // applied before it
+}
+
 TEST(ThemeManagerTest, HeaderTextGivesTheShadeColour) {
     QWidget window;
     ScopedWindowStyle style(&window, Book(HeaderGreyBook));
