@@ -105,7 +105,19 @@ void TQuorEmbedGraphicPrimitive::DisconnectWidget() {
     FOverWidget = nullptr;
     FCaptured = nullptr;
     FSpy.reset(); // its filters go with it
-    FWidget.reset();
+    if (QWidget* widget = FWidget.release())
+        ReleaseWidget(widget);
+}
+
+void TQuorEmbedGraphicPrimitive::ReleaseWidget(QWidget* widget) {
+    // The primitive may be going away from inside one of the widget's own signals (an editor closed from
+    // its returnPressed), with the widget's code still to run after it: the widget is freed from the event
+    // loop. Until then it says nothing more to whoever listened to it through this primitive.
+    widget->blockSignals(true);
+    for (QObject* child : widget->findChildren<QObject*>())
+        child->blockSignals(true);
+    widget->hide();
+    widget->deleteLater();
 }
 
 void TQuorEmbedGraphicPrimitive::SetMargins(int left, int top, int right, int bottom) {
@@ -134,7 +146,7 @@ void TQuorEmbedGraphicPrimitive::UpdateWidget(bool force) {
     // Placed where the primitive shows it, so pop-ups of the widget (a combo box list) open in place.
     QPoint screenPos = FWidget->pos();
     if (TQuorGraphicControl* host = GraphicControl())
-        screenPos = host->mapToGlobal(FromPixelPoint(MapToSite(w.TopLeft()), scale)).toPoint();
+        screenPos = ToQPoint(RoundPoint(host->mapToGlobal(FromPixelPoint(MapToSite(w.TopLeft()), scale))));
     const QSize target(int(std::ceil(size.width() - SizeTolerance)),
                        int(std::ceil(size.height() - SizeTolerance)));
     if (!force && FWidget->pos() == screenPos && FWidget->size() == target)
@@ -148,8 +160,13 @@ QPointF TQuorEmbedGraphicPrimitive::ToScene(const TPoint& point) const {
     return QPointF((point.X - w.Left) / scale, (point.Y - w.Top) / scale);
 }
 
+QPoint TQuorEmbedGraphicPrimitive::ScenePoint(const TPoint& point) const {
+    return ToQPoint(RoundPoint(ToScene(point)));
+}
+
 QPoint TQuorEmbedGraphicPrimitive::ToWidget(QWidget* control, const TPoint& point) const {
-    return control->mapFrom(FWidget.get(), ToScene(point)).toPoint();
+    // Rounded once, in the scene: the control chosen at a point and the position it is told agree.
+    return control->mapFrom(FWidget.get(), ScenePoint(point));
 }
 
 bool TQuorEmbedGraphicPrimitive::AcceptsInput() const {
@@ -158,7 +175,7 @@ bool TQuorEmbedGraphicPrimitive::AcceptsInput() const {
 
 QWidget* TQuorEmbedGraphicPrimitive::GetOverWidget(const TPoint& point) const {
     QUOR_ASSERT(FWidget);
-    QWidget* child = FWidget->childAt(ToScene(point).toPoint());
+    QWidget* child = FWidget->childAt(ScenePoint(point));
     return child ? child : FWidget.get();
 }
 

@@ -24,7 +24,8 @@ public:
     explicit TQuorEmbedGraphicPrimitive(TQuorGraphicPrimitive* parentPrimitive);
     ~TQuorEmbedGraphicPrimitive() override;
 
-    // Takes ownership of the widget; the previous one is freed.
+    // Takes ownership of the widget; the previous one is freed from the event loop (deleteLater), as is the
+    // widget of a destroyed primitive.
     virtual void SetWidget(std::unique_ptr<QWidget> widget);
     QWidget* GetWidget() const { return FWidget.get(); }
     // Margins between the content rectangle and the widget, in pixels.
@@ -63,6 +64,8 @@ public:
 protected:
     // Primitive-local pixels to the scene's logical coordinates, and back.
     QPointF ToScene(const TPoint& point) const;
+    // The scene point rounded half to even, as every conversion to whole logical units is.
+    QPoint ScenePoint(const TPoint& point) const;
     float HostScale() const;
     bool AcceptsInput() const;
 
@@ -71,6 +74,7 @@ private:
 
     void ConnectWidget();
     void DisconnectWidget();
+    static void ReleaseWidget(QWidget* widget);
     // A paint request Qt made for an inner control: invalidates that part of the primitive.
     void WidgetRepaintRequested(QWidget* control, const QRect& region);
     void SendMouse(int type, const TPoint& point, TMouseButton button, TShiftState shift);

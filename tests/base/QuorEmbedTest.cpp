@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -42,6 +44,24 @@ public:
             Keys.append(static_cast<QKeyEvent*>(event)->key());
         return false;
     }
+};
+
+// Records where mouse presses land; `Name` tells a widget from its child.
+class TPressRecorder : public QWidget {
+public:
+    TPressRecorder(QString name, QStringList* log, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , Name(std::move(name))
+        , Log(log) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        Log->append(QString("%1(%2,%3)").arg(Name).arg(event->position().x()).arg(event->position().y()));
+    }
+
+private:
+    QString Name;
+    QStringList* Log;
 };
 
 class EmbedTest : public testing::Test {
@@ -231,4 +251,63 @@ TEST_F(EmbedTest, AFocusedEditShowsItsCaret) {
     EXPECT_GT(caretPixels(), 0);
     Host->SetFocusGP(Root, 0);
     EXPECT_EQ(caretPixels(), 0);
+}
+
+TEST_F(EmbedTest, AnEditorClosedFromItsOwnSignalIsFreedLater) {
+    // The owner closes the editor from inside the edit's own signal, while the edit is still handling the
+    // Enter key. The edit lives on until the event loop frees it, and says nothing more to the owner.
+    using TSignal = void (QLineEdit::*)();
+    for (const TSignal closingSignal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished}) {
+        ASSERT_TRUE((Host->setFocus(), Host->hasFocus()));
+        TQuorEmbedGraphicPrimitive* embed = nullptr;
+        QLineEdit* edit = AddEdit(&embed, Root);
+        Host->SetFocusGP(embed, 0);
+        int signalsAfterClosing = 0;
+        const auto closed = [&] { signalsAfterClosing += embed ? 0 : 1; };
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, closed);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, closed);
+        QObject::connect(edit, closingSignal, edit, [&] {
+            delete embed;
+            embed = nullptr;
+        });
+        const QPointer<QLineEdit> alive(edit);
+        Type(Qt::Key_A, "a");
+        Type(Qt::Key_Return);
+        ASSERT_EQ(embed, nullptr);
+        EXPECT_FALSE(alive.isNull());
+        EXPECT_EQ(signalsAfterClosing, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(Host->GetFocusedGP(), nullptr);
+    }
+}
+
+TEST_F(EmbedTest, HalfwayPositionsRoundHalfToEven) {
+    // At a fractional logical position (pixel 5 at scale 2 is 2.5) the widget sees the half-to-even
+    // neighbour, as every other conversion of the suite rounds.
+    auto* embed = new TQuorEmbedGraphicPrimitive(Root);
+    // At scale 2 the widget's screen position is halfway too, between an even and an odd unit.
+    const QPoint hostGlobal = Host->mapToGlobal(QPoint(0, 0));
+    const auto halfwayFromEven = [](int global) { return 5 + 2 * (global % 2); };
+    const TPoint origin(halfwayFromEven(hostGlobal.x()), halfwayFromEven(hostGlobal.y()));
+    embed->SetRect(TRect(origin, int(100 * Scale), int(30 * Scale)));
+    QStringList presses;
+    auto widget = std::make_unique<TPressRecorder>("Widget", &presses);
+    constexpr int ChildLeft = 3; // logical
+    auto* child = new TPressRecorder("Child", &presses, widget.get());
+    child->setGeometry(ChildLeft, 0, 50, 30);
+    embed->SetWidget(std::move(widget));
+
+    EXPECT_EQ(embed->GetWidget()->pos(),
+              ToQPoint(RoundPoint(Host->mapToGlobal(QPointF(origin.X / Scale, origin.Y / Scale)))));
+    for (const int x : {5, 7, 9}) {
+        presses.clear();
+        Click(TPoint(origin.X + x, origin.Y + 11));
+        const int logicalX = int(Round(x / Scale));
+        const int logicalY = int(Round(11 / Scale));
+        const QString expected = logicalX >= ChildLeft
+                                     ? QString("Child(%1,%2)").arg(logicalX - ChildLeft).arg(logicalY)
+                                     : QString("Widget(%1,%2)").arg(logicalX).arg(logicalY);
+        EXPECT_EQ(presses, QStringList({expected})) << x;
+    }
 }
