@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QThread>
 
 #include <algorithm>
 
@@ -10,11 +9,21 @@ namespace Quor {
 
 namespace {
 // The one manager of the process: deferred deletion is a property of the event loop, of which there is one.
+// It lives from the first deferred deletion to UnInitialize (or the end of the process), and is tied to the
+// application while one exists.
 std::unique_ptr<TDeleteManager>& Instance() {
     static std::unique_ptr<TDeleteManager> instance;
     return instance;
 }
+
+// A manager made before the application (a deferred deletion at start-up) connects when it appears.
+void ConnectOnApplicationStart() {
+    if (const std::unique_ptr<TDeleteManager>& instance = Instance())
+        instance->ConnectToApplication();
+}
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(ConnectOnApplicationStart)
 
 TDeleteManager& TDeleteManager::GetInstance() {
     std::unique_ptr<TDeleteManager>& instance = Instance();
@@ -28,16 +37,29 @@ void TDeleteManager::UnInitialize() {
 }
 
 TDeleteManager::TDeleteManager() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(
-        QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread());
-    if (dispatcher)
-        FIdleId =
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { IdleHandler(); });
+    ConnectToApplication();
 }
 
 TDeleteManager::~TDeleteManager() {
     QObject::disconnect(FIdleId);
+    QObject::disconnect(FQuitId);
     IdleHandler();
+}
+
+void TDeleteManager::ConnectToApplication() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // A connection ends with its sender: a later application gets new ones.
+    if (!FIdleId) {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+            FIdleId = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                       [this] { IdleHandler(); });
+    }
+    // No idle moment need come between the last deferred deletion and the end of the event loop; what still
+    // waits then is freed while the application exists, not by a static destructor after it is gone.
+    if (!FQuitId)
+        FQuitId = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { IdleHandler(); });
 }
 
 bool TDeleteManager::IsPending(const void* object) const {
@@ -48,6 +70,7 @@ bool TDeleteManager::IsPending(const void* object) const {
 void TDeleteManager::Enqueue(const void* object, std::function<void()> deleter) {
     if (!object || IsPending(object))
         return;
+    ConnectToApplication();
     FDeleteLaterObjects.push_back({object, std::move(deleter)});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Deferred deletion: objects handed over here are freed at the next idle moment of the event loop, so code
 // can free an object while one of its own handlers is still on the call stack (a window closing itself).
+// Whatever still waits when the application's event loop ends is freed then, while the application exists.
 
 #include <QMetaObject>
 
@@ -27,6 +28,9 @@ public:
     int PendingCount() const { return int(FDeleteLaterObjects.size()); }
     // Frees every queued object now (the idle handler).
     void IdleHandler();
+    // Frees the queue at every idle moment of the application's event loop and when the loop ends. Done
+    // at creation and again whenever an application appears; nothing while there is none.
+    void ConnectToApplication();
 
 private:
     TDeleteManager();
@@ -37,6 +41,7 @@ private:
         std::function<void()> Deleter;
     };
     QMetaObject::Connection FIdleId;
+    QMetaObject::Connection FQuitId;
     std::vector<TPending> FDeleteLaterObjects;
 };
 
