@@ -187,6 +187,8 @@ TEST_F(SQLiteControllerTest, DeletingInsideDisableControlsRemovesThatRecordAndKe
     Controller->SetSortOrder(Binding(NumColumn), -1, Order::SortAscending);
     Controller->Refresh();
     ASSERT_TRUE(WriteName(10, "pending")); // id 11
+    Table.First();
+    Table.Next(); // the link last saw record 0 current
 
     Table.DisableControls();
     Table.SetRecNo(21);
@@ -272,6 +274,9 @@ TEST_F(SQLiteControllerTest, RemovesDeliveredTogetherRegroupOnceOnTheFinalRecord
 
 TEST_F(SQLiteControllerTest, PlacingOneRecordAgreesWithAFullSortForMixedKinds) {
     Fill(30);
+    // Names: two-digit texts for odd ids, 4-byte blobs for even ones.
+    Other->Exec("UPDATE data SET name = printf('%02d', id) WHERE id % 2 = 1");
+    Other->Exec("UPDATE data SET name = CAST(printf('%04d', id) AS BLOB) WHERE id % 2 = 0");
     Open();
     struct TCase {
         const char* Name;
@@ -281,7 +286,8 @@ TEST_F(SQLiteControllerTest, PlacingOneRecordAgreesWithAFullSortForMixedKinds) {
     const TCase cases[] = {
         {"a number among texts", NameColumn, Variant(5)},
         {"a text among numbers", NumColumn, Variant("seven")},
-        {"a blob among texts", NameColumn, Variant(QByteArray("\x01\x02\x03\x04", 4))},
+        {"a blob among blobs", NameColumn, Variant(QByteArray("\x01\x02\x03\x04", 4))},
+        {"a longer blob", NameColumn, Variant(QByteArray("00000"))},
         {"a fraction among integers", NumColumn, Variant(3.5)},
         {"Null among texts", NameColumn, Variant::Null()},
     };
