@@ -320,11 +320,15 @@ TQuorGridSummaryValue
 TQuorGridSummary::GetGroupSummaryValue(const TQuorGridModelGroup* group,
                                        const TQuorGridModelDataBinding* dataBinding) const {
     const int column = dataBinding ? dataBinding->GetColumn() : -1;
-    if (!group || column < 0 || column >= FResultColumnCount)
+    if (!group || column < 0 || group->Index < 0 || group->Index >= int(FGroupResultStart.size()) ||
+        group->Depth < 0 || group->Depth >= int(FGroupLevelColumns.size()))
         return {};
-    const std::size_t index =
-        std::size_t(FResultColumnCount) * std::size_t(group->Index) + std::size_t(column);
-    return index < FGroupResults.size() ? FGroupResults[index] : TQuorGridSummaryValue{};
+    const int start = FGroupResultStart[std::size_t(group->Index)];
+    const std::vector<int>& columns = FGroupLevelColumns[std::size_t(group->Depth)];
+    const auto found = std::find(columns.begin(), columns.end(), column);
+    if (start < 0 || found == columns.end())
+        return {};
+    return FGroupResults[std::size_t(start) + std::size_t(found - columns.begin())];
 }
 
 bool TQuorGridSummary::CalculateFooter(int columnCount) {
@@ -344,35 +348,74 @@ bool TQuorGridSummary::CalculateFooter(int columnCount) {
     return true;
 }
 
+void TQuorGridSummary::ReleaseGroupResults() {
+    FGroupLevelColumns = {};
+    FGroupResultStart = {};
+    FGroupResults = {};
+}
+
 bool TQuorGridSummary::CalculateGroups(int columnCount) {
-    const int groupCount = FController->ModelGroupCount();
-    FGroupResults.assign(std::size_t(columnCount) * std::size_t(groupCount), TQuorGridSummaryValue{});
-    bool any = false;
+    // The settings of each grouping level, and the columns they summarise (a column once, where two bindings
+    // show it the later setting's result stays).
     const TQuorGridSortColumnRules& rules = FController->GetSortRules();
-    std::vector<TQuorGridSummaryGroupSetting*> settings;
-    for (int j = 0; j < rules.GetGroupRulesCount(); ++j) {
-        TQuorGridModelDataBinding* grouping = rules.GetGroupRule(j)->DataBinding;
-        GetGroupSummarySettings(grouping, settings);
-        if (settings.empty())
+    const int depth = rules.GetGroupRulesCount();
+    std::vector<std::vector<TQuorGridSummaryGroupSetting*>> levelSettings(static_cast<std::size_t>(depth));
+    FGroupLevelColumns.assign(std::size_t(depth), {});
+    bool any = false;
+    for (int j = 0; j < depth; ++j) {
+        GetGroupSummarySettings(rules.GetGroupRule(j)->DataBinding, levelSettings[std::size_t(j)]);
+        std::vector<int>& columns = FGroupLevelColumns[std::size_t(j)];
+        for (const auto* setting : levelSettings[std::size_t(j)]) {
+            const int column = setting->GetDataBinding()->GetColumn();
+            if (column >= 0 && column < columnCount &&
+                std::find(columns.begin(), columns.end(), column) == columns.end())
+                columns.push_back(column);
+        }
+        any = any || !levelSettings[std::size_t(j)].empty();
+    }
+    if (!any) {
+        ReleaseGroupResults();
+        return false;
+    }
+    // Where each group's results start; only groups of levels with settings take room.
+    const int groupCount = FController->ModelGroupCount();
+    FGroupResultStart.assign(std::size_t(groupCount), -1);
+    std::size_t total = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        const TQuorGridModelGroup* group = FController->ModelGroup(g);
+        const int level = group->Depth;
+        if (group->Index < 0 || group->Index >= groupCount || level < 0 || level >= depth ||
+            rules.GetGroupRule(level)->DataBinding != group->DataBinding ||
+            FGroupLevelColumns[std::size_t(level)].empty())
             continue;
-        any = true;
-        for (int g = 0; g < groupCount; ++g) {
-            const TQuorGridModelGroup* group = FController->ModelGroup(g);
-            if (group->DataBinding != grouping)
+        FGroupResultStart[std::size_t(group->Index)] = int(total);
+        total += FGroupLevelColumns[std::size_t(level)].size();
+    }
+    FGroupResults.assign(total, TQuorGridSummaryValue{});
+    for (int g = 0; g < groupCount; ++g) {
+        const TQuorGridModelGroup* group = FController->ModelGroup(g);
+        const int start = group->Index >= 0 && group->Index < groupCount
+                              ? FGroupResultStart[std::size_t(group->Index)]
+                              : -1;
+        if (start < 0)
+            continue;
+        const std::vector<TQuorGridSummaryGroupSetting*>& settings = levelSettings[std::size_t(group->Depth)];
+        const std::vector<int>& columns = FGroupLevelColumns[std::size_t(group->Depth)];
+        TQuorGridSummaryCalculator calculator(this, FController);
+        for (const auto* setting : settings)
+            calculator.Start(setting->GetDataBinding(), setting->GetRole(), setting->GetSummaryType());
+        calculator.Calculate(group->FirstRecord, group->LastRecord);
+        for (const auto* setting : settings) {
+            const auto found =
+                std::find(columns.begin(), columns.end(), setting->GetDataBinding()->GetColumn());
+            if (found == columns.end())
                 continue;
-            TQuorGridSummaryCalculator calculator(this, FController);
-            for (const auto* setting : settings)
-                calculator.Start(setting->GetDataBinding(), setting->GetRole(), setting->GetSummaryType());
-            calculator.Calculate(group->FirstRecord, group->LastRecord);
-            for (const auto* setting : settings) {
-                const int column = setting->GetDataBinding()->GetColumn();
-                if (column >= 0 && column < columnCount)
-                    FGroupResults[std::size_t(columnCount) * std::size_t(group->Index) +
-                                  std::size_t(column)] = calculator.Stop(setting->GetDataBinding());
-            }
+            FGroupResults[std::size_t(start) + std::size_t(found - columns.begin())] =
+                calculator.Stop(setting->GetDataBinding());
+            ++FGroupCalculationCount;
         }
     }
-    return any;
+    return true;
 }
 
 void TQuorGridSummary::Calculate() {

@@ -147,6 +147,11 @@ public:
     // Nothing unless marked (the controller's name for Calculate).
     void Recalculate() { Calculate(); }
     int GetRecalculationCount() const { return FRecalculationCount; }
+    // Group results kept: one per group whose grouping column has settings and per column those settings
+    // summarise.
+    int GetGroupResultCount() const { return int(FGroupResults.size()); }
+    // Group results computed since creation.
+    long long GetGroupCalculationCount() const { return FGroupCalculationCount; }
 
     // Raised after a computation that had any setting.
     std::function<void(TQuorGridSummary* sender)> OnCalculate;
@@ -162,16 +167,23 @@ private:
     void EndChange();
     bool CalculateFooter(int columnCount);
     bool CalculateGroups(int columnCount);
+    void ReleaseGroupResults();
 
     TQuorGridModelController* FController; // not owned
     // Small ordered maps: settings keep the order they were made in.
     std::vector<std::unique_ptr<TQuorGridSummarySetting>> FFooterSummaryMap;
     std::vector<std::unique_ptr<TGroupSettings>> FGroupSummaryMap;
     std::vector<TQuorGridSummaryValue> FFooterResults;
+    // Group results only where settings apply: grouping level j summarises the model columns
+    // FGroupLevelColumns[j], and a group of that level keeps one result per column from
+    // FGroupResultStart[group index] on (-1 for a group whose level has no settings).
+    std::vector<std::vector<int>> FGroupLevelColumns;
+    std::vector<int> FGroupResultStart;
     std::vector<TQuorGridSummaryValue> FGroupResults;
     int FResultColumnCount = 0;
     bool FChanged = true;
     int FRecalculationCount = 0;
+    long long FGroupCalculationCount = 0;
 };
 
 } // namespace Quor

@@ -132,6 +132,60 @@ TEST_F(SummaryTest, GroupingColumnSettingsOverrideTheDefaults) {
     EXPECT_EQ(Summary().GetDefaultGroupSettingsCount(), 0);
 }
 
+// Group results are kept only for groups whose grouping column has settings and only for the columns they
+// summarise; showing or hiding rows by expanding and collapsing groups leaves them as they are.
+TEST_F(SummaryTest, GroupResultsAreKeptOnlyWhereSettingsApplyAndSurviveExpandAndCollapse) {
+    Fill({{"north", "a", 1}, {"north", "b", 2}, {"north", "b", 3}, {"south", "a", 4}, {"south", "c", 8}});
+    Controller->SetGroupOrder(Region(), -1, Order::SortAscending);
+    Controller->SetGroupOrder(Product(), -1, Order::SortAscending);
+    Controller->Refresh();
+    ASSERT_EQ(Controller->ModelGroupCount(), 6) << "2 regions, 4 products under them";
+    Summary().SetFooterSetting(Amount(), R::DisplayRole, S::SummarySum);
+    EXPECT_EQ(Summary().GetGroupResultCount(), 0) << "no group settings, no group results";
+    EXPECT_EQ(Summary().GetGroupCalculationCount(), 0);
+
+    Summary().SetGroupSetting(Product(), Amount(), S::SummarySum, R::DisplayRole);
+    EXPECT_EQ(Summary().GetGroupResultCount(), 4) << "one result per product group, none for regions";
+    Summary().SetGroupSetting(Region(), Product(), S::SummaryCount, R::DisplayRole);
+    Summary().SetGroupSetting(Region(), Amount(), S::SummaryMax, R::DisplayRole);
+    EXPECT_EQ(Summary().GetGroupResultCount(), 2 * 2 + 4);
+    const auto results = [&] {
+        std::vector<std::string> texts; // per group: Product's result, then Amount's
+        for (int g = 0; g < Controller->ModelGroupCount(); ++g)
+            for (TQuorGridModelDataBinding* binding : {Product(), Amount()})
+                texts.push_back(
+                    SummaryValueText(Summary().GetGroupSummaryValue(Controller->ModelGroup(g), binding))
+                        .toStdString());
+        return texts;
+    };
+    const std::vector<std::string> expected = {"3", "MAX=3", "", "SUM=1", "", "SUM=5",
+                                               "2", "MAX=8", "", "SUM=4", "", "SUM=8"};
+    EXPECT_EQ(results(), expected);
+    EXPECT_EQ(SummaryValueText(Summary().GetGroupSummaryValue(Controller->ModelGroup(0), Region())), "")
+        << "a column without a setting has no result";
+
+    const long long calculated = Summary().GetGroupCalculationCount();
+    const int recalculations = Summary().GetRecalculationCount();
+    Controller->CollapseAllGroup();
+    Controller->ExpandGroup(Controller->ModelGroup(0));
+    Controller->CollapseGroup(Controller->ModelGroup(0));
+    Controller->ExpandAllGroup();
+    EXPECT_EQ(Summary().GetGroupCalculationCount(), calculated) << "expanding and collapsing compute nothing";
+    EXPECT_EQ(Summary().GetRecalculationCount(), recalculations);
+    EXPECT_EQ(results(), expected);
+
+    Model.Change(0, AmountColumn, 10);
+    EXPECT_EQ(Summary().GetGroupCalculationCount(), calculated + 8) << "a data change recomputes them";
+    EXPECT_EQ(SummaryValueText(Summary().GetFooterSummaryValue(Amount())), "SUM=27");
+    EXPECT_EQ(results()[1], "MAX=10");
+
+    Summary().SetGroupSetting(Product(), Amount(), S::SummaryNone, R::DisplayRole);
+    Summary().SetGroupSetting(Region(), Product(), S::SummaryNone, R::DisplayRole);
+    Summary().SetGroupSetting(Region(), Amount(), S::SummaryNone, R::DisplayRole);
+    EXPECT_EQ(Summary().GetGroupResultCount(), 0);
+    EXPECT_EQ(results(), std::vector<std::string>(12));
+}
+
 TEST_F(SummaryTest, FilteringChangesTheFooterAndEachCycleRecalculatesOnce) {
     Fill({{"north", "a", 1}, {"north", "b", 2}, {"south", "a", 4}});
     int calculations = 0;
