@@ -6,6 +6,9 @@
 #include "Platform/QuorAssert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
 
@@ -14,6 +17,9 @@ namespace Quor {
 namespace {
 
 using SummaryType = TQuorGridSummaryType;
+
+// Records are read in blocks that reuse small buffers instead of holding a value for every record at once.
+constexpr int BlockRecords = 4096;
 
 // Sums take every value as a double; a value without numeric meaning (Null, a text that is no number)
 // counts as 0 rather than failing.
@@ -121,22 +127,204 @@ void TQuorGridSummaryCalculator::Accumulate(TEntry& entry, const Variant& value)
 void TQuorGridSummaryCalculator::Calculate(int firstRecord, int secondRecord) {
     if (secondRecord < firstRecord)
         return;
-    // Blocks of records reuse one small buffer instead of holding a value for every record at once.
-    constexpr int BlockRecords = 4096;
+    for (TEntry& entry : FColumnValuesHash)
+        if (!CalculateNumbers(entry, firstRecord, secondRecord))
+            CalculateValues(entry, firstRecord, secondRecord);
+}
+
+void TQuorGridSummaryCalculator::CalculateValues(TEntry& entry, int firstRecord, int secondRecord) {
     const std::vector<int>& map = FController->GetRecordsMap();
-    std::vector<int> rows;
     std::vector<Variant> values;
     std::vector<char> produced;
     for (int block = firstRecord; block <= secondRecord; block += BlockRecords) {
         const int end = std::min(secondRecord + 1, block + BlockRecords);
-        rows.assign(map.begin() + block, map.begin() + end);
-        for (TEntry& entry : FColumnValuesHash) {
-            entry.DataBinding->GetValues(rows, entry.Value.Role, values, &produced);
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (produced[i]) // a value the model cannot produce is neither taken nor counted
-                    Accumulate(entry, values[i]);
+        FRows.assign(map.begin() + block, map.begin() + end);
+        entry.DataBinding->GetValues(FRows, entry.Value.Role, values, &produced);
+        for (std::size_t i = 0; i < FRows.size(); ++i)
+            if (produced[i]) // a value the model cannot produce is neither taken nor counted
+                Accumulate(entry, values[i]);
+    }
+}
+
+namespace {
+
+// How the numbers a model gives for a column become the values the binding hands out: unchanged, or
+// reshaped by the column's default value, which stands for Null and gives every other value its type.
+struct TNumberReading {
+    TVarType From = TVarType::varEmpty; // the model's type
+    TVarType Seen = TVarType::varEmpty; // the type handed out
+    bool HasDefault = false;
+    qint64 DefaultInteger = 0; // integers, and currency scaled
+    double DefaultFloat = 0.0;
+};
+
+bool IsIntegerType(TVarType type) {
+    return type == TVarType::varInteger || type == TVarType::varInt64;
+}
+
+bool IsNumberType(TVarType type) {
+    return IsIntegerType(type) || type == TVarType::varCurrency || type == TVarType::varDouble;
+}
+
+// The binding's reshapings followed here: none, integers and currency to doubles, integers widened, and
+// 64-bit integers narrowed to 32 bits (the default where one does not fit).
+bool IsFollowedConversion(TVarType from, TVarType seen) {
+    if (!IsNumberType(from) || !IsNumberType(seen))
+        return false;
+    return from == seen || seen == TVarType::varDouble || (IsIntegerType(from) && IsIntegerType(seen));
+}
+
+// Row i of a block as the binding hands it out, in T (qint64 for integers and scaled currency, double for
+// doubles); false for Null.
+template <typename T>
+bool NumberAt(const TModelColumnNumbers& numbers, const TNumberReading& reading, std::size_t i, T& value) {
+    if (numbers.Nulls[i]) {
+        if constexpr (std::is_same_v<T, double>)
+            value = reading.DefaultFloat;
+        else
+            value = reading.DefaultInteger;
+        return reading.HasDefault;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        if (reading.From == TVarType::varDouble)
+            value = numbers.Floats[i];
+        else if (reading.From == TVarType::varCurrency)
+            value = TCurrency::FromScaled(numbers.Integers[i]).ToDouble();
+        else
+            value = double(numbers.Integers[i]);
+    } else {
+        const qint64 number = numbers.Integers[i];
+        const bool fits =
+            reading.Seen != TVarType::varInteger ||
+            (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max());
+        value = fits ? number : reading.DefaultInteger;
+    }
+    return true;
+}
+
+// What a sum adds for a value, as AsNumber takes the value handed out.
+template <typename T> double SumTerm(const TNumberReading& reading, T value) {
+    if constexpr (std::is_same_v<T, double>)
+        return value;
+    else
+        return reading.Seen == TVarType::varCurrency ? TCurrency::FromScaled(value).ToDouble()
+                                                     : double(value);
+}
+
+// A pass over numbers: how many were taken, the sum, and the record whose value is the minimum or maximum
+// (its value is read as a value afterwards, so that the result is the very value handed out).
+struct TNumberResult {
+    int Count = 0;
+    double Sum = 0.0;
+    int BestRecord = -1;
+};
+
+// Accumulates records first..last, whose numbers `readBlock(first, end)` puts in `numbers` block by block
+// (the first block is read already). False when a block cannot be read or a NaN takes part in a
+// comparison, which the value comparison decides otherwise.
+template <typename T, typename TReadBlock>
+bool AccumulateNumbers(SummaryType type, const TNumberReading& reading, const TModelColumnNumbers& numbers,
+                       int firstRecord, int secondRecord, TReadBlock readBlock, TNumberResult& result) {
+    // The minimum and maximum follow the value comparison: Null orders before every number, a minimum keeps
+    // the first of equal values and a maximum takes the last.
+    enum class TBest { None, Null, Number } best = TBest::None;
+    T bestValue{};
+    const bool sums = type == SummaryType::SummarySum || type == SummaryType::SummaryAverage;
+    for (int block = firstRecord; block <= secondRecord; block += BlockRecords) {
+        const int end = std::min(secondRecord + 1, block + BlockRecords);
+        if (block != firstRecord && !readBlock(block, end))
+            return false;
+        for (int record = block; record < end; ++record) {
+            const std::size_t i = std::size_t(record - block);
+            T value{};
+            const bool number = NumberAt(numbers, reading, i, value);
+            ++result.Count;
+            if (sums) {
+                result.Sum += number ? SumTerm(reading, value) : 0.0;
+                continue;
+            }
+            if (type != SummaryType::SummaryMin && type != SummaryType::SummaryMax)
+                continue;
+            if constexpr (std::is_same_v<T, double>)
+                if (number && std::isnan(value))
+                    return false;
+            bool take = false;
+            if (type == SummaryType::SummaryMin)
+                take = number ? best == TBest::None || (best == TBest::Number && value < bestValue)
+                              : best != TBest::Null;
+            else
+                take = number ? best != TBest::Number || !(value < bestValue) : best != TBest::Number;
+            if (take) {
+                best = number ? TBest::Number : TBest::Null;
+                bestValue = value;
+                result.BestRecord = record;
+            }
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool TQuorGridSummaryCalculator::CalculateNumbers(TEntry& entry, int firstRecord, int secondRecord) {
+    TQuorGridModelDataBinding* binding = entry.DataBinding;
+    const TModelItemDataRole role = entry.Value.Role;
+    const SummaryType type = entry.Value.SummaryType;
+    const bool ranks = type == SummaryType::SummaryMin || type == SummaryType::SummaryMax;
+    TQuorModelAbstract* model = FController ? FController->GetModel() : nullptr;
+    // A minimum or maximum carried over from an earlier range is a value; the value path goes on from it.
+    if (!model || binding->GetController() != FController || (ranks && !entry.Value.Value.IsEmpty()))
+        return false;
+    // Reads redirected to a relation model are not the column's.
+    if (binding->GetRelationMode() == TQuorGridRelationMode::ForeignKeyRelation &&
+        role != binding->GetForeignKeyMasterRole())
+        return false;
+    const int column = binding->GetColumn();
+    const std::vector<int>& map = FController->GetRecordsMap();
+    const auto readBlock = [&](int first, int end) {
+        FRows.assign(map.begin() + first, map.begin() + end);
+        return model->GetColumnNumbers(column, FRows, FController->GetParentIndex(), role, FNumbers);
+    };
+    if (!readBlock(firstRecord, std::min(secondRecord + 1, firstRecord + BlockRecords)))
+        return false;
+    TNumberReading reading;
+    reading.From = FNumbers.ValueType;
+    Variant defaultValue;
+    reading.HasDefault = FController->GetDefaultValue(column, role, defaultValue);
+    reading.Seen = reading.HasDefault ? defaultValue.VarType() : reading.From;
+    if (!IsFollowedConversion(reading.From, reading.Seen))
+        return false;
+    if (reading.HasDefault) {
+        reading.DefaultInteger = reading.Seen == TVarType::varCurrency ? defaultValue.ToCurrency().Scaled
+                                 : reading.Seen == TVarType::varDouble ? 0
+                                                                       : defaultValue.ToInt64();
+        reading.DefaultFloat = reading.Seen == TVarType::varDouble ? defaultValue.ToDouble() : 0.0;
+    }
+    // Every block must come in the type of the first.
+    const auto readSameBlock = [&](int first, int end) {
+        return readBlock(first, end) && FNumbers.ValueType == reading.From;
+    };
+    TNumberResult result;
+    result.Sum = entry.Sum;
+    const bool done = reading.Seen == TVarType::varDouble
+                          ? AccumulateNumbers<double>(type, reading, FNumbers, firstRecord, secondRecord,
+                                                      readSameBlock, result)
+                          : AccumulateNumbers<qint64>(type, reading, FNumbers, firstRecord, secondRecord,
+                                                      readSameBlock, result);
+    if (!done)
+        return false;
+    if (ranks && result.BestRecord >= 0) {
+        std::vector<Variant> values;
+        std::vector<char> produced;
+        FRows.assign(1, map[std::size_t(result.BestRecord)]);
+        binding->GetValues(FRows, role, values, &produced);
+        if (!produced[0])
+            return false;
+        entry.Value.Value = values[0];
+    }
+    entry.Value.Count += result.Count;
+    entry.Sum = result.Sum;
+    return true;
 }
 
 TQuorGridSummaryValue TQuorGridSummaryCalculator::Stop(TQuorGridModelDataBinding* dataBinding) const {

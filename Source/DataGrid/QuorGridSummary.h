@@ -79,6 +79,9 @@ public:
     // Starting a second entry for one binding is an error.
     void Start(TQuorGridModelDataBinding* dataBinding, TModelItemDataRole role,
                TQuorGridSummaryType summaryType);
+    // Each entry reads its column once over the records: as numbers where the model keeps the column as
+    // numbers and the binding hands them out unchanged or reshaped only by a numeric default value, else as
+    // values. Both ways give the same results.
     void Calculate(int firstRecord, int secondRecord);
     TQuorGridSummaryValue Stop(TQuorGridModelDataBinding* dataBinding) const;
     void Clear() {}
@@ -91,10 +94,16 @@ private:
         double Sum = 0;
     };
     static void Accumulate(TEntry& entry, const Variant& value);
+    void CalculateValues(TEntry& entry, int firstRecord, int secondRecord);
+    // False, with the entry untouched, when the numbers cannot stand for the values.
+    bool CalculateNumbers(TEntry& entry, int firstRecord, int secondRecord);
 
     TQuorGridSummary* FSummary;            // not owned
     TQuorGridModelController* FController; // not owned
     std::vector<TEntry> FColumnValuesHash;
+    // Buffers reused from block to block and entry to entry.
+    std::vector<int> FRows;
+    TModelColumnNumbers FNumbers;
 };
 
 class TQuorGridSummary {
