@@ -1,14 +1,31 @@
-// Draws the base library's PNG artwork into resources/base/. Run it after changing a picture:
-//   cmake --build build --target QuorArtwork && build/scripts/artwork/QuorArtwork resources/base
-// Icons are black glyphs on transparency (the theme manager recolours them); textures are light.
+// Draws the PNG artwork of the base library and of the data grid. Its output is committed; the build never
+// runs it. Run it after changing a picture:
+//   cmake --build build --target QuorArtwork
+//   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork resources/base resources/grid
+// The first directory receives the base artwork, the second (optional) the grid's icons and logo. List a
+// new grid picture in resources/grid.qrc as well (alias = file name, prefix /grid).
+//   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork --sheet /tmp/grid-icons-sheet.png
+// writes a contact sheet for review (not committed): every grid icon and, for comparison, the title-bar
+// icons at 1x, at 2x scaled smoothly and at 4x pixel by pixel, black and recoloured to a grey-blue shade.
+//
+// Icons are black glyphs on transparency: the theme manager recolours their black pixels to a shade
+// colour, keeping alpha. Textures and the grid logo are coloured and are not recoloured.
+// Grid icons are 15 x 15 and sit on the pixel grid: straight strokes are whole pixels, 45-degree strokes
+// pixel staircases. Only a few glyphs use partial alpha (the clear button's cross is antialiased like the
+// title-bar close; the pencil's wooden cone and the ellipsis' round dots are lighter at the edges).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QTransform>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -108,16 +125,442 @@ QImage ArrowDown() {
     return image;
 }
 
-} // namespace
+// ---------------------------------------------------------------- grid icons
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(dir);
-    const struct {
-        const char* Name;
-        QImage Image;
-    } images[] = {
+constexpr int GridIconSize = 15;
+
+// A grid icon drawn on whole pixels. Coordinates are pixel indices (0..14; the middle one is 7) and ranges
+// are inclusive. A mirrored glyph flips every coordinate, so a pair of icons can share one drawing.
+class TGlyph {
+public:
+    explicit TGlyph(bool mirrorX = false, bool mirrorY = false, int size = GridIconSize)
+        : FImage(Blank(size, size))
+        , FPainter(&FImage) {
+        FPainter.setTransform(
+            QTransform(mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1, mirrorX ? size : 0, mirrorY ? size : 0));
+    }
+
+    void Fill(int x0, int y0, int x1, int y1, int alpha = 255) {
+        FPainter.fillRect(QRect(QPoint(qMin(x0, x1), qMin(y0, y1)), QPoint(qMax(x0, x1), qMax(y0, y1))),
+                          QColor(0, 0, 0, alpha));
+    }
+    void Dot(int x, int y, int alpha = 255) { Fill(x, y, x, y, alpha); }
+    void HLine(int x0, int x1, int y) { Fill(x0, y, x1, y); }
+    void VLine(int x, int y0, int y1) { Fill(x, y0, x, y1); }
+    void Frame(int x0, int y0, int x1, int y1) {
+        HLine(x0, x1, y0);
+        HLine(x0, x1, y1);
+        VLine(x0, y0, y1);
+        VLine(x1, y0, y1);
+    }
+    // A 45-degree staircase from (x0, y0) toward (x1, y1), one pixel per step, `thick` pixels tall.
+    void Diagonal(int x0, int y0, int x1, int y1, int thick = 1) {
+        const int dx = x1 >= x0 ? 1 : -1;
+        const int dy = y1 >= y0 ? 1 : -1;
+        for (int i = 0; i <= std::abs(x1 - x0); ++i)
+            VLine(x0 + i * dx, y0 + i * dy, y0 + i * dy + thick - 1);
+    }
+    // A solid triangle with its point at (x, y) and `depth` more rows (or columns), each one pixel wider on
+    // both sides; `toward` is the direction the point faces.
+    void Triangle(int x, int y, int depth, Qt::ArrowType toward) {
+        for (int i = 0; i <= depth; ++i) {
+            switch (toward) {
+            case Qt::UpArrow:
+                HLine(x - i, x + i, y + i);
+                break;
+            case Qt::DownArrow:
+                HLine(x - i, x + i, y - i);
+                break;
+            case Qt::LeftArrow:
+                VLine(x + i, y - i, y + i);
+                break;
+            default:
+                VLine(x - i, y - i, y + i);
+                break;
+            }
+        }
+    }
+    // An arrow from its point (x, y) back to `tail`, with a two-step open head.
+    void Arrow(int x, int y, int tail, Qt::ArrowType toward) {
+        const bool vertical = toward == Qt::UpArrow || toward == Qt::DownArrow;
+        const int back = toward == Qt::UpArrow || toward == Qt::LeftArrow ? 1 : -1;
+        if (vertical) {
+            VLine(x, y, tail);
+            Diagonal(x - 1, y + back, x - 2, y + 2 * back);
+            Diagonal(x + 1, y + back, x + 2, y + 2 * back);
+        } else {
+            HLine(x, tail, y);
+            Diagonal(x + back, y - 1, x + 2 * back, y - 2);
+            Diagonal(x + back, y + 1, x + 2 * back, y + 2);
+        }
+    }
+    // For antialiased strokes, in pixel-edge coordinates (a pixel's centre is at index + 0.5).
+    QPainter& Painter() {
+        FPainter.setRenderHint(QPainter::Antialiasing);
+        return FPainter;
+    }
+    QImage Image() {
+        FPainter.end();
+        return FImage;
+    }
+
+private:
+    QImage FImage;
+    QPainter FPainter;
+};
+
+QImage QuickButton() {
+    // A bulleted list.
+    TGlyph g;
+    for (int y : {3, 7, 11}) {
+        g.Fill(2, y - 1, 3, y);
+        g.HLine(6, 12, y);
+    }
+    return g.Image();
+}
+
+QImage FocusRowSelect() {
+    TGlyph g;
+    g.Triangle(10, 7, 4, Qt::RightArrow);
+    return g.Image();
+}
+
+QImage Filter(bool bold) {
+    // A funnel: a cone from a 13-pixel rim down to a 3-pixel spout.
+    TGlyph g;
+    if (bold) {
+        for (int i = 0; i <= 5; ++i)
+            g.HLine(1 + i, 13 - i, 2 + i);
+        g.Fill(6, 7, 8, 12);
+    } else {
+        g.HLine(1, 13, 2);
+        g.Diagonal(1, 2, 6, 7);
+        g.Diagonal(13, 2, 8, 7);
+        g.VLine(6, 7, 12);
+        g.VLine(8, 7, 12);
+        g.HLine(6, 8, 12);
+    }
+    return g.Image();
+}
+
+QImage MenuButton() {
+    // A down chevron, two pixels thick.
+    TGlyph g;
+    g.Diagonal(3, 4, 7, 8, 2);
+    g.Diagonal(11, 4, 7, 8, 2);
+    return g.Image();
+}
+
+QImage SortIndicator(bool ascending) {
+    TGlyph g;
+    if (ascending)
+        g.Triangle(7, 5, 3, Qt::UpArrow);
+    else
+        g.Triangle(7, 9, 3, Qt::DownArrow);
+    return g.Image();
+}
+
+QImage SortMenu(bool ascending) {
+    // An arrow beside bars that grow downward (ascending) or shrink downward (descending: the same picture
+    // upside down).
+    TGlyph g(false, !ascending);
+    g.Arrow(3, 2, 12, Qt::UpArrow);
+    for (int i = 0; i < 4; ++i)
+        g.HLine(7, 8 + 2 * i, 3 + 3 * i);
+    return g.Image();
+}
+
+QImage FrozenPin(bool pinned) {
+    // The title-bar pin at 15 pixels: head, guard and needle.
+    TGlyph g;
+    if (pinned) {
+        g.Frame(5, 1, 9, 6);
+        g.HLine(3, 11, 7);
+        g.VLine(7, 8, 13);
+    } else {
+        g.Frame(8, 5, 13, 9);
+        g.VLine(7, 3, 11);
+        g.HLine(1, 6, 7);
+    }
+    return g.Image();
+}
+
+QImage FrozenPlace(bool top) {
+    // A bar with an arrow pointing at it; the bottom one is the same picture upside down.
+    TGlyph g(false, !top);
+    g.Fill(2, 1, 12, 2);
+    g.Arrow(7, 4, 13, Qt::UpArrow);
+    return g.Image();
+}
+
+QImage DragDropBox() {
+    // A box holding a four-way move arrow.
+    TGlyph g;
+    g.Frame(1, 1, 13, 13);
+    g.HLine(3, 11, 7);
+    g.VLine(7, 3, 11);
+    g.Triangle(7, 3, 1, Qt::UpArrow);
+    g.Triangle(7, 11, 1, Qt::DownArrow);
+    g.Triangle(3, 7, 1, Qt::LeftArrow);
+    g.Triangle(11, 7, 1, Qt::RightArrow);
+    return g.Image();
+}
+
+void Pencil(TGlyph& g) {
+    // A pencil along the rising diagonal: a black point at the lower left, a lighter wooden cone widening
+    // into a body five diagonals wide, and a cut before the end cap at the upper right.
+    for (int x = 0; x < GridIconSize; ++x) {
+        for (int y = 0; y < GridIconSize; ++y) {
+            const int across = x + y - 14; // 0 on the pencil's axis
+            const int along = x - y;       // -10 at the point, 9 at the end
+            const int halfWidth = qMin(2, (along + 10) / 2);
+            if (along < -10 || along > 9 || std::abs(across) > halfWidth || along == 5)
+                continue;
+            g.Dot(x, y, along > -9 && along < -4 ? 150 : 255);
+        }
+    }
+}
+
+QImage RowEdit() {
+    TGlyph g;
+    Pencil(g);
+    return g.Image();
+}
+
+QImage RowEditModify() {
+    // The pencil with a dot: modified.
+    TGlyph g;
+    Pencil(g);
+    g.Fill(11, 10, 12, 13);
+    g.Fill(10, 11, 13, 12);
+    return g.Image();
+}
+
+void Check(TGlyph& g, int x, int y, int shortArm, int longArm) {
+    // A check mark two pixels thick whose lowest pixel is (x, y + 1).
+    g.Diagonal(x - shortArm, y - shortArm, x, y, 2);
+    g.Diagonal(x, y, x + longArm, y - longArm, 2);
+}
+
+QImage RowEditValid() {
+    TGlyph g;
+    Check(g, 5, 10, 3, 7);
+    return g.Image();
+}
+
+QImage Zoom(bool in) {
+    // A magnifier: a round lens eleven pixels across with a plus or minus, and a thick handle to the lower
+    // right.
+    TGlyph g;
+    constexpr int Lens[][2] = {{4, 8}, {2, 3}, {2, 2}, {1, 1}, {1, 1}, {1, 1}}; // outer pixels of rows 1..6
+    for (int row = 0; row < 6; ++row) {
+        for (int y : {1 + row, 11 - row}) {
+            const int from = Lens[row][0], to = Lens[row][1];
+            if (row == 0) {
+                g.HLine(from, to, y);
+                continue;
+            }
+            g.HLine(from, to, y);
+            g.HLine(12 - to, 12 - from, y);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        g.Dot(11 + i, 11 + i);
+        if (i < 3) {
+            g.Dot(12 + i, 11 + i);
+            g.Dot(11 + i, 12 + i);
+        }
+    }
+    g.HLine(4, 8, 6);
+    if (in)
+        g.VLine(6, 4, 8);
+    return g.Image();
+}
+
+QImage NewRow() {
+    TGlyph g;
+    g.HLine(3, 11, 7);
+    g.VLine(7, 3, 11);
+    return g.Image();
+}
+
+QImage TextButton() {
+    // An ellipsis of three round dots.
+    TGlyph g;
+    for (int x : {2, 7, 12}) {
+        g.Fill(x - 1, 8, x + 1, 8);
+        g.Fill(x, 7, x, 9);
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1})
+                g.Dot(x + dx, 8 + dy, 96);
+    }
+    return g.Image();
+}
+
+QImage ClearButton() {
+    TGlyph g;
+    QPainter& p = g.Painter();
+    p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(3, 3), QPointF(12, 12));
+    p.drawLine(QPointF(12, 3), QPointF(3, 12));
+    return g.Image();
+}
+
+QImage ChoiceButton() {
+    TGlyph g;
+    g.Triangle(7, 9, 3, Qt::DownArrow);
+    return g.Image();
+}
+
+QImage SettingsButton() {
+    // A gear: a ring round a round hole, with eight teeth.
+    TGlyph g;
+    for (int x = 0; x < GridIconSize; ++x) {
+        for (int y = 0; y < GridIconSize; ++y) {
+            const int dx = std::abs(x - 7), dy = std::abs(y - 7);
+            const int squared = dx * dx + dy * dy;
+            if (squared <= 5)
+                continue; // the hole
+            const bool ring = squared <= 21;
+            const bool straightTooth = qMin(dx, dy) <= 1 && qMax(dx, dy) <= 6;
+            const bool slantedTooth = std::abs(dx - dy) <= 1 && dx + dy <= 9;
+            if (ring || straightTooth || slantedTooth)
+                g.Dot(x, y);
+        }
+    }
+    return g.Image();
+}
+
+QImage SelectButton() {
+    // A ticked box.
+    TGlyph g;
+    g.Frame(1, 1, 13, 13);
+    Check(g, 6, 8, 2, 4);
+    return g.Image();
+}
+
+QImage FieldChooser() {
+    // A list of fields with a plus.
+    TGlyph g;
+    g.Frame(1, 1, 7, 13);
+    g.HLine(1, 7, 5);
+    g.HLine(1, 7, 9);
+    g.HLine(9, 13, 11);
+    g.VLine(11, 9, 13);
+    return g.Image();
+}
+
+QImage GroupByBox() {
+    // A box holding bars indented one level each.
+    TGlyph g;
+    g.Frame(0, 1, 14, 13);
+    g.Fill(2, 4, 7, 4);
+    g.Fill(4, 7, 9, 7);
+    g.Fill(6, 10, 12, 10);
+    return g.Image();
+}
+
+QImage GroupByField() {
+    // Bars indented one level each: a staircase.
+    TGlyph g;
+    g.Fill(1, 2, 7, 3);
+    g.Fill(4, 6, 10, 7);
+    g.Fill(7, 10, 13, 11);
+    return g.Image();
+}
+
+QImage Align(Qt::Alignment alignment) {
+    // Lines of text, long and short in turn.
+    TGlyph g;
+    for (int i = 0; i < 5; ++i) {
+        const int width = i % 2 == 0 ? 11 : 7;
+        const int left = alignment == Qt::AlignLeft    ? 2
+                         : alignment == Qt::AlignRight ? 13 - width
+                                                       : 7 - width / 2;
+        g.HLine(left, left + width - 1, 3 + 2 * i);
+    }
+    return g.Image();
+}
+
+QImage FixedColumn(bool left) {
+    // A bar at the edge with an arrow pointing at it; the right one is the same picture mirrored.
+    TGlyph g(!left, false);
+    g.Fill(1, 2, 2, 12);
+    g.Arrow(4, 7, 13, Qt::LeftArrow);
+    return g.Image();
+}
+
+QImage GridLogo() {
+    // A small table: a blue heading row, white and pale rows, one selected row, grey rules.
+    QImage image = Blank(32, 32);
+    QPainter p(&image);
+    const QColor frame(0x3A, 0x6E, 0xA5), rule(0xB8, 0xC6, 0xD4);
+    p.fillRect(QRect(2, 3, 28, 26), Qt::white);
+    QLinearGradient heading(0, 3, 0, 10);
+    heading.setColorAt(0, QColor(0x5B, 0x9B, 0xDE));
+    heading.setColorAt(1, QColor(0x2F, 0x6D, 0xB5));
+    p.fillRect(QRect(2, 3, 28, 7), heading);
+    p.fillRect(QRect(2, 15, 28, 4), QColor(0xEE, 0xF3, 0xF8));
+    p.fillRect(QRect(2, 20, 28, 4), QColor(0xC4, 0xDD, 0xF6));
+    for (int y : {14, 19, 24})
+        p.fillRect(QRect(2, y, 28, 1), rule);
+    for (int x : {11, 20})
+        p.fillRect(QRect(x, 10, 1, 19), rule);
+    for (int x : {11, 20})
+        p.fillRect(QRect(x, 4, 1, 5), QColor(0x8C, 0xB8, 0xE6));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(frame, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1.5, 2.5, 29, 27), 2, 2);
+    return image;
+}
+
+struct TArtwork {
+    const char* Name;
+    QImage Image;
+};
+
+std::vector<TArtwork> GridArtwork() {
+    return {
+        {"grid_quickbutton.png", QuickButton()},
+        {"grid_focusrowselect.png", FocusRowSelect()},
+        {"grid_filter.png", Filter(false)},
+        {"grid_filter_over.png", Filter(true)},
+        {"grid_menu_button_icon.png", MenuButton()},
+        {"grid_sort_indicator_asc.png", SortIndicator(true)},
+        {"grid_sort_indicator_desc.png", SortIndicator(false)},
+        {"grid_sort_indicator_menu_asc.png", SortMenu(true)},
+        {"grid_sort_indicator_menu_desc.png", SortMenu(false)},
+        {"grid_frozen_pin_on.png", FrozenPin(true)},
+        {"grid_frozen_pin_off.png", FrozenPin(false)},
+        {"grid_frozen_place_top.png", FrozenPlace(true)},
+        {"grid_frozen_place_bottom.png", FrozenPlace(false)},
+        {"grid_dragdrop_icon.png", DragDropBox()},
+        {"grid_rowedit_icon.png", RowEdit()},
+        {"grid_rowedit_modify_icon.png", RowEditModify()},
+        {"grid_rowedit_valid_icon.png", RowEditValid()},
+        {"grid_zoom_in_icon.png", Zoom(true)},
+        {"grid_zoom_out_icon.png", Zoom(false)},
+        {"grid_newrow_icon.png", NewRow()},
+        {"grid_text_btn.png", TextButton()},
+        {"grid_clear_btn.png", ClearButton()},
+        {"grid_choice_btn.png", ChoiceButton()},
+        {"grid_settings_btn.png", SettingsButton()},
+        {"grid_select_btn.png", SelectButton()},
+        {"grid_fieldchooser_icon.png", FieldChooser()},
+        {"grid_groupbybox_icon.png", GroupByBox()},
+        {"grid_groupbyfield_icon.png", GroupByField()},
+        {"grid_align_left_icon.png", Align(Qt::AlignLeft)},
+        {"grid_align_center_icon.png", Align(Qt::AlignHCenter)},
+        {"grid_align_right_icon.png", Align(Qt::AlignRight)},
+        {"grid_fixed_left_icon.png", FixedColumn(true)},
+        {"grid_fixed_right_icon.png", FixedColumn(false)},
+        {"grid_logo.png", GridLogo()},
+    };
+}
+
+std::vector<TArtwork> BaseArtwork() {
+    return {
         {"acrylic_noise.png", AcrylicNoise()},
         {"selected_background.png", SelectedBackground(false)},
         {"selected_background_over.png", SelectedBackground(true)},
@@ -127,12 +570,120 @@ int main(int argc, char** argv) {
         {"titlebar_pinned-18x18.png", Pin(true)},
         {"indicator_arrowdown-18x18.png", ArrowDown()},
     };
-    for (const auto& image : images) {
+}
+
+// ---------------------------------------------------------------- contact sheet
+
+// Black pixels take the colour, alpha kept: what the theme manager does to an icon.
+QImage Shaded(const QImage& icon, QColor colour) {
+    QImage pixels = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(line[x]) != 0 && (line[x] & 0xFFFFFF) == 0)
+                line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
+    }
+    return pixels;
+}
+
+QImage ContactSheet(const std::vector<TArtwork>& icons) {
+    constexpr int Columns = 2, NameWidth = 200, Gap = 10, Largest = 72, HeaderHeight = 24;
+    constexpr int Scales[] = {1, 2, 4, 1, 2, 4}; // of each picture: black, then shaded; 4x pixel by pixel
+    const QColor shade(0x5F, 0x74, 0x8E);
+    // A picture is shown at its scale or as large as fits in Largest pixels.
+    const auto shownScale = [&](const QImage& image, int scale) {
+        return qMax(1, qMin(scale, Largest / qMax(image.width(), image.height())));
+    };
+    int pitch[std::size(Scales)] = {};
+    int rowHeight = 0;
+    for (size_t cell = 0; cell < std::size(Scales); ++cell) {
+        for (const auto& icon : icons) {
+            const int scale = shownScale(icon.Image, Scales[cell]);
+            pitch[cell] = qMax(pitch[cell], icon.Image.width() * scale);
+            rowHeight = qMax(rowHeight, icon.Image.height() * scale + 8);
+        }
+    }
+    int columnWidth = NameWidth;
+    for (int width : pitch)
+        columnWidth += Gap + width;
+    const int rows = int(icons.size() + Columns - 1) / Columns;
+    QImage sheet(Columns * (columnWidth + 2 * Gap), HeaderHeight + rows * rowHeight, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (int c = 0; c < Columns; ++c)
+        p.drawText(QPoint(c * (columnWidth + 2 * Gap) + Gap, 16),
+                   QStringLiteral("name | black 1x 2x 4x (pixels) | shaded 1x 2x 4x (pixels)"));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int left = int(i / rows) * (columnWidth + 2 * Gap) + Gap;
+        const int top = HeaderHeight + int(i % rows) * rowHeight;
+        p.setPen(QColor(0xE0, 0xE0, 0xE0));
+        p.drawLine(left, top, left + columnWidth, top);
+        p.setPen(Qt::black);
+        QString name = QString::fromLatin1(icons[i].Name);
+        name.chop(4);
+        p.drawText(QRect(left, top, NameWidth, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
+        int x = left + NameWidth;
+        for (size_t cell = 0; cell < std::size(Scales); ++cell) {
+            const bool pixels = Scales[cell] == 4;
+            const QImage icon = cell < 3 ? icons[i].Image : Shaded(icons[i].Image, shade);
+            const int scale = shownScale(icon, Scales[cell]);
+            const QSize size = icon.size() * scale;
+            const QImage scaled = icon.scaled(size, Qt::IgnoreAspectRatio,
+                                              pixels ? Qt::FastTransformation : Qt::SmoothTransformation);
+            x += Gap;
+            const int y = top + (rowHeight - size.height()) / 2;
+            if (pixels) {
+                p.setPen(QColor(0xF0, 0xF0, 0xF0));
+                for (int k = 0; k <= icon.width(); ++k)
+                    p.drawLine(x + scale * k, y, x + scale * k, y + size.height());
+                for (int k = 0; k <= icon.height(); ++k)
+                    p.drawLine(x, y + scale * k, x + size.width(), y + scale * k);
+            }
+            p.drawImage(QPoint(x, y), scaled);
+            x += pitch[cell];
+        }
+    }
+    return sheet;
+}
+
+bool Save(const std::vector<TArtwork>& artwork, const QString& dir) {
+    QDir().mkpath(dir);
+    for (const auto& image : artwork) {
         const QString path = dir + '/' + image.Name;
         if (!image.Image.save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+            return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--sheet") == 0) {
+        std::vector<TArtwork> icons = GridArtwork();
+        for (const auto& image : BaseArtwork())
+            if (image.Image.width() == 18 && image.Image.height() == 18)
+                icons.push_back(image);
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        if (!ContactSheet(icons).save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        return 0;
+    }
+    if (argc > 3) {
+        std::fprintf(stderr, "usage: QuorArtwork [base-dir [grid-dir]] | QuorArtwork --sheet file.png\n");
+        return 2;
+    }
+    if (!Save(BaseArtwork(), argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")))
+        return 1;
+    if (argc > 2 && !Save(GridArtwork(), QString::fromLocal8Bit(argv[2])))
+        return 1;
     return 0;
 }
