@@ -279,6 +279,8 @@ BENCHMARK(BM_EditSortedGroupedCell_Quor)->Unit(benchmark::kMillisecond);
 constexpr int TickedCategories = 100;
 // The pattern both sides filter the name column by.
 const char* const NamePattern = "e 12.*7$";
+// A pattern on the 1,000-value category column, whose literal part every row holds.
+const char* const CategoryPattern = "y 0[1-3].7";
 
 void SetUserFilter(TQuorGrid& grid, std::unique_ptr<TQuorGridFilterValueCondition> condition) {
     TQuorGridModelController& controller = grid.Controller();
@@ -307,24 +309,35 @@ void BM_FilterEqual_Quor(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterEqual_Quor)->Unit(benchmark::kMillisecond);
 
-void BM_FilterLike_Quor(benchmark::State& state) {
+void FilterLike(benchmark::State& state, int column, const char* pattern) {
     TQuorGrid& grid = TQuorGrid::Get();
     grid.Reset();
     grid.SetEditorDefaultValues();
     auto condition = std::make_unique<TQuorGridFilterValueCondition>(&grid.Controller().GetFilter());
-    condition->SetDataBinding(grid.Binding(NameColumn));
+    condition->SetDataBinding(grid.Binding(column));
     condition->SetValueOperator(TQuorGridFilterValueOperator::FilterLike);
-    condition->AddValue(Variant(QString::fromLatin1(NamePattern)));
+    condition->AddValue(Variant(QString::fromLatin1(pattern)));
     SetUserFilter(grid, std::move(condition));
     for (auto _ : state)
         grid.Controller().Refresh();
     state.counters["Records"] = grid.Controller().GetRecordCount();
     grid.Reset();
 }
+
+void BM_FilterLike_Quor(benchmark::State& state) {
+    FilterLike(state, NameColumn, NamePattern);
+}
 BENCHMARK(BM_FilterLike_Quor)->Unit(benchmark::kMillisecond);
 
+// The same over a column of few distinct texts.
+void BM_FilterLikeCategory_Quor(benchmark::State& state) {
+    FilterLike(state, CategoryColumn, CategoryPattern);
+}
+BENCHMARK(BM_FilterLikeCategory_Quor)->Unit(benchmark::kMillisecond);
+
 // mode 0: a fixed string on the category column; mode 1: the 100 ticked categories as one anchored
-// alternation (the same rows as BM_FilterEqual_Quor); mode 2: the name pattern of BM_FilterLike_Quor.
+// alternation (the same rows as BM_FilterEqual_Quor); mode 2: the name pattern of BM_FilterLike_Quor; mode 3:
+// the category pattern of BM_FilterLikeCategory_Quor.
 void BM_Filter_QSortFilterProxyModel(benchmark::State& state) {
     const std::unique_ptr<QSortFilterProxyModel> proxy = TPeer::Get().NewProxy();
     QStringList ticked;
@@ -332,6 +345,7 @@ void BM_Filter_QSortFilterProxyModel(benchmark::State& state) {
         ticked << QRegularExpression::escape(Bench::CategoryText(i * 7));
     const QRegularExpression categories(QStringLiteral("^(%1)$").arg(ticked.join(QLatin1Char('|'))));
     const QRegularExpression names(QString::fromLatin1(NamePattern));
+    const QRegularExpression categoryPattern(QString::fromLatin1(CategoryPattern));
     const int mode = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -341,7 +355,7 @@ void BM_Filter_QSortFilterProxyModel(benchmark::State& state) {
         if (mode == 0)
             proxy->setFilterFixedString(Bench::CategoryText(7));
         else
-            proxy->setFilterRegularExpression(mode == 1 ? categories : names);
+            proxy->setFilterRegularExpression(mode == 1 ? categories : mode == 2 ? names : categoryPattern);
         benchmark::DoNotOptimize(proxy->rowCount());
     }
     state.counters["Records"] = proxy->rowCount();
@@ -351,6 +365,7 @@ BENCHMARK(BM_Filter_QSortFilterProxyModel)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond);
 
 // --- Summaries ---------------------------------------------------------------------------------------------

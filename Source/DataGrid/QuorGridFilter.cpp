@@ -50,6 +50,209 @@ bool IsPatternOperator(ValueOp op) {
     return op == ValueOp::FilterLike || op == ValueOp::FilterNotLike;
 }
 
+// --- Literal text of a pattern -----------------------------------------------------------------------------
+// The top level of a pattern is read as a sequence of items. Literal characters not made optional by a
+// quantifier form runs of text that every match contains. Anything this reading does not follow (top-level
+// alternation, quoting, comments, verbs, extended syntax, escapes with arguments) gives no text at all:
+// missing a text only costs speed, claiming a wrong one would change results.
+
+// Whether a pattern holds constructs that can change what the top level means wherever they stand.
+bool HasUnfollowedConstruct(const QString& pattern) {
+    static const QRegularExpression unfollowed(QStringLiteral("\\\\[QE]|\\(\\*|\\(\\?#|\\(\\?[a-zA-Z^-]*x"));
+    return pattern.contains(unfollowed);
+}
+
+// Escapes of a letter or digit that stand for no literal character and take no argument.
+bool IsPlainEscape(QChar c) {
+    return c.isDigit() || QStringView(u"dDwWsShHvVRXbBAZzGKaefnrt").contains(c);
+}
+
+// The index after the character class opening at `at`, or -1 when it is not followed (POSIX classes,
+// quoting) or not closed.
+qsizetype SkipClass(const QString& pattern, qsizetype at) {
+    qsizetype i = at + 1;
+    if (i < pattern.size() && pattern[i] == u'^')
+        ++i;
+    if (i < pattern.size() && pattern[i] == u']')
+        ++i; // a leading ']' is literal
+    for (; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\')
+            ++i;
+        else if (c == u'[' && i + 1 < pattern.size() && QStringView(u":.=").contains(pattern[i + 1]))
+            return -1;
+        else if (c == u']')
+            return i + 1;
+    }
+    return -1;
+}
+
+// The index after the group opening at `at`, or -1 when it is not closed.
+qsizetype SkipGroup(const QString& pattern, qsizetype at) {
+    int depth = 0;
+    for (qsizetype i = at; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'[') {
+            i = SkipClass(pattern, i);
+            if (i < 0)
+                return -1;
+            --i;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// The index after a quantifier in braces at `at` ("{n}", "{n,}", "{n,m}", "{,m}"), with its minimum; -1 when
+// the braces have another shape.
+qsizetype SkipBraces(const QString& pattern, qsizetype at, bool& optional) {
+    static const QRegularExpression braces(QStringLiteral("\\{(\\d*)(,\\d*)?\\}"));
+    const QRegularExpressionMatch match = braces.match(pattern, at, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return -1;
+    optional = match.capturedView(1).isEmpty() || match.capturedView(1).toInt() == 0;
+    return match.capturedEnd();
+}
+
+} // namespace
+
+TQuorGridFilterValueCondition::TPatternLiteral
+TQuorGridFilterValueCondition::RequiredLiteral(const QRegularExpression& pattern) {
+    const QString& text = pattern.pattern();
+    if (!pattern.isValid() ||
+        pattern.patternOptions().testFlag(QRegularExpression::ExtendedPatternSyntaxOption) ||
+        HasUnfollowedConstruct(text))
+        return {};
+    bool caseless = pattern.patternOptions().testFlag(QRegularExpression::CaseInsensitiveOption);
+    TPatternLiteral best;
+    TPatternLiteral run;
+    const auto endRun = [&] {
+        if (run.Text.size() > best.Text.size() ||
+            (run.Text.size() == best.Text.size() && best.Caseless && !run.Caseless))
+            best = run;
+        run = {};
+    };
+    bool afterLiteral = false; // the last item is the run's last character
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        QChar literal;
+        if (c == u'|' || c == u')') {
+            return {}; // top-level alternation: no text is common to every match
+        } else if (c == u'*' || c == u'?' || c == u'+' || c == u'{') {
+            bool optional = c != u'+';
+            if (c == u'{') {
+                i = SkipBraces(text, i, optional);
+                if (i < 0)
+                    return {};
+            } else {
+                ++i;
+            }
+            if (afterLiteral && optional)
+                run.Text.chop(1);
+            if (i < text.size() && (text[i] == u'?' || text[i] == u'+'))
+                ++i; // lazy or possessive
+            endRun();
+            afterLiteral = false;
+            continue;
+        } else if (c == u'(') {
+            // "(?flags)" changes the options for the rest of the top level; other groups are skipped whole.
+            static const QRegularExpression options(QStringLiteral("\\(\\?([imnsJU^-]*)\\)"));
+            const QRegularExpressionMatch match = options.match(
+                text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (match.hasMatch()) {
+                bool on = true;
+                for (QChar flag : match.capturedView(1)) {
+                    if (flag == u'-')
+                        on = false;
+                    else if (flag == u'^')
+                        caseless = false;
+                    else if (flag == u'i')
+                        caseless = on;
+                }
+                i = match.capturedEnd();
+            } else {
+                i = SkipGroup(text, i);
+                if (i < 0)
+                    return {};
+            }
+        } else if (c == u'[') {
+            i = SkipClass(text, i);
+            if (i < 0)
+                return {};
+        } else if (c == u'\\') {
+            if (i + 1 >= text.size())
+                return {};
+            const QChar next = text[i + 1];
+            if (next.unicode() < 128 && next.isLetterOrNumber()) {
+                if (!IsPlainEscape(next))
+                    return {};
+                i += 2;
+                while (next.isDigit() && i < text.size() && text[i].isDigit())
+                    ++i; // back references and octal codes
+            } else if (next.isSurrogate()) {
+                i += 2;
+            } else {
+                literal = next; // an escaped sign stands for itself
+                i += 2;
+            }
+        } else if (c == u'.' || c == u'^' || c == u'$' || c.isSurrogate()) {
+            ++i;
+        } else {
+            literal = c;
+            ++i;
+        }
+        // Caseless runs keep to ASCII, whose case pairs are known; a literal that changes case mode starts a
+        // new run.
+        const bool usable = !literal.isNull() && (!caseless || literal.unicode() < 128);
+        if (!usable || (!run.Text.isEmpty() && run.Caseless != caseless))
+            endRun();
+        afterLiteral = usable;
+        if (usable) {
+            run.Text += caseless ? literal.toLower() : literal;
+            run.Caseless = caseless;
+        }
+    }
+    endRun();
+    return best;
+}
+
+namespace {
+
+// Whether a text can hold a match of a pattern whose matches all contain `literal`. Caseless, the ASCII
+// letters compare in either case, and a text with any character beyond ASCII is kept (Unicode case rules
+// pair some of them with ASCII letters).
+bool MayContain(QStringView text, QStringView literal, bool caseless) {
+    const qsizetype length = literal.size();
+    if (length == 0)
+        return true;
+    const char16_t* chars = text.utf16();
+    const char16_t* pattern = literal.utf16();
+    if (!caseless) {
+        for (qsizetype i = 0; i + length <= text.size(); ++i)
+            if (chars[i] == pattern[0] && std::equal(pattern + 1, pattern + length, chars + i + 1))
+                return true;
+        return false;
+    }
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (chars[i] >= 128)
+            return true;
+    for (qsizetype i = 0; i + length <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < length && fold(chars[i + k]) == pattern[k])
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TQuorGridFilterCondition::IsTrueRows(const std::vector<int>& rows, std::vector<char>& result) {
@@ -76,12 +279,14 @@ void TQuorGridFilterValueCondition::AddValue(const Variant& value) {
     FValues.push_back(value);
     // Compiled once per value, not per row; an invalid pattern stays invalid and matches nothing.
     FPatterns.emplace_back(value.DisplayText());
+    FPatternLiterals.push_back(RequiredLiteral(FPatterns.back()));
 }
 
 void TQuorGridFilterValueCondition::ClearValues() {
     FValues.clear();
     FValueSet.clear();
     FPatterns.clear();
+    FPatternLiterals.clear();
 }
 
 QString TQuorGridFilterValueCondition::GetErrorText() const {
@@ -124,13 +329,30 @@ void TQuorGridFilterValueCondition::ReadValues(const std::vector<int>& rows,
 }
 
 bool TQuorGridFilterValueCondition::ReadTexts(const std::vector<int>& rows, std::vector<QStringView>& texts,
-                                              std::vector<bool>& present) const {
-    if (FDataBinding)
-        return FDataBinding->GetTexts(rows, FRole, texts, present);
-    TQuorGridModelController* controller = FFilter ? FFilter->GetController() : nullptr;
+                                              std::vector<bool>& present, bool& byValue) const {
+    byValue = false;
+    if (!FDataBinding) {
+        TQuorGridModelController* controller = FFilter ? FFilter->GetController() : nullptr;
+        TQuorModelAbstract* model = controller ? controller->GetModel() : nullptr;
+        return model &&
+               model->GetColumnTexts(FModelColumn, rows, controller->GetParentIndex(), FRole, texts, present);
+    }
+    if (FDataBinding->GetTexts(rows, FRole, texts, present))
+        return true;
+    // A text default value (what the editors of text columns set) leaves every text as it is and stands
+    // only for rows without one, which are then decided by their values.
+    TQuorGridModelController* controller = FDataBinding->GetController();
     TQuorModelAbstract* model = controller ? controller->GetModel() : nullptr;
-    return model &&
-           model->GetColumnTexts(FModelColumn, rows, controller->GetParentIndex(), FRole, texts, present);
+    const bool foreign = FDataBinding->GetRelationMode() == TQuorGridRelationMode::ForeignKeyRelation &&
+                         FRole != FDataBinding->GetForeignKeyMasterRole();
+    Variant def;
+    if (!model || foreign || !controller->GetDefaultValue(FDataBinding->GetColumn(), FRole, def) ||
+        !def.IsString() ||
+        !model->GetColumnTexts(FDataBinding->GetColumn(), rows, controller->GetParentIndex(), FRole, texts,
+                               present))
+        return false;
+    byValue = true;
+    return true;
 }
 
 bool TQuorGridFilterValueCondition::TestAll(const Variant& value) const {
@@ -189,6 +411,78 @@ bool TQuorGridFilterValueCondition::IsTrue(int modelRow) {
     return TestValue(ReadValue(modelRow));
 }
 
+namespace {
+
+// Rows are read in blocks that reuse small buffers instead of holding a text or value for every row at once.
+constexpr std::size_t BlockRows = 4096;
+
+// Decides rows by their texts, block by block. `read(block, texts, present, byValue)` reads a block's
+// texts; a row with a text is decided by `byText(text)`, one without by `absent`, or by `byValue(row)` when
+// the read says values decide such rows. False when the first block has no texts (nothing is decided then);
+// a later block without texts is decided by values.
+template <typename TRead, typename TByText, typename TByValue>
+bool DecideByTexts(const std::vector<int>& rows, std::vector<char>& result, TRead read, TByText byText,
+                   bool absent, TByValue byValue) {
+    std::vector<int> block;
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    result.resize(rows.size());
+    for (std::size_t start = 0; start < rows.size(); start += BlockRows) {
+        const std::size_t end = std::min(rows.size(), start + BlockRows);
+        block.assign(rows.begin() + std::ptrdiff_t(start), rows.begin() + std::ptrdiff_t(end));
+        bool absentByValue = false;
+        if (!read(block, texts, present, absentByValue)) {
+            if (start == 0)
+                return false;
+            for (std::size_t i = start; i < end; ++i)
+                result[i] = byValue(rows[i]);
+            continue;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const std::size_t k = i - start;
+            result[i] = present[k] ? byText(texts[k]) : absentByValue ? byValue(rows[i]) : absent;
+        }
+    }
+    return true;
+}
+
+// The results of the patterns for texts already seen in one pass, so that a column of few distinct texts runs
+// each expression once per text. Given up when texts rarely repeat, where looking them up costs more than
+// it saves.
+class TPatternResults {
+public:
+    template <typename TCompute> bool Get(QStringView text, TCompute compute) {
+        if (!FActive)
+            return compute();
+        if (const auto found = FResults.find(text); found != FResults.end()) {
+            ++FHits;
+            return found->second;
+        }
+        const bool result = compute();
+        FResults.emplace(text, result);
+        if (++FMisses >= FNextCheck) {
+            // Worth it while at least one lookup in five finds a text seen before.
+            FActive = FHits * 4 >= FMisses;
+            FNextCheck *= 2;
+            if (!FActive)
+                FResults = {};
+        }
+        return result;
+    }
+
+private:
+    struct THash {
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QStringView, bool, THash> FResults; // views of texts that outlive the pass
+    bool FActive = true;
+    long long FHits = 0;
+    long long FMisses = 0;
+    long long FNextCheck = 4096;
+};
+
+} // namespace
+
 // Texts of a text column against the set, without making a value per row. Only texts equal texts, so the
 // set's other values play no part, except that a clear row matches when the set holds Unassigned (or, with
 // no Unassigned, would match Null alone: then Null and missing rows differ, and the value path decides).
@@ -197,10 +491,6 @@ bool TQuorGridFilterValueCondition::TestTextsInSet(const std::vector<int>& rows,
     const bool blanks = FValueSet.count(Variant()) != 0;
     if (!blanks && FValueSet.count(Variant::Null()) != 0)
         return false;
-    std::vector<QStringView> texts;
-    std::vector<bool> present;
-    if (!ReadTexts(rows, texts, present))
-        return false;
     std::unordered_multimap<std::size_t, QString> set;
     for (const Variant& value : FValues)
         if (value.IsString()) {
@@ -208,36 +498,39 @@ bool TQuorGridFilterValueCondition::TestTextsInSet(const std::vector<int>& rows,
             set.emplace(qHash(QStringView(text)), text);
         }
     const bool equal = FOp == ValueOp::FilterEqual;
-    result.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        bool found = blanks;
-        if (present[i]) {
-            found = false;
-            const auto [first, last] = set.equal_range(qHash(texts[i]));
-            for (auto it = first; it != last && !found; ++it)
-                found = texts[i] == it->second;
-        }
-        result[i] = found == equal;
-    }
-    return true;
+    const auto inSet = [&](QStringView text) {
+        const auto [first, last] = set.equal_range(qHash(text));
+        for (auto it = first; it != last; ++it)
+            if (text == it->second)
+                return equal;
+        return !equal;
+    };
+    return DecideByTexts(
+        rows, result, [this](auto&... args) { return ReadTexts(args...); }, inSet, blanks == equal,
+        [this](int row) { return TestValue(ReadValue(row)); });
 }
 
+// Each pattern runs only on texts that hold the text all its matches contain, and once per distinct text
+// where texts repeat.
 bool TQuorGridFilterValueCondition::TestTextsByPattern(const std::vector<int>& rows,
                                                        std::vector<char>& result) const {
-    std::vector<QStringView> texts;
-    std::vector<bool> present;
-    if (!ReadTexts(rows, texts, present))
-        return false;
     const bool like = FOp == ValueOp::FilterLike;
-    result.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        bool all = true;
-        for (std::size_t k = 0; k < FPatterns.size() && all; ++k)
-            all = like ? present[i] && MatchesSomewhere(FPatterns[k], texts[i])
-                       : !present[i] || !MatchesSomewhere(FPatterns[k], texts[i]);
-        result[i] = all;
-    }
-    return true;
+    const auto matchesAll = [&](QStringView text) {
+        for (std::size_t k = 0; k < FPatterns.size(); ++k) {
+            const TPatternLiteral& literal = FPatternLiterals[k];
+            const bool matches =
+                MayContain(text, literal.Text, literal.Caseless) && MatchesSomewhere(FPatterns[k], text);
+            if (matches != like)
+                return false;
+        }
+        return true;
+    };
+    TPatternResults results;
+    const auto decide = [&](QStringView text) { return results.Get(text, [&] { return matchesAll(text); }); };
+    // A row without a text matches no pattern; with no pattern at all every row holds.
+    return DecideByTexts(
+        rows, result, [this](auto&... args) { return ReadTexts(args...); }, decide,
+        FPatterns.empty() || !like, [this](int row) { return TestValue(ReadValue(row)); });
 }
 
 void TQuorGridFilterValueCondition::IsTrueRows(const std::vector<int>& rows, std::vector<char>& result) {
@@ -245,8 +538,6 @@ void TQuorGridFilterValueCondition::IsTrueRows(const std::vector<int>& rows, std
         return;
     if (IsPatternOperator(FOp) && TestTextsByPattern(rows, result))
         return;
-    // Blocks of rows reuse one small buffer instead of holding a value for every row at once.
-    constexpr std::size_t BlockRows = 4096;
     result.resize(rows.size());
     std::vector<int> block;
     std::vector<Variant> values;

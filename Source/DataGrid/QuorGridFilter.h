@@ -90,8 +90,10 @@ public:
 private:
     Variant ReadValue(int modelRow) const;
     void ReadValues(const std::vector<int>& rows, std::vector<Variant>& values) const;
-    bool ReadTexts(const std::vector<int>& rows, std::vector<QStringView>& texts,
-                   std::vector<bool>& present) const;
+    // Texts of the rows where the column keeps its values as texts; `byValue` tells that rows without a text
+    // are to be decided by their values (a text default value stands for them).
+    bool ReadTexts(const std::vector<int>& rows, std::vector<QStringView>& texts, std::vector<bool>& present,
+                   bool& byValue) const;
     bool TestValue(const Variant& value) const;
     bool TestAll(const Variant& value) const;
     bool IsInSet(const Variant& value) const;
@@ -107,6 +109,14 @@ private:
     std::vector<Variant> FValues; // insertion order, so that presentations are deterministic
     std::unordered_set<Variant> FValueSet;
     std::vector<QRegularExpression> FPatterns; // one per value, compiled when the value is added
+    // Per pattern, a text every match contains (empty when none is known): rows without it skip the
+    // expression.
+    struct TPatternLiteral {
+        QString Text;
+        bool Caseless = false; // ASCII letters in either case; texts with other characters run the expression
+    };
+    static TPatternLiteral RequiredLiteral(const QRegularExpression& pattern);
+    std::vector<TPatternLiteral> FPatternLiterals;
 };
 
 class TQuorGridFilterFrozenValueCondition : public TQuorGridFilterCondition {

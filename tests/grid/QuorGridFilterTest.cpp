@@ -10,6 +10,7 @@
 
 using namespace Quor;
 using namespace Quor::Test;
+using namespace Qt::Literals::StringLiterals;
 using VOp = TQuorGridFilterValueOperator;
 using GOp = TQuorGridFilterGroupOperator;
 using R = TModelItemDataRole;
@@ -408,13 +409,138 @@ TEST(FilterOverDataSetTest, OnePassEqualsRowByRowOnRandomTrees) {
     std::vector<int> rows(60);
     for (int i = 0; i < 60; ++i)
         rows[std::size_t(i)] = i;
-    for (int tree = 0; tree < 80; ++tree) {
-        TQuorGridFilterGroupCondition root(&controller.GetFilter());
-        grow(root, 0);
-        std::vector<char> bulk;
-        root.IsTrueRows(rows, bulk);
-        for (int row : rows)
-            ASSERT_EQ(bool(bulk[std::size_t(row)]), root.IsTrue(row)) << "tree " << tree << " row " << row;
+    // The text column read through its binding with and without the default value a text editor sets,
+    // which stands for the null rows.
+    for (const bool textDefault : {false, true}) {
+        if (textDefault)
+            controller.SetDefaultValue(0, Variant(QString()), R::DisplayRole);
+        for (int tree = 0; tree < 80; ++tree) {
+            TQuorGridFilterGroupCondition root(&controller.GetFilter());
+            grow(root, 0);
+            std::vector<char> bulk;
+            root.IsTrueRows(rows, bulk);
+            for (int row : rows)
+                ASSERT_EQ(bool(bulk[std::size_t(row)]), root.IsTrue(row))
+                    << "tree " << tree << " row " << row << " default " << textDefault;
+        }
+    }
+    controller.SetModel(nullptr);
+}
+
+// Pattern conditions over a text column skip texts that cannot hold a match before running the expression;
+// what they accept must be exactly what the expression accepts: inline options (caseless matching, with
+// the Unicode letters that pair with ASCII ones), quantifiers that make text optional, alternation, quoting,
+// comments, verbs, classes, escapes, texts that are not valid UTF-16, and null rows with and without the
+// default value a text editor sets.
+TEST(FilterOverDataSetTest, PatternsAcceptExactlyWhatTheExpressionMatches) {
+    // Texts split at "|"; one is empty.
+    QStringList texts =
+        QString::fromUtf16(u"Name 123457 7|NAME 12 7|name 12x7|e "
+                           u"12|K|k|\u212A|S|s|\u017F|STRASSE|stra\u00DFe|D\u00C9J\u00C0|d\u00E9j\u00E0|abc|"
+                           u"abd|ac|bc|aab|abbb|a.b|axb|a\nb|ab|b|]b|xyz|a{,2}c|zz||\U0001F600|A1 7")
+            .split(u'|');
+    texts.push_back(QChar(0xD800) + u"abc"_s); // not valid UTF-16
+    texts.push_back(u"ab"_s + QChar(0xD83D));
+    std::vector<std::vector<QString>> patterns = {{u"a"_s, u"(?i)B"_s}, {u"abc"_s, u"x|a"_s}};
+    for (const char16_t* pattern : {u"e 12.*7$",
+                                    u"(?i)E 12.*7$",
+                                    u"E(?i) 12",
+                                    u"(?i)k",
+                                    u"(?i)K",
+                                    u"(?i)s",
+                                    u"(?i)strasse",
+                                    u"(?i)D\u00C9J\u00C0",
+                                    u"(?i)\u00E9",
+                                    u"a|x",
+                                    u"ab?c",
+                                    u"a*bc",
+                                    u"ab+",
+                                    u"ab{0}c",
+                                    u"ab{2,}",
+                                    u"a{,2}c",
+                                    u"a.b",
+                                    u"a\\.b",
+                                    u"\\Qa.b\\E",
+                                    u"[ab]c",
+                                    u"[]a]b",
+                                    u"[^]]b",
+                                    u"(?x) a b",
+                                    u"ab(?#c)c",
+                                    u"ab(*ACCEPT)dddd",
+                                    u"(*ACCEPT)zz",
+                                    u"(*UCP)(?i)k",
+                                    u"(?=a)ab",
+                                    u"a\\Kb",
+                                    u"(?<n>a)\\k<n>b",
+                                    u"\\x{61}b",
+                                    u"\\p{Lu}",
+                                    u"(a)(?i)B",
+                                    u"(?i:A)b",
+                                    u"(?i)a(?-i)B",
+                                    u"(?^)ab",
+                                    u"\\d+ 7",
+                                    u"x*",
+                                    u"o*",
+                                    u"^$",
+                                    u"\U0001F600",
+                                    u"(ab|cd)c",
+                                    u"b\\b",
+                                    u"[a[:b]|q:]",
+                                    u"(a)\\1b",
+                                    u"a\\nb",
+                                    u"(?s)a.b",
+                                    u"ab\\z",
+                                    u"",
+                                    u"(ab"})
+        patterns.push_back({QString::fromUtf16(pattern)});
+    TMemDataSet dataSet;
+    dataSet.GetFieldDefs().Add("name", TFieldType::ftWideString, 40);
+    dataSet.CreateDataSet();
+    for (const QString& text : texts)
+        dataSet.AppendRecord({Variant(text)});
+    dataSet.AppendRecord({Variant::Null()});
+    TDataSource source(&dataSet);
+    TQuorGridDataSourceModel model;
+    model.SetDataSource(&source);
+    TQuorGridModelController controller(std::make_unique<TRecordingView>());
+    controller.SetModel(&model);
+    TQuorGridModelDataBinding name(&controller, 0);
+    std::vector<int> rows(std::size_t(texts.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    // A non-empty match anywhere, found here by the expression alone.
+    const auto matches = [](const QString& pattern, const QString& text) {
+        QRegularExpressionMatchIterator found = QRegularExpression(pattern).globalMatch(text);
+        while (found.hasNext())
+            if (found.next().capturedLength() > 0)
+                return true;
+        return false;
+    };
+    for (const bool textDefault : {false, true}) {
+        if (textDefault)
+            controller.SetDefaultValue(0, Variant(QString()), R::DisplayRole);
+        for (const std::vector<QString>& values : patterns)
+            for (const VOp op : {VOp::FilterLike, VOp::FilterNotLike}) {
+                TQuorGridFilterValueCondition condition(&controller.GetFilter());
+                condition.SetDataBinding(&name);
+                condition.SetValueOperator(op);
+                for (const QString& value : values)
+                    condition.AddValue(Variant(value));
+                std::vector<char> bulk;
+                condition.IsTrueRows(rows, bulk);
+                for (std::size_t row = 0; row < rows.size(); ++row) {
+                    const bool null = row == std::size_t(texts.size());
+                    const QString text = null ? QString() : texts[qsizetype(row)];
+                    bool expected = true;
+                    for (const QString& value : values) {
+                        const bool match = (!null || textDefault) && matches(value, text);
+                        expected = expected && (op == VOp::FilterLike) == match;
+                    }
+                    EXPECT_EQ(bool(bulk[row]), expected)
+                        << values.front().toStdString() << (op == VOp::FilterLike ? " LIKE " : " !LIKE ")
+                        << "row " << row << (textDefault ? " with default" : "");
+                }
+            }
     }
     controller.SetModel(nullptr);
 }
