@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlTableModel>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -273,6 +274,54 @@ void BM_EditSortedGroupedCell_Quor(benchmark::State& state) {
     grid.Reset();
 }
 BENCHMARK(BM_EditSortedGroupedCell_Quor)->Unit(benchmark::kMillisecond);
+
+// Groups by the nearly unique name column (about a million groups), with a sum of the amount in every
+// group: one rebuild with its summaries, and the memory it takes at its peak.
+void GroupByNameWithSums(TQuorGrid& grid) {
+    grid.Reset();
+    grid.SetEditorDefaultValues();
+    grid.Controller().SetGroupOrder(grid.Binding(NameColumn), -1, TQuorGridSortOrder::SortAscending);
+    grid.Controller().GetSummary().SetDefaultGroupSetting(
+        grid.Binding(AmountColumn), TModelItemDataRole::DisplayRole, TQuorGridSummaryType::SummarySum);
+}
+
+void BM_GroupSummaries_Quor(benchmark::State& state) {
+    TQuorGrid& grid = TQuorGrid::Get();
+    GroupByNameWithSums(grid);
+    long long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bench::ResetPeakMemory();
+        const long long before = Bench::ResidentBytes();
+        state.ResumeTiming();
+        grid.Controller().Refresh();
+        state.PauseTiming();
+        peak = std::max(peak, Bench::PeakResidentBytes() - before);
+        state.ResumeTiming();
+    }
+    state.counters["Groups"] = grid.Controller().ModelGroupCount();
+    state.counters["GroupResults"] = grid.Controller().GetSummary().GetGroupResultCount();
+    state.counters["PeakMB"] = double(peak) / (1024.0 * 1024.0);
+    grid.Reset();
+}
+BENCHMARK(BM_GroupSummaries_Quor)->Unit(benchmark::kMillisecond);
+
+// Expanding and then collapsing one group of that grid: it changes which rows show, not the summaries.
+void BM_ExpandCollapseGroup_Quor(benchmark::State& state) {
+    TQuorGrid& grid = TQuorGrid::Get();
+    GroupByNameWithSums(grid);
+    TQuorGridModelController& controller = grid.Controller();
+    controller.Refresh();
+    const long long calculated = controller.GetSummary().GetGroupCalculationCount();
+    for (auto _ : state) {
+        controller.ExpandGroup(controller.ModelGroup(0));
+        controller.CollapseGroup(controller.ModelGroup(0));
+    }
+    state.counters["GroupResultsComputed"] =
+        double(controller.GetSummary().GetGroupCalculationCount() - calculated);
+    grid.Reset();
+}
+BENCHMARK(BM_ExpandCollapseGroup_Quor)->Unit(benchmark::kMillisecond);
 
 // --- Filtering ---------------------------------------------------------------------------------------------
 
