@@ -237,6 +237,26 @@ bool TQuorGridDataSourceModel::GetColumnTexts(int column, const std::vector<int>
     return true;
 }
 
+bool TQuorGridDataSourceModel::GetColumnNumbers(int column, const std::vector<int>& rows,
+                                                const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
+                                                TModelColumnNumbers& numbers) {
+    if (!IsActive() || !IsColumnInRange(column))
+        return false;
+    // Types whose values GetData hands out exactly as the data set keeps them.
+    const TVarType type = ValueTypeOf(FieldAt(column)->GetDataType());
+    if (type != TVarType::varInteger && type != TVarType::varInt64 && type != TVarType::varCurrency &&
+        type != TVarType::varDouble)
+        return false;
+    // Pending changes of the column are values the data set does not hold yet: the value path takes them.
+    for (const auto& change : FChanges)
+        if (change.first.Column == column)
+            return false;
+    if (!PostEditing())
+        return false;
+    numbers.ValueType = type;
+    return DataSet()->GetPostedNumbers(column, rows, numbers.Integers, numbers.Floats, numbers.Nulls);
+}
+
 void TQuorGridDataSourceModel::GetHeaderData(int column, int /*orientation*/, Variant& value,
                                              TModelItemDataRole role) {
     value = Variant();

@@ -41,6 +41,10 @@ public:
     bool GetColumnTexts(int column, const std::vector<int>& rows, const TModelIndex& parent,
                         TModelItemDataRole role, std::vector<QStringView>& texts,
                         std::vector<bool>& present) override;
+    // Integer, currency and double columns, read directly from the data set while the column has no pending
+    // change.
+    bool GetColumnNumbers(int column, const std::vector<int>& rows, const TModelIndex& parent,
+                          TModelItemDataRole role, TModelColumnNumbers& numbers) override;
     bool SetData(const TModelIndex& index, const Variant& value, TModelItemDataRole role) override;
     void GetHeaderData(int column, int orientation, Variant& value, TModelItemDataRole role) override;
     bool SetHeaderData(int column, int orientation, const Variant& value, TModelItemDataRole role) override;

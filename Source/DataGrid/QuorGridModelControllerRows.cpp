@@ -83,7 +83,8 @@ void TQuorGridModelController::ApplyChanges() {
     }
     if (!(FChanges & ccfFocusChanged))
         EnsureFocus();
-    if (FChanges & (ccfRowsChanged | ccfDataChanged))
+    // Expanding or collapsing changes which rows show, not what the records and groups hold.
+    if (rebuilt || (FChanges & ccfDataChanged))
         FSummary->MarkChanged();
     FSummary->Recalculate();
     const TQuorGridChangeFlags changes = FChanges;

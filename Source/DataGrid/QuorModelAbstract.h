@@ -69,6 +69,17 @@ private:
     quint32 FBits = 0;
 };
 
+// The numbers of a column kept as numbers, as GetData gives them, for readers that total or rank many values
+// at once. Entry i stands for rows[i] of the request.
+struct TModelColumnNumbers {
+    // The type GetData gives the column's values that are not Null: an integer type or currency (kept in
+    // Integers, currency scaled by 10^4) or double (kept in Floats).
+    TVarType ValueType = TVarType::varEmpty;
+    std::vector<qint64> Integers;
+    std::vector<double> Floats;
+    std::vector<char> Nulls; // GetData gives Null
+};
+
 class TQuorModelAbstract {
 public:
     using TNotifyEvent = std::function<void(TQuorModelAbstract* sender)>;
@@ -125,6 +136,15 @@ public:
     // Called by a receiver that has just read the whole model (a rebuild): notifications the model still
     // holds back describe changes the receiver has already seen, and must not reach it again.
     virtual void DiscardHeldNotifications() {}
+
+    // The numbers of a number column for many rows, exactly as GetData gives them. False when the model
+    // cannot give them so (a column not kept as numbers, a row it cannot read, a pending change); the caller
+    // then reads values.
+    virtual bool GetColumnNumbers(int /*column*/, const std::vector<int>& /*rows*/,
+                                  const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
+                                  TModelColumnNumbers& /*numbers*/) {
+        return false;
+    }
 
     // The text of the last failure; reading it clears it.
     QString GetLastError();

@@ -55,6 +55,10 @@ public:
     QStringView GetText(qsizetype row) const {
         return QStringView(FTextData[std::size_t(row)], qsizetype(FLengths[std::size_t(row)]));
     }
+    // The typed slot of a row that is neither null nor odd: Integer, Currency (scaled) and Boolean columns
+    // keep integers, Float and DateTime columns floats.
+    qint64 GetInteger(qsizetype row) const { return FIntegers[std::size_t(row)]; }
+    double GetFloat(qsizetype row) const { return FFloats[std::size_t(row)]; }
     // A value of the column's kind is stored typed; any other is kept as an odd value.
     void Set(qsizetype row, const Variant& value);
     void Insert(qsizetype row, const Variant& value);

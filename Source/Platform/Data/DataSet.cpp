@@ -458,4 +458,35 @@ bool TDataSet::HasOddValues(int fieldIndex) const {
            FColumns[std::size_t(fieldIndex)]->HasOddValues();
 }
 
+bool TDataSet::GetPostedNumbers(int fieldIndex, const std::vector<int>& rows, std::vector<qint64>& integers,
+                                std::vector<double>& floats, std::vector<char>& nulls) const {
+    if (fieldIndex < 0 || fieldIndex >= GetColumnCount())
+        return false;
+    const TQuorColumn& column = *FColumns[std::size_t(fieldIndex)];
+    const TStorageKind kind = column.GetKind();
+    const bool floating = kind == TStorageKind::Float;
+    if ((!floating && kind != TStorageKind::Integer && kind != TStorageKind::Currency) ||
+        column.HasOddValues())
+        return false;
+    const int count = GetRecordCount();
+    nulls.resize(rows.size());
+    if (floating)
+        floats.resize(rows.size());
+    else
+        integers.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (row < 0 || row >= count)
+            return false;
+        nulls[i] = column.IsNull(row);
+        if (nulls[i])
+            continue;
+        if (floating)
+            floats[i] = column.GetFloat(row);
+        else
+            integers[i] = column.GetInteger(row);
+    }
+    return true;
+}
+
 } // namespace Quor

@@ -102,6 +102,13 @@ public:
     bool GetPostedText(int row, int fieldIndex, QStringView& text) const;
     // Whether some rows of the field hold a value of another kind than the field's (kept as stored).
     bool HasOddValues(int fieldIndex) const;
+    // The posted numbers of a field kept as numbers (integer, currency and float fields) for many rows,
+    // wherever the cursor stands, for readers that total or rank a column: integers[i] (integer fields as
+    // they are, currency scaled by 10^4) or floats[i] for rows[i], and nulls[i] set where the field is null.
+    // False for other fields, for a row out of range, and when the field holds values of another kind (read
+    // GetPostedValue then).
+    bool GetPostedNumbers(int fieldIndex, const std::vector<int>& rows, std::vector<qint64>& integers,
+                          std::vector<double>& floats, std::vector<char>& nulls) const;
     // Bytes held by the records.
     std::size_t MemoryBytes() const;
 
