@@ -1,0 +1,98 @@
+#pragma once
+// TQuorDockLayoutEngine: owns the dock tree of one manager. It knows every layout panel, control panel,
+// floating window and auto-hide strip made for the manager, holds the main root split and the central
+// panel, lays the dock site out, collects layouts that are no longer needed and numbers the panels.
+//
+// Ownership: the engine destroys its layout panels, windows and auto-hide strips, and at its end the central
+// panel and the control panels still registered with it.
+
+#include "Docking/QuorDockLayoutEngineBase.h"
+#include "Docking/QuorDockTypes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+
+#include <array>
+#include <memory>
+
+namespace Quor {
+
+class TQuorDockAutoHideWindow;
+class TQuorDockControlPanel;
+class TQuorDockCustomWindow;
+class TQuorDockPanelBase;
+class TQuorDockSplitLayoutPanel;
+
+class TQuorDockLayoutEngine : public TQuorDockLayoutEngineBase {
+public:
+    explicit TQuorDockLayoutEngine(TQuorDockPanelManagerBase* manager);
+    ~TQuorDockLayoutEngine() override;
+    TQuorDockLayoutEngine(const TQuorDockLayoutEngine&) = delete;
+    TQuorDockLayoutEngine& operator=(const TQuorDockLayoutEngine&) = delete;
+
+    // Creates the root split when missing and a central panel in it (a central control; document layouts
+    // as central panel are not available), replacing an existing central panel in its place.
+    void Init(bool documentLayout);
+    TQuorDockPanelManagerBase* DockManager() const override { return FManager; }
+    TQuorDockPanelBase* GetCentralPanel() const override { return FCentralPanel; }
+    TQuorDockSplitLayoutPanel* GetRootPanel() const;
+    TQuorDockPanelBase* GetRootPanelBase() const override;
+    void SetRootPanel(TQuorDockSplitLayoutPanel* split);
+    const QList<TQuorDockCustomWindow*>& GetWindowList() const { return FWindowList; }
+    TQuorDockAutoHideWindow* GetAutoHideWindow(TQuorDockArea area) const;
+    const QList<TQuorDockPanelBase*>& GetLayoutPanelList() const { return FLayoutPanelList; }
+    const QList<TQuorDockControlPanel*>& GetControlPanelList() const { return FControlPanelList; }
+    TQuorDockPanelBase* GetControlPanelByID(const QString& id) const;
+    void AssignPanelIDs();
+    TQuorDockArea FindDockPanelArea(TQuorDockPanelBase* panel) const override;
+    bool IsValid() const;
+
+    void AddDockPanelToList(TQuorDockPanelBase* panel) override;
+    void RemoveDockPanelFromList(TQuorDockPanelBase* panel) override;
+    // Clears the panel's parent; a floating window's root leaves its window.
+    void DetachDockPanel(TQuorDockPanelBase* panel);
+
+    void AddDockWindow(TQuorDockCustomWindow* window);
+    void ResetDockWindow(TQuorDockCustomWindow* window);
+    void DeleteDockWindow(TQuorDockCustomWindow* window);
+    void DockWindowActivated(TQuorDockCustomWindow* window);
+    bool IsFloatingWindow(const TQuorDockWindowBase* window) const override;
+
+    void SetLayoutDirty() override { FDirty = true; }
+    bool IsLayoutDirty() const { return FDirty; }
+    bool IsFinalized() const { return FFinalized; }
+    void SetFinalized(bool value) { FFinalized = value; }
+
+    // Destroys the layouts no panel needs any more and the floating windows left without a tree.
+    void DeleteEmptyDockControls();
+    // Lets go of the whole arrangement; with `full` also the central panel and the control panels.
+    void ReleaseData(bool full);
+    // Forgets the control panels and the central panel without touching them.
+    void ClearControlPanels();
+
+    void UpdateGeometry();
+    void UpdateChildrenGeometry(const QRectF& rect);
+    QRectF RepositionMargins(const QRectF& rect) const;
+    // Moves a group (a tabbed layout or a control panel) into the auto-hide strip of its side.
+    void HideDockPanel(TQuorDockPanelBase* panel);
+    void CloseAutoHideActivePanels(bool animated) override;
+    // Re-parents the main tree and the auto-hide strips to the manager's present root layout.
+    void UpdateDockSite();
+
+private:
+    TQuorDockAutoHideWindow* EnsureAutoHideWindow(TQuorDockArea side);
+    void CollectWindows();
+
+    QPointer<TQuorDockSplitLayoutPanel> FRootSplitPanel;
+    TQuorDockPanelBase* FCentralPanel = nullptr;
+    QList<TQuorDockPanelBase*> FLayoutPanelList;
+    QList<TQuorDockControlPanel*> FControlPanelList;
+    QList<TQuorDockCustomWindow*> FWindowList;
+    std::array<std::unique_ptr<TQuorDockAutoHideWindow>, DockAreaCount> FAutoHideWindows;
+    TQuorDockPanelManagerBase* FManager;
+    bool FDirty = false;
+    bool FFinalized = false;
+};
+
+} // namespace Quor

@@ -1,0 +1,4 @@
+#pragma once
+// The central panel.
+
+#include "Docking/QuorDockCentralControl.h"

@@ -1,0 +1,4 @@
+#pragma once
+// Title bars of control panels.
+
+#include "Docking/QuorDockTitleBar.h"
