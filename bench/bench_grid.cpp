@@ -3,7 +3,7 @@
 // each benchmark times only the operation named.
 
 #include "BenchTable.h"
-#include "DataGrid/QuorDataGridModelController.h"
+#include "DataGrid/Model/QuorDataGridModelController.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/SQLConnection.h"
 #include "Platform/Data/SQLTable.h"

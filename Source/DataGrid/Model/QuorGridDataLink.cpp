@@ -1,6 +1,6 @@
-#include "DataGrid/QuorGridDataLink.h"
+#include "DataGrid/Model/QuorGridDataLink.h"
 
-#include "DataGrid/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "Platform/Data/DataSet.h"
 #include "Platform/QuorAssert.h"
 

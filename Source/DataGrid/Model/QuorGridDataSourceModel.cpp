@@ -1,4 +1,4 @@
-#include "DataGrid/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
 
 #include "Platform/Data/DataSet.h"
 #include "Platform/Data/DataSource.h"

@@ -3,9 +3,9 @@
 // Values written while the data set is browsing are kept as pending changes until Submit writes them (or
 // Revert drops them), so that several cells of several records can be committed together.
 
-#include "DataGrid/QuorGridDataLink.h"
-#include "DataGrid/QuorGridModelValueKey.h"
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorGridDataLink.h"
+#include "DataGrid/Model/QuorGridModelValueKey.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "DataGrid/QuorGridFilter.h"
+#include "DataGrid/Model/QuorGridFilter.h"
 
-#include "DataGrid/QuorGridModelController.h"
-#include "DataGrid/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "Platform/QuorAssert.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 // value with a set of values; a frozen-value condition lists frozen model rows and where they stand. Every
 // condition renders itself as the text the filter panel and the history show.
 
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 #include <QRegularExpression>
 

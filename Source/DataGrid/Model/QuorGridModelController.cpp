@@ -1,4 +1,4 @@
-#include "DataGrid/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelController.h"
 
 #include "Platform/QuorAssert.h"
 

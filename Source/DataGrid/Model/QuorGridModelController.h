@@ -3,14 +3,14 @@
 // rows, the new-row line's bookkeeping and per-column default values. Rows, sorting, grouping, filters,
 // summaries and selection build on this.
 
-#include "DataGrid/QuorGridFilter.h"
-#include "DataGrid/QuorGridModelValueKey.h"
-#include "DataGrid/QuorGridRows.h"
-#include "DataGrid/QuorGridSelection.h"
-#include "DataGrid/QuorGridSortColumnRules.h"
-#include "DataGrid/QuorGridSummary.h"
-#include "DataGrid/QuorGridViewInterface.h"
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorGridFilter.h"
+#include "DataGrid/Model/QuorGridModelValueKey.h"
+#include "DataGrid/Model/QuorGridRows.h"
+#include "DataGrid/Model/QuorGridSelection.h"
+#include "DataGrid/Model/QuorGridSortColumnRules.h"
+#include "DataGrid/Model/QuorGridSummary.h"
+#include "DataGrid/Model/QuorGridViewInterface.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 #include <memory>
 #include <unordered_map>

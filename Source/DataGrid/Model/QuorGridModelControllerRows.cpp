@@ -1,11 +1,11 @@
 // The controller's rows: the update cycle and its stages (records -> sort -> groups -> grid rows), the model
 // notifications with their incremental paths, focus, expansion and frozen rows.
 
-#include "DataGrid/QuorGridDataSourceModel.h"
-#include "DataGrid/QuorGridModelController.h"
-#include "DataGrid/QuorGridModelDataBinding.h"
-#include "DataGrid/QuorGridSortKeys.h"
-#include "DataGrid/QuorGridWaitCursor.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridSortKeys.h"
+#include "DataGrid/Model/QuorGridWaitCursor.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 

@@ -1,7 +1,7 @@
-#include "DataGrid/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
 
-#include "DataGrid/QuorGridDataSourceModel.h"
-#include "DataGrid/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridModelController.h"
 #include "Platform/QuorAssert.h"
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");

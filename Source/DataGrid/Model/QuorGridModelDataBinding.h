@@ -3,8 +3,8 @@
 // the column's default values (which also fix the type values are seen in), and can redirect reads and
 // writes to a relation model through a foreign key. Every read and write of a cell value goes through here.
 
-#include "DataGrid/QuorGridSummaryTypes.h"
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorGridSummaryTypes.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 #include "Platform/QuorEventArgs.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Keys of per-cell values (pending changes) and per-column values (default values, Row -1).
 
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 #include <QHashFunctions>
 

@@ -1,7 +1,7 @@
-#include "DataGrid/QuorGridRows.h"
+#include "DataGrid/Model/QuorGridRows.h"
 
-#include "DataGrid/QuorGridModelController.h"
-#include "DataGrid/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "Platform/QuorAssert.h"
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");

@@ -1,6 +1,6 @@
-#include "DataGrid/QuorGridSelection.h"
+#include "DataGrid/Model/QuorGridSelection.h"
 
-#include "DataGrid/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelController.h"
 
 #include <algorithm>
 #include <tuple>

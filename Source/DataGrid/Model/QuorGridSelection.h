@@ -4,7 +4,7 @@
 // being made (a Shift-drag) and merges them by an operation; a TQuorGridSelection is a snapshot of the result
 // with an iterator over its cells.
 
-#include "DataGrid/QuorGridRows.h"
+#include "DataGrid/Model/QuorGridRows.h"
 
 #include <memory>
 #include <vector>

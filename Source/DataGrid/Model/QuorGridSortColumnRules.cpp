@@ -1,4 +1,4 @@
-#include "DataGrid/QuorGridSortColumnRules.h"
+#include "DataGrid/Model/QuorGridSortColumnRules.h"
 
 #include "Platform/QuorAssert.h"
 

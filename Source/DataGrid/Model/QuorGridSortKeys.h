@@ -4,7 +4,7 @@
 // texts by rank among the lower-cased texts, anything mixed by rank under the comparison itself. The sort
 // then compares integers only, and never reads a value through the model or moves a data-set cursor.
 
-#include "DataGrid/QuorGridSortColumnRules.h"
+#include "DataGrid/Model/QuorGridSortColumnRules.h"
 #include "Platform/QuorVariant.h"
 
 #include <cstdint>

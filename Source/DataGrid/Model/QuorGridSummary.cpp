@@ -1,8 +1,8 @@
-#include "DataGrid/QuorGridSummary.h"
+#include "DataGrid/Model/QuorGridSummary.h"
 
-#include "DataGrid/QuorGridModelController.h"
-#include "DataGrid/QuorGridModelDataBinding.h"
-#include "DataGrid/QuorGridWaitCursor.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridWaitCursor.h"
 #include "Platform/QuorAssert.h"
 
 #include <algorithm>

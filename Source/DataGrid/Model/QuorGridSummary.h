@@ -3,9 +3,9 @@
 // record) and in the groups (over each group's records), and the results. Results are marked stale by the
 // update cycle and by setting changes, and recomputed at most once per cycle.
 
-#include "DataGrid/QuorGridRows.h"
-#include "DataGrid/QuorGridSummaryTypes.h"
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorGridRows.h"
+#include "DataGrid/Model/QuorGridSummaryTypes.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 #include <functional>
 #include <memory>

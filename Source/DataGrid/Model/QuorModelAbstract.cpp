@@ -1,4 +1,4 @@
-#include "DataGrid/QuorModelAbstract.h"
+#include "DataGrid/Model/QuorModelAbstract.h"
 
 namespace Quor {
 

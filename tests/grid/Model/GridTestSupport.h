@@ -1,7 +1,7 @@
 #pragma once
 // A small table model held in memory and a recording view, for driving the controller without a data set.
 
-#include "DataGrid/QuorDataGridModelController.h"
+#include "DataGrid/Model/QuorDataGridModelController.h"
 
 #include <functional>
 #include <set>

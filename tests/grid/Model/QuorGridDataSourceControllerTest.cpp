@@ -3,7 +3,7 @@
 
 #include "GridTestSupport.h"
 
-#include "DataGrid/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemDataSet.h"
 

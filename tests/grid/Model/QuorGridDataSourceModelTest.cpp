@@ -1,4 +1,4 @@
-#include "DataGrid/QuorDataGridModelController.h"
+#include "DataGrid/Model/QuorDataGridModelController.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemDataSet.h"
 

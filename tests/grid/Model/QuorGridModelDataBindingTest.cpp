@@ -1,4 +1,4 @@
-#include "DataGrid/QuorDataGridModelController.h"
+#include "DataGrid/Model/QuorDataGridModelController.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemDataSet.h"
 #include "Platform/QuorAssert.h"
@@ -235,6 +235,6 @@ TEST_F(BindingTest, ReadsWithoutAModelFailQuietly) {
     EXPECT_EQ(Controller->GetModelColumnCount(), 0);
 }
 
-TEST(ControllerTest, RequiresAViewHost) {
+TEST(ControllerConstructionTest, RequiresAViewHost) {
     EXPECT_THROW(TQuorGridModelController controller(nullptr), EQuorAssertionFailed);
 }

@@ -4,8 +4,8 @@
 
 #include "GridTestSupport.h"
 
-#include "DataGrid/QuorGridDataSourceModel.h"
-#include "DataGrid/QuorGridSortKeys.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridSortKeys.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/SQLConnection.h"
 #include "Platform/Data/SQLTable.h"

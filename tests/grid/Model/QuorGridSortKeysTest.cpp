@@ -1,4 +1,4 @@
-#include "DataGrid/QuorGridSortKeys.h"
+#include "DataGrid/Model/QuorGridSortKeys.h"
 
 #include <gtest/gtest.h>
 

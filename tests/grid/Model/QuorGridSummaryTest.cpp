@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 #include "GridTestSupport.h"
 
-#include "DataGrid/QuorGridDataSourceModel.h"
+#include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemDataSet.h"
 #include "Platform/QuorServiceDoubles.h"
