@@ -10,6 +10,7 @@
 #include "Base/QuorGraphicPrimitive.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 

@@ -1,0 +1,233 @@
+#pragma once
+// The abstract view between the grid control and the model controller. It owns the controller, the
+// options, the columns and the root primitive, implements the controller-to-view contract, turns every
+// controller change into layout work in one place (UpdateView) and raises the view's events. Concrete views
+// (the table and banded views) supply the columns, options, root primitive and navigation.
+
+#include "Base/QuorDragDrop.h"
+#include "DataGrid/Model/QuorDataGridModelController.h"
+#include "DataGrid/View/QuorGridEventArgs.h"
+#include "DataGrid/View/QuorGridViewOptions.h"
+#include "DataGrid/View/QuorGridViewSelectionHandler.h"
+#include "Platform/QuorInput.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Quor {
+
+class TDataSource;
+class TQuorCustomDataGrid;
+class TQuorGridColumnBase;
+class TQuorGridDataSourceModel;
+class TQuorGridViewPrimitiveBase;
+class TQuorNativeDragObject;
+
+// Pending view changes (a set of bits).
+enum TQuorGridViewState : quint8 {
+    gstColumnsChanged = 1,
+    gstControllerDataChanged = 2,
+    gstControllerFocusChanged = 4,
+    gstRequestUpdateLayout = 8,
+    gstGroupExpanded = 16,
+    gstGroupCollapsed = 32,
+    gstViewDestroying = 64,
+};
+using TQuorGridViewStates = quint8;
+
+class TQuorGridViewBase {
+public:
+    static constexpr float ZoomStep = 0.25f;
+    static constexpr float MinZoomFactor = 0.25f;
+    static constexpr float MaxZoomFactor = 5.0f;
+
+    template <typename... Args> using TEvent = std::function<void(TQuorGridViewBase* sender, Args...)>;
+
+    explicit TQuorGridViewBase(TQuorCustomDataGrid* grid);
+    virtual ~TQuorGridViewBase();
+    TQuorGridViewBase(const TQuorGridViewBase&) = delete;
+    TQuorGridViewBase& operator=(const TQuorGridViewBase&) = delete;
+
+    // Second construction step, after the concrete view's constructor: controller, selection handler,
+    // options and root primitive, which need the concrete view's virtual operations.
+    virtual void AfterConstruction();
+    // First destruction step, while the concrete view is still whole: the grid calls it before freeing.
+    virtual void BeforeDestruction();
+    // The component name the concrete view gives itself ("TableView").
+    virtual QString GetName() const = 0;
+
+    TQuorCustomDataGrid* GetGrid() const { return FGrid; }
+    TQuorGridModelController& GetModelController() const { return *FModelController; }
+    TQuorGridViewOptions& GetOptions() const { return *FOptions; }
+    void SetOptions(const TQuorGridViewOptions& options) { FOptions->Assign(options); }
+    TQuorGridViewPrimitiveBase* GetViewGraphic() const { return FViewGraphicPrimitive; }
+    // The root primitive for the grid to install; the grid owns it from then on.
+    std::unique_ptr<TQuorGraphicPrimitive> TakeViewGraphic();
+    TQuorGridViewSelectionHandler& GetSelectionHandler() const { return *FSelectionHandler; }
+    TQuorGridViewStates GetViewStates() const { return FViewStates; }
+    TQuorGridViewStates GetContextStates() const { return FContextStates; }
+    bool IsDestroying() const { return FViewStates & gstViewDestroying; }
+    void SetDestroying() { FViewStates |= gstViewDestroying; }
+    bool IsLayoutLoading() const { return FLayoutLoading; }
+
+    // --- updates
+    void BeginUpdate();
+    void EndUpdate();
+    void RequestUpdateLayout();
+    // The single place where controller changes become layout work.
+    void UpdateView(TQuorGridChangeFlags changes, TQuorGridViewStates states);
+
+    // --- data
+    TDataSource* GetDataSource() const;
+    void SetDataSource(TDataSource* dataSource);
+    TQuorModelAbstract* GetModel() const { return FModelController->GetModel(); }
+    void SetModel(TQuorModelAbstract* model, const TModelIndex& parent = TModelIndex::Null());
+    TQuorGridFilter& GetFilter() const { return FModelController->GetFilter(); }
+
+    // --- columns
+    int GetColumnCount() const { return int(FColumnsList.size()); }
+    TQuorGridColumnBase* GetColumn(int index) const;
+    int IndexOfColumn(const TQuorGridColumnBase* column) const;
+    TQuorGridColumnBase* GetColumnByModelColumn(int modelColumn) const;
+    TQuorGridColumnBase* GetColumnByModelColumnName(const QString& name) const;
+    TQuorGridColumnBase* GetColumnByDataBinding(const TQuorGridModelDataBinding* binding) const;
+    TQuorGridModelDataBinding* GetDataBinding(const TQuorGridColumnBase* column) const;
+    TQuorGridColumnBase* AddColumn(const QString& modelColumnName, const QString& caption = QString());
+    TQuorGridColumnBase* AddColumn(int modelColumn, const QString& caption = QString());
+    void RemoveColumn(TQuorGridColumnBase* column);
+    void RemoveAllColumns();
+    // Columns for every model column that has none yet.
+    void AddMissingColumns();
+    virtual bool IsColumnVisible(const TQuorGridColumnBase* column) const;
+    // The first visible column's index, -1 when none.
+    virtual int GetFirstColumn() const;
+    // Column notifications.
+    virtual void ColumnCreated(TQuorGridColumnBase* column);
+    virtual void ColumnDestroying(TQuorGridColumnBase* column);
+    virtual void ColumnVisibleChanged(TQuorGridColumnBase* column);
+    virtual void TextAlignmentChanged(TQuorGridColumnBase* /*column*/) {}
+
+    // --- sorting and grouping
+    void SetColumnSortOrder(TQuorGridColumnBase* column, TQuorGridSortOrder order, bool caseSensitive = false,
+                            bool localeAware = false);
+    TQuorGridSortOrder GetColumnSortOrder(const TQuorGridColumnBase* column) const;
+    void SetColumnGroupOrder(TQuorGridColumnBase* column, int groupIndex, bool caseSensitive = false,
+                             bool localeAware = false);
+    int GetGroupColumnCount() const { return int(FGroups.size()); }
+    TQuorGridColumnBase* GetGroupColumnByIndex(int index) const;
+    const std::vector<TQuorGridColumnBase*>& GetGroups() const { return FGroups; }
+    int GetColumnGroupIndex(const TQuorGridColumnBase* column) const;
+    void ClearGrouping();
+    void ExpandAll() { FModelController->ExpandAllGroup(); }
+    void CollapseAll() { FModelController->CollapseAllGroup(); }
+
+    // --- rows and focus
+    int GetRowCount() const { return FModelController->GetGridRowCount(); }
+    TQuorGridRow* GetRow(int rowIndex) const { return FModelController->GetGridRow(rowIndex); }
+    TQuorGridRow* GetFocusedRow() const { return FModelController->GetFocusedRow(); }
+    int GetFocusedRowIndex() const { return FModelController->GetFocusedRowIndex(); }
+    int GetFocusedColumnIndex() const { return FModelController->GetFocusedColumnIndex(); }
+    bool SetFocusedRowIndex(int rowIndex, TShiftState shift = {}, TQuorGridEditorActivationPolicy policy = 0);
+    bool SetFocusedColumnIndex(int columnIndex, TShiftState shift = {},
+                               TQuorGridEditorActivationPolicy policy = 0);
+    bool SetCellFocus(int rowIndex, int columnIndex, TQuorGridEditorActivationPolicy policy,
+                      TShiftState shift);
+    bool RemoveRow(TQuorGridRow* row) { return RemoveRows(row, 1); }
+    bool RemoveRows(TQuorGridRow* row, int count);
+    void SelectCurrentRanges(const TQuorGridSelectionRanges& ranges, TQuorGridSelectionOperation operation);
+    // Selects the block of rows and columns (inclusive) with the operation.
+    virtual void SelectRange(int rowFrom, int rowTo, int columnFrom, int columnTo,
+                             TQuorGridSelectionOperation operation);
+
+    // --- editing (the editor framework overrides these; without one nothing is ever being edited)
+    virtual bool IsEditing() const { return false; }
+    virtual bool IsNewRowEditing() const { return false; }
+    virtual bool CloseEditor() { return true; }
+    virtual void HideEditor() {}
+    virtual bool CloseNewRowEditor() { return true; }
+    virtual bool CanActivateEditor(TQuorGridEditorActivationPolicy /*policy*/) const { return false; }
+    virtual bool StartEditor(TQuorGridEditorActivationPolicy /*policy*/) { return false; }
+    // Reports a failure: OnError, else a message dialog.
+    virtual void DoError(const QString& error, const QString& description);
+
+    // --- filter panel
+    virtual void ShowFilterPanel();
+    virtual void HideFilterPanel();
+    bool IsFilterPanelVisible() const { return FFilterPanelVisible; }
+
+    // --- zoom
+    void ZoomIn();
+    void ZoomOut();
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    // Ctrl + wheel zooms; true when the wheel was consumed.
+    bool ZoomWheel(TShiftState shift, int wheelDelta);
+
+    virtual std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& /*pos*/) {
+        return nullptr;
+    }
+
+    // --- events
+    TEvent<TQuorGridErrorEventArgs&> OnError;
+    TEvent<> OnFilterActivate;
+    TEvent<> OnFilterDeactivate;
+    TEvent<PQuorGridModelGroup, bool&> OnGroupBeforeExpand;
+    TEvent<PQuorGridModelGroup, bool&> OnGroupBeforeCollapse;
+    TEvent<PQuorGridModelGroup> OnGroupExpand;
+    TEvent<PQuorGridModelGroup> OnGroupCollapse;
+    TEvent<TQuorGridColumnGroupingArgs&> OnGrouping;
+    TEvent<TQuorGridColumnSortingArgs&> OnSorting;
+    TEvent<TQuorGridRelationEventArgs&> OnRelationConnect;
+    TEvent<> OnSummaryCalculate;
+    TEvent<TQuorGridSelection*, TQuorGridSelection*> OnSelectionChanged;
+    TEvent<int, int> OnFocusRowChange;
+    TEvent<int, int> OnFocusColumnChange;
+    TEvent<TQuorGridRowRemovingEventArgs&> OnRowRemove;
+
+protected:
+    friend class TQuorGridViewInterfaceImplemetation;
+
+    virtual std::unique_ptr<TQuorGridViewOptions> CreateOptions();
+    virtual std::unique_ptr<TQuorGridViewPrimitiveBase> CreateViewGraphic() = 0;
+    virtual std::unique_ptr<TQuorGridColumnBase> CreateColumn(int modelColumn, const QString& caption) = 0;
+    // Scroll the focused row or column into view.
+    virtual void FocusedRowChanged(int /*oldRowIndex*/, int /*rowIndex*/) {}
+    virtual void FocusedColumnChanged(int /*oldColumnIndex*/, int /*columnIndex*/) {}
+    // Keyboard focus to the focused cell's primitive.
+    virtual void UpdateFocusPrimitive() {}
+    // The filter changed state (the table view refreshes the controller).
+    virtual void FilterChanged() {}
+    // Whether row heights follow their content (a table view option).
+    virtual bool RowAutoHeight() const { return false; }
+    void AddViewState(TQuorGridViewStates states) { FViewStates |= states; }
+
+    // Contract operations.
+    void ControllerChanged(TQuorGridChangeFlags changes);
+    void ModelAboutToBeUpdated(bool clearAll);
+    void ModelUpdated();
+
+private:
+    void FocusChangedStep();
+    bool SubmitOrReport();
+    void RemoveColumnAt(int index);
+
+    TQuorCustomDataGrid* FGrid; // not owned
+    std::unique_ptr<TQuorGridModelController> FModelController;
+    std::vector<TQuorGridColumnBase*> FGroups; // not owned: members of FColumnsList
+    // Owned until the grid installs it; the grid's host owns it afterwards.
+    std::unique_ptr<TQuorGridViewPrimitiveBase> FOwnedViewGraphic;
+    TQuorGridViewPrimitiveBase* FViewGraphicPrimitive = nullptr;
+    std::unique_ptr<TQuorGridViewOptions> FOptions;
+    bool FLayoutLoading = false;
+    std::unique_ptr<TQuorGridViewSelectionHandler> FSelectionHandler;
+    std::vector<std::unique_ptr<TQuorGridColumnBase>> FColumnsList;
+    std::unique_ptr<TQuorGridDataSourceModel> FDataSourceModel; // the model made for a data source
+    TQuorGridViewStates FViewStates = 0;
+    TQuorGridViewStates FContextStates = 0;
+    bool FFilterPanelVisible = false;
+};
+
+} // namespace Quor

@@ -1,0 +1,22 @@
+#include "DataGrid/View/QuorGridViewPrimitiveBase.h"
+
+#include "DataGrid/View/QuorGridHitInfo.h"
+#include "DataGrid/View/QuorGridViewBase.h"
+
+namespace Quor {
+
+TQuorGridViewPrimitiveBase::TQuorGridViewPrimitiveBase(TQuorGraphicControl* control)
+    : TQuorScrollableGraphicPrimitive(control, nullptr) {
+    SetID(int(TQuorGridHitInfo::hitView));
+}
+
+void TQuorGridViewPrimitiveBase::WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta,
+                                            bool& handled) {
+    if (FView && FView->ZoomWheel(shift, wheelDelta)) {
+        handled = true;
+        return;
+    }
+    TQuorScrollableGraphicPrimitive::WheelEvent(point, shift, wheelDelta, handled);
+}
+
+} // namespace Quor
