@@ -149,6 +149,9 @@ bool TQuorDockSplitLayoutPanel::IsPanelBeforePosition(TQuorDockPanelBase* panel,
 void TQuorDockSplitLayoutPanel::UpdateSplitters() {
     if (FRecalcLayout)
         return;
+    // Splitters between the same neighbours stay where they are.
+    if (SplittersMatch(NonEmptyChildren()))
+        return;
     FSplitterList.clear();
     if (GetChildCount() < 2)
         return;
@@ -171,6 +174,8 @@ void TQuorDockSplitLayoutPanel::HideSplitters() {
 }
 
 bool TQuorDockSplitLayoutPanel::SplittersMatch(const TQuorDockPanelArray& panels) const {
+    if (panels.size() < 2)
+        return FSplitterList.empty();
     if (FSplitterList.size() + 1 != size_t(panels.size()))
         return false;
     for (size_t i = 0; i < FSplitterList.size(); ++i)
