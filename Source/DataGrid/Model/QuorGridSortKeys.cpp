@@ -173,86 +173,95 @@ private:
     std::vector<std::uint64_t> FSwapKeys;
 };
 
-// The lower-cased texts of a column in one buffer, so that ranking them touches no heap string per value.
-// `textAt(i, text)` gives the i-th text, false for a clear value.
+// The lower-cased texts of a column, read in place. ASCII texts fold unit by unit as they are read, so
+// ranking a million of them copies none; any other text takes the platform's full lower-casing (which may
+// change its length) once, up front.
 class TFoldedTexts {
 public:
-    template <typename TextAt> TFoldedTexts(std::size_t count, TextAt textAt) {
-        FStart.reserve(count + 1);
-        QStringView text;
-        std::size_t units = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            if (textAt(i, text))
-                units += std::size_t(text.size());
-        FUnits.reserve(units + units / 8); // non-ASCII lower-casing may lengthen a few texts
-        for (std::size_t i = 0; i < count; ++i) {
-            FStart.push_back(FUnits.size());
-            if (textAt(i, text))
-                Append(text);
+    TFoldedTexts(const std::vector<QStringView>& texts, const std::vector<std::uint32_t>& present)
+        : FTexts(texts)
+        , FOther(texts.size(), false) {
+        for (std::uint32_t i : present) {
+            const QStringView text = texts[i];
+            const bool ascii =
+                std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+            if (!ascii) {
+                const QString folded = text.toString().toLower();
+                FFolded.emplace(i, std::u16string(reinterpret_cast<const char16_t*>(folded.constData()),
+                                                  std::size_t(folded.size())));
+                FOther[i] = true;
+            }
         }
-        FStart.push_back(FUnits.size());
     }
-    std::u16string_view Text(std::size_t i) const {
-        return std::u16string_view(FUnits.data() + FStart[i], FStart[i + 1] - FStart[i]);
+    std::size_t Length(std::uint32_t i) const {
+        return FOther[i] ? FFolded.at(i).size() : std::size_t(FTexts[i].size());
+    }
+    char16_t Unit(std::uint32_t i, std::size_t k) const {
+        if (FOther[i])
+            return FFolded.at(i)[k];
+        const char16_t unit = FTexts[i][qsizetype(k)].unicode();
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    }
+    // Folded texts compared by code units from position `from` on.
+    int Compare(std::uint32_t a, std::uint32_t b, std::size_t from) const {
+        const std::size_t la = Length(a);
+        const std::size_t lb = Length(b);
+        for (std::size_t k = from; k < la && k < lb; ++k) {
+            const char16_t x = Unit(a, k);
+            const char16_t y = Unit(b, k);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return la < lb ? -1 : (la > lb ? 1 : 0);
+    }
+    void Folded(std::uint32_t i, std::u16string& out) const {
+        const std::size_t length = Length(i);
+        out.resize(length);
+        for (std::size_t k = 0; k < length; ++k)
+            out[k] = Unit(i, k);
     }
 
 private:
-    // ASCII folds in place; any other text takes the platform's full lower-casing, which may change length.
-    void Append(QStringView text) {
-        const QChar* data = text.data();
-        const qsizetype length = text.size();
-        bool ascii = true;
-        for (qsizetype i = 0; i < length && ascii; ++i)
-            ascii = data[i].unicode() < 0x80;
-        if (!ascii) {
-            const QString folded = text.toString().toLower();
-            FUnits.append(reinterpret_cast<const char16_t*>(folded.constData()), std::size_t(folded.size()));
-            return;
-        }
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t unit = data[i].unicode();
-            FUnits.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
-        }
-    }
-
-    std::u16string FUnits;
-    std::vector<std::size_t> FStart;
+    const std::vector<QStringView>& FTexts;
+    std::vector<bool> FOther; // texts with units beyond ASCII, kept folded in FFolded
+    std::unordered_map<std::uint32_t, std::u16string> FFolded;
 };
 
 // Texts order by UTF-16 code units, as QString's own comparison does. Each text gets a 128-bit prefix of the
 // eight code units after the prefix all texts share; the texts themselves are compared only where prefixes
 // tie.
-struct TTextItem {
+struct TTextPrefix {
     std::uint64_t High;
     std::uint64_t Low;
-    std::uint32_t Index;
+    friend bool operator==(const TTextPrefix&, const TTextPrefix&) = default;
 };
 
 std::size_t CommonPrefixLength(const TFoldedTexts& texts, const std::vector<std::uint32_t>& present) {
     if (present.empty())
         return 0;
-    std::u16string_view common = texts.Text(present.front());
+    const std::uint32_t first = present.front();
+    std::size_t common = texts.Length(first);
     for (std::uint32_t i : present) {
-        const std::u16string_view text = texts.Text(i);
         std::size_t same = 0;
-        const std::size_t limit = std::min(common.size(), text.size());
-        while (same < limit && common[same] == text[same])
+        const std::size_t limit = std::min(common, texts.Length(i));
+        while (same < limit && texts.Unit(first, same) == texts.Unit(i, same))
             ++same;
-        common = common.substr(0, same);
-        if (common.empty())
+        common = same;
+        if (common == 0)
             break;
     }
-    return common.size();
+    return common;
 }
 
-TTextItem MakeTextItem(std::u16string_view text, std::size_t skip, std::uint32_t index) {
+TTextPrefix MakeTextPrefix(const TFoldedTexts& texts, std::uint32_t i, std::size_t skip) {
     std::uint64_t part[2] = {0, 0};
+    const std::size_t length = texts.Length(i);
     for (std::size_t k = 0; k < 8; ++k) {
         const std::size_t at = skip + k;
-        const std::uint64_t unit = at < text.size() ? text[at] : 0; // a text that ends orders first
+        const std::uint64_t unit = at < length ? texts.Unit(i, at) : 0; // a text that ends orders first
         part[k / 4] |= unit << (16 * (3 - k % 4));
     }
-    return TTextItem{part[0], part[1], index};
+    return TTextPrefix{part[0], part[1]};
 }
 
 // Few distinct texts (a category column): each distinct text is ranked once, and every value takes the
@@ -261,28 +270,32 @@ constexpr std::size_t DistinctSample = 4096;
 
 bool HasFewDistinct(const TFoldedTexts& texts, const std::vector<std::uint32_t>& present) {
     const std::size_t sample = std::min(present.size(), DistinctSample);
-    std::unordered_set<std::u16string_view> distinct;
-    for (std::size_t i = 0; i < sample; ++i)
-        distinct.insert(texts.Text(present[i]));
+    std::unordered_set<std::u16string> distinct;
+    std::u16string folded;
+    for (std::size_t i = 0; i < sample; ++i) {
+        texts.Folded(present[i], folded);
+        distinct.insert(folded);
+    }
     return sample >= 64 && distinct.size() * 4 <= sample;
 }
 
 std::vector<std::int64_t> RankDistinctTexts(const TFoldedTexts& texts,
                                             const std::vector<std::uint32_t>& present, std::size_t count) {
-    std::unordered_map<std::u16string_view, std::uint32_t> ids;
-    std::vector<std::u16string_view> distinct;
+    std::unordered_map<std::u16string, std::uint32_t> ids;
+    std::vector<const std::u16string*> distinct;
     std::vector<std::uint32_t> idOf(present.size());
+    std::u16string folded;
     for (std::size_t i = 0; i < present.size(); ++i) {
-        const std::u16string_view text = texts.Text(present[i]);
-        const auto [it, added] = ids.emplace(text, std::uint32_t(distinct.size()));
+        texts.Folded(present[i], folded);
+        const auto [it, added] = ids.emplace(folded, std::uint32_t(distinct.size()));
         if (added)
-            distinct.push_back(text);
+            distinct.push_back(&it->first);
         idOf[i] = it->second;
     }
     std::vector<std::uint32_t> order(distinct.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+              [&](std::uint32_t a, std::uint32_t b) { return *distinct[a] < *distinct[b]; });
     std::vector<std::int64_t> rankOf(distinct.size());
     for (std::size_t r = 0; r < order.size(); ++r)
         rankOf[order[r]] = std::int64_t(r + 1) * RankSpacing; // distinct texts: no two share a rank
@@ -297,55 +310,57 @@ std::vector<std::int64_t> RankFoldedTexts(const TFoldedTexts& texts,
     if (HasFewDistinct(texts, present))
         return RankDistinctTexts(texts, present, count);
     const std::size_t skip = CommonPrefixLength(texts, present);
-    std::vector<TTextItem> unsorted;
-    unsorted.reserve(present.size());
+    std::vector<TTextPrefix> prefixes;
+    prefixes.reserve(present.size());
     for (std::uint32_t i : present)
-        unsorted.push_back(MakeTextItem(texts.Text(i), skip, i));
-    // Past the shared prefix; the whole remainder, since padding cannot tell an end from a U+0000 unit.
-    const auto rest = [&](const TTextItem& item) { return texts.Text(item.Index).substr(skip); };
-    // By prefix in linear passes; only texts whose prefixes tie are compared as texts.
-    TStableKeySort byPrefix(unsorted.size());
-    byPrefix.SortBy([&](std::uint32_t i) { return unsorted[i].Low; });
-    byPrefix.SortBy([&](std::uint32_t i) { return unsorted[i].High; });
-    std::vector<TTextItem> items;
-    items.reserve(unsorted.size());
-    for (std::uint32_t i : byPrefix.Positions())
-        items.push_back(unsorted[i]);
-    for (std::size_t first = 0; first < items.size();) {
-        std::size_t last = first + 1;
-        while (last < items.size() && items[last].High == items[first].High &&
-               items[last].Low == items[first].Low)
-            ++last;
-        if (last - first > 1)
-            std::sort(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(last),
-                      [&](const TTextItem& a, const TTextItem& b) { return rest(a) < rest(b); });
-        first = last;
-    }
+        prefixes.push_back(MakeTextPrefix(texts, i, skip));
+    // By prefix in linear passes; only texts whose prefixes tie are compared as texts (the whole remainder,
+    // since padding cannot tell an end from a U+0000 unit).
+    TStableKeySort byPrefix(prefixes.size());
+    byPrefix.SortBy([&](std::uint32_t p) { return prefixes[p].Low; });
+    byPrefix.SortBy([&](std::uint32_t p) { return prefixes[p].High; });
+    std::vector<std::uint32_t> order = byPrefix.Positions();
+    // One pass in sorted order: a run of equal prefixes is sorted by its texts, then every text takes the
+    // rank of its text.
     std::vector<std::int64_t> keys(count, ClearKey);
+    const auto compareRest = [&](std::uint32_t p, std::uint32_t q) {
+        return texts.Compare(present[p], present[q], skip);
+    };
     std::int64_t rank = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool same = i > 0 && items[i - 1].High == items[i].High && items[i - 1].Low == items[i].Low &&
-                          rest(items[i - 1]) == rest(items[i]);
-        if (!same)
-            ++rank;
-        keys[items[i].Index] = rank * RankSpacing;
+    std::size_t first = 0;
+    while (first < order.size()) {
+        const TTextPrefix prefix = prefixes[order[first]];
+        std::size_t last = first + 1;
+        while (last < order.size() && prefixes[order[last]] == prefix)
+            ++last;
+        if (last - first == 1) {
+            keys[present[order[first]]] = ++rank * RankSpacing;
+        } else {
+            const auto begin = order.begin() + std::ptrdiff_t(first);
+            const auto end = order.begin() + std::ptrdiff_t(last);
+            std::sort(begin, end, [&](std::uint32_t p, std::uint32_t q) { return compareRest(p, q) < 0; });
+            for (std::size_t i = first; i < last; ++i) {
+                if (i == first || compareRest(order[i - 1], order[i]) != 0)
+                    ++rank;
+                keys[present[order[i]]] = rank * RankSpacing;
+            }
+        }
+        first = last;
     }
     return keys;
 }
 
 std::vector<std::int64_t> TextKeys(const std::vector<Variant>& values) {
     std::vector<QString> strings(values.size());
+    std::vector<QStringView> views(values.size());
     std::vector<std::uint32_t> present;
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!values[i].IsClear()) {
             strings[i] = values[i].ToString();
+            views[i] = strings[i];
             present.push_back(std::uint32_t(i));
         }
-    const TFoldedTexts texts(values.size(), [&](std::size_t i, QStringView& text) {
-        text = strings[i];
-        return !values[i].IsClear();
-    });
-    return RankFoldedTexts(texts, present, values.size());
+    return RankFoldedTexts(TFoldedTexts(views, present), present, values.size());
 }
 
 // Mixed kinds: the comparison itself decides, through a total order that agrees with it where it is one.
@@ -369,11 +384,7 @@ std::vector<std::int64_t> MakeTextSortKeys(const std::vector<QStringView>& texts
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (present[i])
             indexes.push_back(std::uint32_t(i));
-    const TFoldedTexts folded(texts.size(), [&](std::size_t i, QStringView& text) {
-        text = texts[i];
-        return bool(present[i]);
-    });
-    return RankFoldedTexts(folded, indexes, texts.size());
+    return RankFoldedTexts(TFoldedTexts(texts, indexes), indexes, texts.size());
 }
 
 std::vector<std::int64_t> MakeSortKeys(const std::vector<Variant>& values) {
