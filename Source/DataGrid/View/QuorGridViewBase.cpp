@@ -581,6 +581,44 @@ void TQuorGridViewBase::SelectRange(int rowFrom, int rowTo, int columnFrom, int 
     FModelController->SelectRanges(ranges, operation);
 }
 
+// --- Cell style
+// ----------------------------------------------------------------------------------------------
+
+QFont TQuorGridViewBase::ZoomedCellFont() const {
+    QFont font = FOptions->GetCellFont();
+    const double zoom = FOptions->GetZoomFactor();
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() * zoom : 0;
+    if (size > 0)
+        font.setPointSizeF(FOptions->GetModelDecoration() ? size : std::max(1.0, double(Round(size))));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(Round(font.pixelSize() * zoom))));
+    return font;
+}
+
+TQuorGridCellStyleOption TQuorGridViewBase::InitCellStyleOption(const TQuorGridCell& cell,
+                                                                const TRect& rect) const {
+    TQuorGridCellStyleOption option;
+    option.Rect = rect;
+    option.Palette = FOptions->GetCellPalette();
+    const bool gridFocused = FGrid->hasFocus();
+    option.Palette.Current = gridFocused ? TQuorPalette::Active : TQuorPalette::Inactive;
+    if (gridFocused)
+        option.State |= TQuorStyleStateFlag::State_Active;
+    if (FGrid->isEnabled())
+        option.State |= TQuorStyleStateFlag::State_Enabled;
+    const TQuorGridRow* row = cell.GetRow();
+    option.AlternateRow = FOptions->GetAlternatingRowColors() && cell.GetRowIndex() % 2 == 1;
+    if (row && FModelController->IsCellFocused(row, cell.GetColumnIndex()))
+        option.State |= TQuorStyleStateFlag::State_HasFocus;
+    // The new row being edited is never shown selected.
+    const bool newRow =
+        IsNewRowEditing() && row && row->GetModelRowIndex() == FModelController->GetAddingModelRowIndex();
+    if (!newRow && FModelController->IsCellSelected(cell))
+        option.State |= TQuorStyleStateFlag::State_Selected;
+    option.Font = ZoomedCellFont();
+    return option;
+}
+
 // --- Errors ------------------------------------------------------------------------------------------------
 
 void TQuorGridViewBase::DoError(const QString& error, const QString& description) {

@@ -5,6 +5,7 @@
 // (the table and banded views) supply the columns, options, root primitive and navigation.
 
 #include "Base/QuorDragDrop.h"
+#include "Base/QuorStyleOptions.h"
 #include "DataGrid/Model/QuorDataGridModelController.h"
 #include "DataGrid/View/QuorGridEventArgs.h"
 #include "DataGrid/View/QuorGridViewOptions.h"
@@ -25,6 +26,18 @@ class TQuorGridColumnBase;
 class TQuorGridDataSourceModel;
 class TQuorGridViewPrimitiveBase;
 class TQuorNativeDragObject;
+class TQuorGridEditorAbstract;
+
+// What a cell hands its editor for painting: rectangle, palette (its colour group follows the grid's
+// focus), state and the cell font at the view's zoom.
+struct TQuorGridCellStyleOption {
+    TRect Rect;
+    TQuorPalette Palette;
+    TQuorStyleState State;
+    bool AlternateRow = false;
+    const QImage* Icon = nullptr; // never set by the view
+    QFont Font;
+};
 
 // Pending view changes (a set of bits).
 enum TQuorGridViewState : quint8 {
@@ -166,11 +179,35 @@ public:
     // Ctrl + wheel zooms; true when the wheel was consumed.
     bool ZoomWheel(TShiftState shift, int wheelDelta);
 
+    // The style option of a cell of a grid row at a rectangle (pixels).
+    TQuorGridCellStyleOption InitCellStyleOption(const TQuorGridCell& cell, const TRect& rect) const;
+    // The cell font at the current zoom: exact with model decoration, else in whole points.
+    QFont ZoomedCellFont() const;
+
     virtual std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& /*pos*/) {
         return nullptr;
     }
 
-    // --- events
+    // --- events (the editor, context-menu, summary-text and click events are raised by the editor framework,
+    // the summary cells and the rows of the concrete views)
+    TEvent<TQuorGridEditorAbstract*> OnEditorCreate;
+    TEvent<TQuorGridEditorAbstract*> OnEditorDestroy;
+    TEvent<TQuorGridEditorEventArgs&> OnEditorBeforeStart;
+    TEvent<TQuorGridEditorEventArgs&> OnEditorStart;
+    TEvent<TQuorGridEditorEventArgs&> OnEditorBeforeStop;
+    TEvent<TQuorGridEditorEventArgs&> OnEditorStop;
+    TEvent<TQuorGridEditorAbstract*> OnEditorEditModeChange;
+    TEvent<TQuorGridEditorAbstract*> OnEditorModify;
+    TEvent<TQuorGridContextMenuEventArgs&> OnContextMenu;
+    TEvent<TQuorGridNewRowEventArgs&> OnNewRowEditorClick;
+    TEvent<TQuorGridSummaryTextEventArgs&> OnSummaryFooterText;
+    TEvent<TQuorGridSummaryGroupTextEventArgs&> OnSummaryGroupText;
+    TEvent<TQuorGridRowClickEventArgs&> OnRowClick;
+    TEvent<TQuorGridRowClickEventArgs&> OnRowDblClick;
+    TEvent<TQuorGridCellClickEventArgs&> OnCellClick;
+    TEvent<TQuorGridCellClickEventArgs&> OnCellDblClick;
+    TEvent<TQuorGridCellButtonClickEventArgs&> OnCellButtonClick;
+    TEvent<TQuorGridCellButtonEventArgs&> OnCellButtonStateChange;
     TEvent<TQuorGridErrorEventArgs&> OnError;
     TEvent<> OnFilterActivate;
     TEvent<> OnFilterDeactivate;

@@ -69,6 +69,33 @@ TEST_F(DataGridTest, SwitchingViewsLetsGoOfPressedAndHoveredPrimitivesFirst) {
     Grid.MouseUp(TMouseButton::mbLeft, {}, TPoint(10, 10));
 }
 
+// A primitive that starts a drag as soon as it is pressed.
+class TDraggable : public TQuorGraphicPrimitive {
+public:
+    using TQuorGraphicPrimitive::TQuorGraphicPrimitive;
+    bool StartDragDropEvent(const TPoint&) override { return true; }
+    TQuorDragDropObject* CreateDragDropObject(const TPoint&) override {
+        auto* object = new TQuorDragDropObject(this);
+        object->SetImmediateStart(true);
+        return object;
+    }
+};
+
+TEST_F(DataGridTest, SwitchingViewsDuringADragEndsTheDragFirst) {
+    TTestView* view = ShowModel();
+    auto* source = new TDraggable(view->GetViewGraphic());
+    source->SetRect(TRect(10, 10, 60, 30));
+    Grid.MouseDown(TMouseButton::mbLeft, {}, TPoint(20, 20));
+    Grid.DoMouseMove(TPoint(80, 80), {});
+    ASSERT_NE(Grid.DragDropState(), TQuorDragDropState::dragNone);
+    view->SetModel(nullptr);
+    Grid.SetViewType(ViewType::UndefinedView);
+    EXPECT_EQ(Grid.DragDropState(), TQuorDragDropState::dragNone);
+    EXPECT_EQ(Grid.GetDragDropObject(), nullptr);
+    Grid.DoMouseMove(TPoint(90, 90), {});
+    Grid.MouseUp(TMouseButton::mbLeft, {}, TPoint(90, 90));
+}
+
 TEST_F(DataGridTest, WithoutAViewThePlaceholderIsPaintedAt300By200) {
     EXPECT_EQ(Grid.sizeHint(), QSize(300, 200));
     ShowModel();

@@ -225,6 +225,30 @@ TEST_F(ViewBaseTest, FailuresGoToOnErrorOrToAMessage) {
     EXPECT_EQ(services.Dialogs().Messages().size(), 1);
 }
 
+TEST_F(ViewBaseTest, CellStyleOptionsFollowFocusSelectionAndZoom) {
+    TQuorGridViewOptions& options = View->GetOptions();
+    QFont font;
+    font.setPointSizeF(10.4);
+    options.SetCellFont(font);
+    options.SetZoomFactor(1.5f);
+    View->SetCellFocus(1, 2, 0, {});
+    const TQuorGridCellStyleOption focused =
+        View->InitCellStyleOption(TQuorGridCell(View->GetRow(1), 2), TRect(0, 0, 40, 20));
+    EXPECT_TRUE(focused.State.testFlag(TQuorStyleStateFlag::State_HasFocus));
+    EXPECT_TRUE(focused.State.testFlag(TQuorStyleStateFlag::State_Selected)) << "the focused row is selected";
+    EXPECT_TRUE(focused.AlternateRow);
+    EXPECT_EQ(focused.Icon, nullptr);
+    EXPECT_DOUBLE_EQ(focused.Font.pointSizeF(), 10.4 * 1.5) << "model decoration scales exactly";
+    EXPECT_EQ(focused.Palette.Current, Grid.hasFocus() ? TQuorPalette::Active : TQuorPalette::Inactive);
+    const TQuorGridCellStyleOption other =
+        View->InitCellStyleOption(TQuorGridCell(View->GetRow(2), 2), TRect(0, 20, 40, 20));
+    EXPECT_FALSE(other.State.testFlag(TQuorStyleStateFlag::State_HasFocus));
+    EXPECT_FALSE(other.State.testFlag(TQuorStyleStateFlag::State_Selected));
+    EXPECT_FALSE(other.AlternateRow);
+    options.SetModelDecoration(false);
+    EXPECT_DOUBLE_EQ(View->ZoomedCellFont().pointSizeF(), 16.0) << "whole points without model decoration";
+}
+
 // --- Removing rows from a sorted grid over a real table
 // ------------------------------------------------------
 
