@@ -219,7 +219,7 @@ TEST_F(SummaryTest, FilteringChangesTheFooterAndEachCycleRecalculatesOnce) {
     EXPECT_EQ(Footer(Product()).Value.ToString(), "b");
     Model.Change(0, AmountColumn, 10);
     EXPECT_EQ(Footer(Amount()).Value.ToDouble(), 12) << "a data change marks the results";
-    EXPECT_GE(calculations, 3);
+    EXPECT_EQ(calculations, 3) << "the setting, the filtered cycle and the data change";
 }
 
 TEST_F(SummaryTest, MarkingByColumnAndRemovingAColumn) {
