@@ -95,6 +95,7 @@ void TQuorDockAutoHideLayoutPanel::CloseActivePanel(bool animated) {
     }
     StopAnimation();
     group->SetActivePanel(nullptr, false, true);
+    group->setVisible(false);
     FActivePanel = nullptr;
     setVisible(false);
 }

@@ -29,7 +29,8 @@ bool TQuorDockAutoHidePanelSplitter::CalcAllowedRect(QRectF& allowed, QRectF& un
     const TQuorDockArea side = AutoHideLayout()->GetDockArea();
     if (side == TQuorDockArea::None || !AutoHideLayout()->GetActivePanel())
         return false;
-    const QRectF r = GetRelativePanel()->GetGeometry();
+    // The root split's rectangle in its own coordinates, which the splitter's positions are taken in.
+    const QRectF r(QPointF(0, 0), GetRelativePanel()->GetGeometry().size());
     const qreal e = PM_SplitterWidth + SplitterGapConst;
     TQuorDockMinMaxSize limits;
     AutoHideLayout()->CalcMinMaxInfo(limits, side == TQuorDockArea::Right || side == TQuorDockArea::Bottom);

@@ -98,8 +98,12 @@ void TQuorDockTabbedLayoutPanel::DoRebuildTabs() {
         for (TQuorDockPanelBase* child : FChildPanelList)
             FTabBar->AddPanel(qobject_cast<TQuorDockControlPanel*>(child));
     }
-    if (current > 0 && current < FTabBar->GetPanelCount())
+    if (current > 0 && current < FTabBar->GetPanelCount()) {
+        const QSignalBlocker blocker(FTabBar);
         FTabBar->SetCurrentIndex(current);
+    }
+    // The strip shows the tab of the panel the layout shows, wherever the rebuild moved it.
+    SelectActiveTab();
 }
 
 void TQuorDockTabbedLayoutPanel::TabBarItemChanged(int index) {

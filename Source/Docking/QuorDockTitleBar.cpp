@@ -101,8 +101,10 @@ TQuorDockTitleBarButton* TQuorDockTitleBar::CreateButton(TQuorDockTitleBarButton
     button->hide();
     connect(button, &QToolButton::clicked, this, [this, event] {
         QuorGuard([&] {
-            if (this->*event)
-                (this->*event)(this);
+            // A copy: the handler may unwire this very event while it runs.
+            const TNotifyEvent handler = this->*event;
+            if (handler)
+                handler(this);
         });
     });
     return button;

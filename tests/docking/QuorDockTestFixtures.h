@@ -2,6 +2,7 @@
 // Small helpers shared by the docking test files.
 
 #include "QuorDockTestManager.h"
+#include "QuorTestPrinters.h"
 
 #include "Docking/QuorDockingLayoutPanel.h"
 #include "Docking/QuorDockingWindow.h"
