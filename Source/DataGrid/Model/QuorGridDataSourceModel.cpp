@@ -139,6 +139,12 @@ const Variant* TQuorGridDataSourceModel::FindCellChange(int column, int row, TMo
     return change ? change : FindChange(column, record, TModelItemDataRole::EditRole);
 }
 
+// Pending changes of a column are values the data set does not hold yet: bulk readers take the value path.
+bool TQuorGridDataSourceModel::HasChangesIn(int column) const {
+    return std::any_of(FChanges.begin(), FChanges.end(),
+                       [column](const auto& change) { return change.first.Column == column; });
+}
+
 std::unordered_map<Variant, int> TQuorGridDataSourceModel::RowsOfChangedRecords() const {
     std::unordered_map<Variant, int> rows;
     for (const auto& change : FChanges)
@@ -195,9 +201,7 @@ void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>&
     const bool posted = PostEditing();
     const TDataSet* dataSet = DataSet();
     const int recordCount = dataSet->GetRecordCount();
-    const bool columnChanged = std::any_of(FChanges.begin(), FChanges.end(), [column](const auto& change) {
-        return change.first.Column == column;
-    });
+    const bool columnChanged = HasChangesIn(column);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
         const Variant* change = columnChanged ? FindCellChange(column, row, role) : nullptr;
@@ -215,13 +219,8 @@ void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>&
 bool TQuorGridDataSourceModel::GetColumnTexts(int column, const std::vector<int>& rows,
                                               const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
                                               std::vector<QStringView>& texts, std::vector<bool>& present) {
-    if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column))
-        return false;
-    // Pending changes of the column are values the data set does not hold yet: the value path takes them.
-    for (const auto& change : FChanges)
-        if (change.first.Column == column)
-            return false;
-    if (!PostEditing())
+    if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column) || HasChangesIn(column) ||
+        !PostEditing())
         return false;
     const TDataSet* dataSet = DataSet();
     const int recordCount = dataSet->GetRecordCount();
@@ -247,11 +246,7 @@ bool TQuorGridDataSourceModel::GetColumnNumbers(int column, const std::vector<in
     if (type != TVarType::varInteger && type != TVarType::varInt64 && type != TVarType::varCurrency &&
         type != TVarType::varDouble)
         return false;
-    // Pending changes of the column are values the data set does not hold yet: the value path takes them.
-    for (const auto& change : FChanges)
-        if (change.first.Column == column)
-            return false;
-    if (!PostEditing())
+    if (HasChangesIn(column) || !PostEditing())
         return false;
     numbers.ValueType = type;
     return DataSet()->GetPostedNumbers(column, rows, numbers.Integers, numbers.Floats, numbers.Nulls);

@@ -92,6 +92,7 @@ private:
     // The row of each record that has pending changes; records that are gone are missing.
     std::unordered_map<Variant, int> RowsOfChangedRecords() const;
     void DropChangesOf(const Variant& record);
+    bool HasChangesIn(int column) const;
     // The record the data set has open for editing, -1 when it cannot be told.
     int EditingRecNo() const;
     void WriteField(int column, const Variant& value);
