@@ -33,8 +33,17 @@ TQuorDockArea TQuorDockAutoHideLayoutPanel::GetDockArea() const {
     return window ? window->GetDockArea() : TQuorDockArea::None;
 }
 
+// The open panel counts only while it sits in one of this layout's groups: a panel docked back elsewhere
+// leaves its group here without this layout being told.
 TQuorDockTabbedLayoutPanel* TQuorDockAutoHideLayoutPanel::OpenGroup() const {
-    return FActivePanel ? qobject_cast<TQuorDockTabbedLayoutPanel*>(FActivePanel->GetParentPanel()) : nullptr;
+    if (!FActivePanel)
+        return nullptr;
+    auto* group = qobject_cast<TQuorDockTabbedLayoutPanel*>(FActivePanel->GetParentPanel());
+    return group && IndexOfChild(group) != -1 ? group : nullptr;
+}
+
+TQuorDockControlPanel* TQuorDockAutoHideLayoutPanel::GetActivePanel() const {
+    return OpenGroup() ? FActivePanel.data() : nullptr;
 }
 
 void TQuorDockAutoHideLayoutPanel::InsertChildPanel(TQuorDockPanelBase* panel) {
@@ -76,7 +85,7 @@ void TQuorDockAutoHideLayoutPanel::SetCollapseWindow(TQuorDockTabbedLayoutPanel*
 
 void TQuorDockAutoHideLayoutPanel::ShowActivePanel(TQuorDockControlPanel* panel, bool focus) {
     GetLayoutEngine()->CloseAutoHideActivePanels(false);
-    QUOR_ASSERT(!FActivePanel);
+    QUOR_ASSERT(!GetActivePanel());
     auto* group = panel ? qobject_cast<TQuorDockTabbedLayoutPanel*>(panel->GetParentPanel()) : nullptr;
     if (!group)
         return;
@@ -87,8 +96,17 @@ void TQuorDockAutoHideLayoutPanel::ShowActivePanel(TQuorDockControlPanel* panel,
 
 void TQuorDockAutoHideLayoutPanel::CloseActivePanel(bool animated) {
     TQuorDockTabbedLayoutPanel* group = OpenGroup();
-    if (!group)
+    if (!group) {
+        // The open panel left (closed or docked back): nothing is slid out any more.
+        if (FActivePanel) {
+            StopAnimation();
+            FActivePanel = nullptr;
+            for (TQuorDockPanelBase* child : FChildPanelList)
+                child->setVisible(false);
+            setVisible(false);
+        }
         return;
+    }
     if (animated) {
         StartAnimation(false);
         return;
@@ -207,7 +225,7 @@ void TQuorDockAutoHideLayoutPanel::GetMinMaxData(TQuorDockMinMaxSize& minMaxSize
 void TQuorDockAutoHideLayoutPanel::CalcMinMaxInfo(TQuorDockMinMaxSize& minMax, bool hasSplitter) const {
     minMax.MinSize = QSizeF(0, 0);
     minMax.MaxSize = QSizeF(DockPanelMaxSize, DockPanelMaxSize);
-    if (!FActivePanel)
+    if (!GetActivePanel())
         return;
     GetMinMaxData(minMax);
     if (hasSplitter) {

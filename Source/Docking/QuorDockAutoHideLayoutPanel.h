@@ -31,7 +31,8 @@ public:
 
     // The side of the auto-hide window this layout is the root of; None otherwise.
     TQuorDockArea GetDockArea() const;
-    TQuorDockControlPanel* GetActivePanel() const { return FActivePanel; }
+    // The panel slid out, nil when none.
+    TQuorDockControlPanel* GetActivePanel() const;
     // Slides `panel` out after sliding in every open panel of every side.
     void ShowActivePanel(TQuorDockControlPanel* panel, bool focus);
     void CloseActivePanel(bool animated);

@@ -181,6 +181,8 @@ void TQuorDockAutoHideWindow::UpdateGeometryEx() {
     if (!layout)
         return;
     TQuorDockControlPanel* open = layout->GetActivePanel();
+    if (!open)
+        layout->CloseActivePanel(false);
     layout->setVisible(open || layout->HasAnimatoin());
     if (!open)
         return;

@@ -256,6 +256,33 @@ TEST_F(AutoHideTest, RestoringAGroupPutsItBackWhereItWasDocked) {
     ExpectSoundTree();
 }
 
+TEST_F(AutoHideTest, AnOpenPanelThatLeavesItsGroupIsNoLongerOpen) {
+    auto* a = Manager.AddPanel("A", LeftDockPanelArea);
+    auto* b = Manager.AddPanel("B", InsideDockPanelArea, a);
+    Manager.AutoHideDockPanel(a);
+    TQuorDockAutoHideLayoutPanel* layout =
+        Manager.Engine().GetAutoHideWindow(TQuorDockArea::Left)->GetAutoHidePanel();
+    TQuorDockTabbedLayoutPanel* strip = GroupOf(a);
+    b->ShowPanel();
+    ASSERT_EQ(layout->GetActivePanel(), b);
+    // Closing the open panel leaves its group, which the layout is not told of.
+    Manager.CloseDockPanel(b);
+    EXPECT_EQ(layout->GetActivePanel(), nullptr);
+    EXPECT_FALSE(strip->IsVisible());
+    EXPECT_FALSE(layout->IsVisible());
+    ExpectSoundTree();
+
+    // Docked back and auto-hidden again, the panel comes back closed, not open in its new group.
+    a->ShowPanel();
+    ASSERT_EQ(layout->GetActivePanel(), a);
+    Manager.SetDockPanelAutoHide(a, false);
+    EXPECT_EQ(layout->GetActivePanel(), nullptr);
+    Manager.AutoHideDockPanel(a);
+    EXPECT_EQ(layout->GetActivePanel(), nullptr);
+    EXPECT_FALSE(GroupOf(a)->IsVisible());
+    ExpectSoundTree();
+}
+
 TEST_F(AutoHideTest, ContainsTellsTheStripAndSlideOutApart) {
     auto* a = Manager.AddPanel("A", LeftDockPanelArea);
     Manager.AutoHideDockPanel(a);

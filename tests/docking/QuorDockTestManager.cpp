@@ -251,11 +251,11 @@ public:
         const TQuorDockLayoutEngine& engine = FManager.Engine();
         if (!engine.GetRootPanel())
             return {"the engine has no root split"};
-        Walk(engine.GetRootPanel(), nullptr);
+        Walk(engine.GetRootPanel(), nullptr, true);
         for (TQuorDockArea side : DockAreas)
             if (TQuorDockAutoHideWindow* window = engine.GetAutoHideWindow(side))
                 if (window->GetAutoHidePanel())
-                    Walk(window->GetAutoHidePanel(), nullptr);
+                    Walk(window->GetAutoHidePanel(), nullptr, false);
         CheckRegistration();
         CheckOwners();
         return FProblems;
@@ -264,7 +264,9 @@ public:
 private:
     void Problem(const QString& text) { FProblems << text; }
 
-    void Walk(TQuorDockPanelBase* panel, TQuorDockPanelBase* parent) {
+    // `laidOut`: the last layout pass reached this panel. A split given no room keeps its children where
+    // they were, so geometry is checked only below panels that have room.
+    void Walk(TQuorDockPanelBase* panel, TQuorDockPanelBase* parent, bool laidOut) {
         if (FVisited.contains(panel)) {
             Problem(QString("%1 is reached twice").arg(Name(panel)));
             return;
@@ -281,15 +283,17 @@ private:
         auto* layout = qobject_cast<TQuorDockLayoutPanel*>(panel);
         if (!layout)
             return;
+        const bool childrenLaidOut = laidOut && !panel->GetGeometry().isEmpty();
         for (TQuorDockPanelBase* child : layout->Children()) {
             CheckContainment(layout, child);
-            Walk(child, layout);
+            Walk(child, layout, childrenLaidOut);
         }
-        if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(layout))
-            CheckSplitGeometry(split);
-        else if (auto* tabbed = qobject_cast<TQuorDockTabbedLayoutPanel*>(layout))
+        if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(layout)) {
+            if (laidOut)
+                CheckSplitGeometry(split);
+        } else if (auto* tabbed = qobject_cast<TQuorDockTabbedLayoutPanel*>(layout)) {
             CheckTabbedGeometry(tabbed);
-        else if (auto* autoHide = qobject_cast<TQuorDockAutoHideLayoutPanel*>(layout))
+        } else if (auto* autoHide = qobject_cast<TQuorDockAutoHideLayoutPanel*>(layout))
             CheckAutoHide(autoHide);
     }
 
