@@ -1,7 +1,7 @@
 #include "Docking/QuorDockEmptyContent.h"
 
+#include "Base/QuorGeometry.h"
 #include "Base/QuorPainter.h"
-#include "Base/QuorText.h"
 #include "Docking/QuorDockingResources.h"
 
 namespace Quor {
@@ -16,12 +16,19 @@ constexpr int LogoTextSpacing = 5;
 
 void PaintEmptyContent(TQuorPainter& painter, const TRect& rect, const QString& text) {
     const QImage logo = CreateDockingResourceBitmap(DockingLogoResource);
+    const TSize textSize = painter.BoundedText(text, false);
+    // The logo and the sentence form one block, centred; a block wider than the rectangle starts at its left
+    // edge and the sentence is cut short.
+    const TSize block(qMin(logo.width() + LogoTextSpacing + textSize.cx, rect.Width()),
+                      qMax(logo.height(), textSize.cy));
+    const TRect placed = AlignedRect(TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, block, rect);
     painter.Save();
     painter.IntersectClipRect(rect);
+    painter.DrawBitmap(TPoint(placed.Left, placed.Top + (placed.Height() - logo.height()) / 2), logo, false);
     painter.SetTextColor(EmptyContentTextColor);
-    paint_icon_and_text(painter, rect, &logo, text, TAlignment::taCenter,
-                        TVerticalAlignment::taVerticalCenter, TQuorTextElideMode::ElideRight,
-                        TQuorIconApperance::IconAlignLeft, 0, LogoTextSpacing, nullptr, {}, false, nullptr);
+    painter.DrawText(
+        TRect(placed.Left + logo.width() + LogoTextSpacing, placed.Top, rect.Right, placed.Bottom), text,
+        false, 0, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
     painter.Restore();
     painter.SetPenThickness(1);
     painter.DrawRect(rect, EmptyContentFrameColor);
