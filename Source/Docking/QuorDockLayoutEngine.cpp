@@ -287,6 +287,16 @@ void TQuorDockLayoutEngine::ClearControlPanels() {
     FCentralPanel = nullptr;
 }
 
+TQuorDockPanelBase* TQuorDockLayoutEngine::CreatePanelByClassName(const QString& className) {
+    if (className == "TQuorDockSplitLayoutPanel")
+        return new TQuorDockSplitLayoutPanel(this);
+    if (className == "TQuorDockTabbedLayoutPanel")
+        return new TQuorDockTabbedLayoutPanel(this);
+    if (className == "TQuorDockAutoHideLayoutPanel")
+        return new TQuorDockAutoHideLayoutPanel(this);
+    return nullptr;
+}
+
 void TQuorDockLayoutEngine::UpdateGeometry() {
     QWidget* root = FManager ? FManager->GetRootLayout() : nullptr;
     if (!root)

@@ -71,6 +71,10 @@ public:
     // Forgets the control panels and the central panel without touching them.
     void ClearControlPanels();
 
+    // A new layout panel of the named class for this engine, as a stored layout names it; nil for a name that
+    // is not a layout class of this library.
+    TQuorDockPanelBase* CreatePanelByClassName(const QString& className);
+
     void UpdateGeometry();
     void UpdateChildrenGeometry(const QRectF& rect);
     QRectF RepositionMargins(const QRectF& rect) const;

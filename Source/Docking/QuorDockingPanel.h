@@ -8,3 +8,4 @@
 #include "Docking/QuorDockTypes.h"
 #include "Docking/QuorDockWindowBase.h"
 #include "Docking/QuorDockingConst.h"
+#include "Docking/QuorForm.h"

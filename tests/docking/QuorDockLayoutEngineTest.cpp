@@ -293,6 +293,18 @@ TEST_F(LayoutEngineTest, ClearControlPanelsForgetsWithoutTouching) {
     delete central;
 }
 
+TEST_F(LayoutEngineTest, LayoutsAreMadeFromTheirClassNames) {
+    for (const char* name :
+         {"TQuorDockSplitLayoutPanel", "TQuorDockTabbedLayoutPanel", "TQuorDockAutoHideLayoutPanel"}) {
+        TQuorDockPanelBase* panel = Manager.Engine().CreatePanelByClassName(name);
+        ASSERT_TRUE(panel) << name;
+        EXPECT_EQ(panel->GetClassName(), name);
+        EXPECT_TRUE(Manager.Engine().GetLayoutPanelList().contains(panel));
+    }
+    for (const char* name : {"TQuorDockControlPanel", "TQuorDockWindow", "tquordocksplitlayoutpanel", ""})
+        EXPECT_EQ(Manager.Engine().CreatePanelByClassName(name), nullptr) << name;
+}
+
 TEST_F(LayoutEngineTest, FloatingWindowsAreKeptInActivationOrderAndCollectedWithoutTree) {
     TQuorDockLayoutEngine& engine = Manager.Engine();
     auto* a = Manager.AddPanel("A", LeftDockPanelArea);

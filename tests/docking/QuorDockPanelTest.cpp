@@ -3,12 +3,14 @@
 // layouts, and the picture of a panel without content.
 #include "QuorDockTestFixtures.h"
 
+#include "Base/QuorPainter.h"
 #include "Docking/QuorDockingTitleBar.h"
 #include "Platform/QuorServiceDoubles.h"
 
 #include "QuorImageProbe.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenu>
 
 using namespace Quor;
@@ -128,6 +130,43 @@ TEST_F(ControlPanelTest, TitleBarShowsTheButtonsOfTheFeaturesInEffect) {
     EXPECT_EQ(close, QRectF(183, 2.5, 15, 15));
     EXPECT_EQ(pin, QRectF(166, 2.5, 15, 15));
     EXPECT_EQ(text, QRectF(0, 0, 164, 20));
+}
+
+TEST_F(ControlPanelTest, TitleBarHeightAndVerticalButtons) {
+    auto* panel = new TQuorDockControlPanel(&Manager, "P");
+    TQuorDockTitleBar* bar = panel->GetTitleBar();
+    // A line of the caption font plus 3 pixels above and below, in logical units.
+    const float scale = GetScaleFactorForControl(bar);
+    const int text = ToPixel(float(QFontMetricsF(bar->font()).height()), scale);
+    EXPECT_DOUBLE_EQ(bar->CalcTitleBarHeight(), FromPixel(text + 6, scale));
+    EXPECT_EQ(bar->GetDefaultSize(), QSizeF(100, bar->CalcTitleBarHeight()));
+    // Standing on its side, the title bar lays its buttons out from the bottom.
+    bar->SetOrientation(Qt::Vertical);
+    QRectF close;
+    ASSERT_TRUE(bar->GetButtonRect(QRectF(0, 0, 20, 200), close, TQuorDockTitleBarButton::CloseButton));
+    EXPECT_EQ(close, QRectF(2.5, 183, 15, 15));
+    // The panel's inner layout then puts the title bar at the left.
+    panel->GetLayout()->setGeometry(0, 0, 300, 200);
+    panel->GetLayout()->SetVerticalTitleBar(true);
+    EXPECT_EQ(panel->GetLayout()->GetContentRect(),
+              QRectF(bar->GetDefaultSize().height(), 0, 300 - bar->GetDefaultSize().height(), 200));
+    delete panel;
+}
+
+TEST_F(ControlPanelTest, DestroyingADockedPanelIsReportedAndRepairsTheTree) {
+    TQuorScopedServices services;
+    auto* a = Manager.AddPanel("A", LeftDockPanelArea);
+    auto* b = Manager.AddPanel("B", InsideDockPanelArea, a);
+    TQuorDockTabbedLayoutPanel* group = GroupOf(a);
+    delete b;
+    ASSERT_EQ(services.Dialogs().Exceptions().size(), 1);
+    EXPECT_TRUE(services.Dialogs().Exceptions().first().contains("Source/Docking/QuorDockingControlPanel"));
+    EXPECT_EQ(group->Children(), QList<TQuorDockPanelBase*>({a}));
+    EXPECT_EQ(group->ActivePanel(), a);
+    EXPECT_FALSE(Manager.Engine().GetControlPanelList().contains(b));
+    Manager.BeginUpdate();
+    Manager.EndUpdate();
+    ExpectSoundTree();
 }
 
 // Records the calls SetParentPanel makes, in order. The log is shared: the engine tears the panels down after

@@ -58,6 +58,19 @@ TEST_F(TabbedLayoutTest, OneTabShowsNoStripTwoShowItAtTheBottom) {
     ExpectSoundTree();
 }
 
+TEST_F(TabbedLayoutTest, AnActivationWithoutRelayoutReachesUnderTheStrip) {
+    auto* b = AddTab("B");
+    const QRectF bounds = Group->GetGeometry();
+    const qreal strip = Group->GetTabBar()->geometry().height();
+    Group->SetActivePanel(A, false, false);
+    // The active tab reaches one unit under the strip; the others get nothing and hide.
+    EXPECT_EQ(A->GetGeometry(), QRectF(0, 0, bounds.width(), bounds.height() - (strip - 1)));
+    EXPECT_TRUE(b->GetGeometry().isEmpty());
+    EXPECT_FALSE(b->IsVisible());
+    EXPECT_TRUE(A->IsVisible());
+    EXPECT_EQ(Tabs(), "*A B");
+}
+
 TEST_F(TabbedLayoutTest, TabsActivateInOrderAndTheLastRemainingTakesOver) {
     auto* b = AddTab("B");
     auto* c = AddTab("C");
