@@ -119,6 +119,13 @@ TEST_F(LayoutEngineTest, ARememberedEmptyGroupSurvivesUntilNoPanelNamesIt) {
     EXPECT_FALSE(group);
     EXPECT_EQ(a->GetInfo()->LastOwner, nullptr);
     EXPECT_EQ(Tree(), "S|(C)");
+    // Showing, docking and auto-hiding the panel afterwards find no owner and touch nothing that died.
+    Manager.Calls.clear();
+    a->ShowPanel();
+    a->SetFloat(false);
+    a->SetAutoHide(true);
+    EXPECT_TRUE(a->IsClosed());
+    EXPECT_TRUE(Manager.Calls.contains("float:A"));
     ExpectSoundTree();
 }
 
