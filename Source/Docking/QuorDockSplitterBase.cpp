@@ -109,7 +109,7 @@ void TQuorDockSplitterBase::paintEvent(QPaintEvent*) {
             TQuorPainter painter(this);
             painter.FillRect(painter.ToPixelRect(QRectF(rect())), PanelDefaultColor);
         }
-        // The style's own splitter handle (the design's "grip").
+        // The style's own splitter handle with its grip.
         QPainter painter(this);
         QStyleOption option;
         option.initFrom(this);

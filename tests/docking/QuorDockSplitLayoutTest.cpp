@@ -34,7 +34,7 @@ private:
 constexpr qreal NoLimit = 10000;
 constexpr qreal Across = 300;
 
-struct TPanelSpec {
+struct TChildSetup {
     qreal Dock;
     qreal Min = 0;
     qreal Max = NoLimit;
@@ -45,28 +45,28 @@ struct TSplitCase {
     const char* Name;
     bool Horizontal;
     qreal Extent;
-    std::vector<TPanelSpec> Panels;
+    std::vector<TChildSetup> Panels;
     bool CentralVisible;
     std::vector<qreal> Expected; // lengths along the axis; 0 for an empty child
 };
 
 class SplitLengthTest : public DockTest, public testing::WithParamInterface<TSplitCase> {};
 
-TEST_P(SplitLengthTest, SharesTheLengthAsSpecified) {
+TEST_P(SplitLengthTest, SharesTheLengthByDockSizesAndLimits) {
     const TSplitCase& c = GetParam();
     Manager.CentralPanelVisible = c.CentralVisible;
     auto* split = new TQuorDockSplitLayoutPanel(&Manager.Engine());
     split->SetHorizontal(c.Horizontal);
     TQuorDockPanelArray children;
     for (size_t i = 0; i < c.Panels.size(); ++i) {
-        const TPanelSpec& spec = c.Panels[i];
+        const TChildSetup& setup = c.Panels[i];
         TQuorDockPanelBase* child = Manager.Central();
         QSizeF size(Across, Across);
-        SetAxisLength(size, c.Horizontal, spec.Dock);
-        if (!spec.Central) {
+        SetAxisLength(size, c.Horizontal, setup.Dock);
+        if (!setup.Central) {
             QSizeF min(0, 0), max(NoLimit, NoLimit);
-            SetAxisLength(min, c.Horizontal, spec.Min);
-            SetAxisLength(max, c.Horizontal, spec.Max);
+            SetAxisLength(min, c.Horizontal, setup.Min);
+            SetAxisLength(max, c.Horizontal, setup.Max);
             auto* tabbed = new TQuorDockTabbedLayoutPanel(&Manager.Engine());
             tabbed->Init(new TSizedPanel(&Manager, QString::number(i), min, max));
             child = tabbed;
