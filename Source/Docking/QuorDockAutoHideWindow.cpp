@@ -40,8 +40,8 @@ TQuorDockTabPosition TabPositionOf(TQuorDockArea side) {
 
 TQuorDockAutoHideWindow::TQuorDockAutoHideWindow(TQuorDockLayoutEngine* layoutEngine, TQuorDockArea side)
     : TQuorDockCustomWindow(layoutEngine)
-    , FLayout(std::make_unique<QWidget>())
-    , FTabBar(new TQuorDockAutoHideTabBar(layoutEngine->DockManager(), FLayout.get())) {
+    , FLayout(new QWidget)
+    , FTabBar(new TQuorDockAutoHideTabBar(layoutEngine->DockManager(), FLayout)) {
     QObject::connect(FTabBar, &TQuorDockTabBar::TabChanged, FTabBar,
                      [this](int) { QuorGuard([&] { TabBarItemChanged(); }); });
     // A click on the selected tab counts as a selection change, so it slides the open panel in.
@@ -59,6 +59,7 @@ TQuorDockAutoHideWindow::~TQuorDockAutoHideWindow() {
     } catch (const std::exception& error) {
         ReportException(error);
     }
+    delete FLayout;
 }
 
 TQuorDockAutoHideLayoutPanel* TQuorDockAutoHideWindow::GetAutoHidePanel() const {
@@ -82,7 +83,7 @@ void TQuorDockAutoHideWindow::SetLayoutPanel(TQuorDockLayoutPanel* panel) {
 void TQuorDockAutoHideWindow::UpdateDockSite() {
     const TQuorDockPanelManagerBase* manager = DockManager();
     QWidget* root = manager ? manager->GetRootLayout() : nullptr;
-    if (FLayout->parentWidget() != root) {
+    if (FLayout && FLayout->parentWidget() != root) {
         FLayout->setParent(root);
         FLayout->setVisible(root && FVisible);
     }
@@ -95,19 +96,21 @@ void TQuorDockAutoHideWindow::UpdateDockSite() {
 
 void TQuorDockAutoHideWindow::Show() {
     FVisible = true;
-    if (FLayout->parentWidget())
+    if (FLayout && FLayout->parentWidget())
         FLayout->show();
 }
 
 void TQuorDockAutoHideWindow::Hide() {
     FVisible = false;
-    FLayout->hide();
+    if (FLayout)
+        FLayout->hide();
 }
 
 void TQuorDockAutoHideWindow::DoRaise() {
     if (FAutoHidePanel)
         FAutoHidePanel->raise();
-    FLayout->raise();
+    if (FLayout)
+        FLayout->raise();
 }
 
 bool TQuorDockAutoHideWindow::IsVisible() const {
@@ -115,6 +118,8 @@ bool TQuorDockAutoHideWindow::IsVisible() const {
 }
 
 qreal TQuorDockAutoHideWindow::GetBarSize() const {
+    if (!FTabBar)
+        return 0;
     const QSizeF size = FTabBar->GetDefaultSize();
     return IsVerticalSide(FDockArea) ? size.width() : size.height();
 }
@@ -153,11 +158,15 @@ void TQuorDockAutoHideWindow::SetGeometryEx(const QRectF& rect, QRectF& rest) {
     case TQuorDockArea::None:
         break;
     }
-    FLayout->setGeometry(ToQRect(RoundRect(FBarRect)));
+    if (FLayout)
+        FLayout->setGeometry(ToQRect(RoundRect(FBarRect)));
     DoRaise();
 }
 
 void TQuorDockAutoHideWindow::UpdateGeometryEx() {
+    // Without its strip (the root layout went first) there is nothing to place.
+    if (!FTabBar)
+        return;
     // Side strips leave the corners to the top and bottom strips.
     const auto shortenBy = [this](TQuorDockArea other) {
         const TQuorDockAutoHideWindow* window = GetLayoutEngine()->GetAutoHideWindow(other);
@@ -210,6 +219,8 @@ void TQuorDockAutoHideWindow::UpdateGeometryEx() {
 }
 
 void TQuorDockAutoHideWindow::DoRebuildTabs() {
+    if (!FTabBar)
+        return;
     const int current = FTabBar->GetCurrentIndex();
     // Rebuilding selects nothing: a selection change would slide a panel out.
     const QSignalBlocker blocker(FTabBar);
@@ -227,7 +238,7 @@ void TQuorDockAutoHideWindow::DoRebuildTabs() {
 }
 
 void TQuorDockAutoHideWindow::TabBarItemChanged() {
-    if (!FAutoHidePanel)
+    if (!FAutoHidePanel || !FTabBar)
         return;
     const TQuorDockManagerBatch batch(DockManager());
     TQuorDockControlPanel* open = FAutoHidePanel->GetActivePanel();
@@ -271,7 +282,7 @@ bool TQuorDockAutoHideWindow::Contains(const QWidget* control) const {
     if (!control)
         return false;
     const QWidget* layout = FAutoHidePanel;
-    return control == FLayout.get() || control == layout || FLayout->isAncestorOf(control) ||
+    return (FLayout && (control == FLayout || FLayout->isAncestorOf(control))) || control == layout ||
            (layout && layout->isAncestorOf(control));
 }
 

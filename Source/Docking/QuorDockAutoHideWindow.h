@@ -3,19 +3,17 @@
 // site, plus the slide-out where one collapsed panel is shown at a time. Its root is an auto-hide layout.
 
 #include "Docking/QuorDockCustomWindow.h"
+#include "Docking/QuorDockTabBar.h"
 #include "Docking/QuorDockTypes.h"
 
 #include <QPointer>
 #include <QRectF>
-
-#include <memory>
 
 class QWidget;
 
 namespace Quor {
 
 class TQuorDockAutoHideLayoutPanel;
-class TQuorDockAutoHideTabBar;
 class TQuorDockControlPanel;
 class TQuorDockPanelBase;
 class TQuorDockTabbedLayoutPanel;
@@ -55,11 +53,12 @@ public:
                            TQuorDockPanelFeature feature);
     bool Contains(const QWidget* control) const;
     TQuorDockAutoHideTabBar* GetTabBar() const { return FTabBar; }
-    QWidget* GetStripLayout() const { return FLayout.get(); }
+    QWidget* GetStripLayout() const { return FLayout; }
 
 private:
-    std::unique_ptr<QWidget> FLayout;
-    TQuorDockAutoHideTabBar* FTabBar;
+    // Owned, but a child of the manager's root layout: should that go first, it takes the strip with it.
+    QPointer<QWidget> FLayout;
+    QPointer<TQuorDockAutoHideTabBar> FTabBar;
     QRectF FBarRect;
     QPointer<TQuorDockAutoHideLayoutPanel> FAutoHidePanel;
     TQuorDockArea FDockArea = TQuorDockArea::None;

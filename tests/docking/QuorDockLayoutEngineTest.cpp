@@ -5,6 +5,7 @@
 
 #include "Docking/QuorDockingDocumentPanel.h"
 #include "Docking/QuorDockingPanelSplitter.h"
+#include "Platform/QuorServiceDoubles.h"
 
 #include <QPointer>
 
@@ -298,6 +299,30 @@ TEST_F(LayoutEngineTest, ClearControlPanelsForgetsWithoutTouching) {
     central->SetParentPanel(nullptr);
     Manager.EndUpdate();
     delete central;
+}
+
+TEST(LayoutEngineSiteTest, TheSiteGoingFirstLeavesTheEngineWhole) {
+    TQuorScopedServices services;
+    QPointer<TQuorDockControlPanel> a, b;
+    QPointer<TQuorDockPanelBase> central;
+    {
+        TTestDockManager manager;
+        a = manager.AddPanel("A", LeftDockPanelArea);
+        b = manager.AddPanel("B", RightDockPanelArea);
+        manager.AutoHideDockPanel(b);
+        central = manager.Central();
+        manager.DestroyRootLayout();
+        // The root split went with the site and let go of its children rather than destroying them.
+        EXPECT_EQ(manager.Root(), nullptr);
+        EXPECT_TRUE(a && b && central);
+        EXPECT_FALSE(services.Dialogs().Exceptions().isEmpty());
+        EXPECT_EQ(manager.Engine().GetAutoHideWindow(TQuorDockArea::Right)->GetBarSize(), 0);
+        manager.Engine().UpdateGeometry();
+    }
+    // The engine's end frees what it still owned.
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(central);
 }
 
 TEST_F(LayoutEngineTest, LayoutsAreMadeFromTheirClassNames) {

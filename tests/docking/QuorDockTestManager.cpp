@@ -28,7 +28,8 @@ TTestDockManager::TTestDockManager(QSize rootSize)
 }
 
 TTestDockManager::~TTestDockManager() {
-    FRoot->OnResize = nullptr;
+    if (FRoot)
+        FRoot->OnResize = nullptr;
     FEngine.reset();
 }
 

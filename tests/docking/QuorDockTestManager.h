@@ -41,6 +41,7 @@ public:
 
     TQuorDockLayoutEngineBase* GetLayoutEngineBase() const override { return FEngine.get(); }
     QWidget* GetRootLayout() const override { return FRoot.get(); }
+    bool HasRootLayout() const { return FRoot != nullptr; }
     TQuorThemeManager* GetThemeManager() const override { return FTheme.get(); }
     bool IsCentralPanelVisible() const override { return CentralPanelVisible; }
     QSizeF GetMinClientSize() const override { return MinClientSize; }
@@ -67,6 +68,8 @@ public:
     void AutoHideDockPanel(TQuorDockPanelBase* panel);
     void PreservePanelState();
     void RecalcLayout();
+    // The site goes before the manager, as when the application frees the form first.
+    void DestroyRootLayout() { FRoot.reset(); }
     int UpdateCount() const { return FUpdateCount; }
     int RecalcCount() const { return FRecalcCount; }
 
