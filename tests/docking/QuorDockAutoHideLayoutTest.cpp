@@ -23,6 +23,10 @@ struct TSideCase {
     TQuorDockTabPosition TabPosition;
     QPointF HiddenDirection; // where the slide-out goes when slid in
 };
+// Cases print by name (their padding bytes are not worth printing).
+void PrintTo(const TSideCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class AutoHideSideTest : public DockTest, public testing::WithParamInterface<TSideCase> {
 protected:

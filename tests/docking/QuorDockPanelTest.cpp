@@ -351,6 +351,10 @@ struct TStateCase {
     std::function<void(TTestDockManager&, TQuorDockControlPanel*)> Arrange;
     bool Closed, Docked, Floating, AutoHide;
 };
+// Cases print by name (their padding bytes are not worth printing).
+void PrintTo(const TStateCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ControlPanelStateTest : public DockTest, public testing::WithParamInterface<TStateCase> {};
 

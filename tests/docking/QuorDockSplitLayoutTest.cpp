@@ -49,6 +49,10 @@ struct TSplitCase {
     bool CentralVisible;
     std::vector<qreal> Expected; // lengths along the axis; 0 for an empty child
 };
+// Cases print by name (their padding bytes are not worth printing).
+void PrintTo(const TSplitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SplitLengthTest : public DockTest, public testing::WithParamInterface<TSplitCase> {};
 
