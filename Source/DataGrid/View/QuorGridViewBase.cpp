@@ -135,10 +135,16 @@ void TQuorGridViewBase::BeforeDestruction() {
 
 TQuorGridViewBase::~TQuorGridViewBase() {
     SetDestroying();
-    FColumnsList.clear(); // before the primitives their headers live in
-    FGroups.clear();
-    if (FModelController)
+    // The controller lets go of the model and of every rule while the bindings the rules name still exist;
+    // the columns go before the primitives their headers live in.
+    if (FModelController) {
         FModelController->SetModel(nullptr);
+        FModelController->ClearSorting();
+        FModelController->ClearGrouping();
+    }
+    FGroups.clear();
+    FColumnsList.clear();
+    FRemovedColumns.clear();
     FDataSourceModel.reset();
     FOwnedViewGraphic.reset();
 }
@@ -151,7 +157,11 @@ void TQuorGridViewBase::BeginUpdate() {
 
 void TQuorGridViewBase::EndUpdate() {
     FModelController->EndUpdate();
-    if (FModelController->IsDataUpdating() || IsDestroying())
+    if (FModelController->IsDataUpdating())
+        return;
+    // The controller has rebuilt without them: nothing reads their bindings any more.
+    FRemovedColumns.clear();
+    if (IsDestroying())
         return;
     const TQuorGridViewStates states = FViewStates;
     FViewStates = 0;
@@ -371,10 +381,10 @@ void TQuorGridViewBase::RemoveColumnAt(int index) {
         FModelController->Refresh();
     }
     column->ColumnDestroying();
-    std::unique_ptr<TQuorGridColumnBase> removed = std::move(FColumnsList[std::size_t(index)]);
+    // Freed once the update is over: until the controller has rebuilt, its groups still name the binding.
+    FRemovedColumns.push_back(std::move(FColumnsList[std::size_t(index)]));
     FColumnsList.erase(FColumnsList.begin() + index);
     AddViewState(gstColumnsChanged);
-    removed.reset();
 }
 
 void TQuorGridViewBase::RemoveAllColumns() {

@@ -261,7 +261,8 @@ private:
     bool FLayoutLoading = false;
     std::unique_ptr<TQuorGridViewSelectionHandler> FSelectionHandler;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FColumnsList;
-    std::unique_ptr<TQuorGridDataSourceModel> FDataSourceModel; // the model made for a data source
+    std::vector<std::unique_ptr<TQuorGridColumnBase>> FRemovedColumns; // freed at the end of the update
+    std::unique_ptr<TQuorGridDataSourceModel> FDataSourceModel;        // the model made for a data source
     TQuorGridViewStates FViewStates = 0;
     TQuorGridViewStates FContextStates = 0;
     bool FFilterPanelVisible = false;
