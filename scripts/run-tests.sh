@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Runs the whole CTest suite headless: everything offscreen, tests labelled `window` under Xvfb.
+# Runs the whole CTest suite headless: everything offscreen, tests labelled `window` under Xvfb, tests
+# labelled `postgres` against a throwaway PostgreSQL server that scripts/pg-server.sh starts for them and
+# removes afterwards. Every group runs; the script fails when any of them failed (or when no postgres test
+# was found: those tests are never skipped).
 set -euo pipefail
 build_dir=${1:-build}
 jobs=$(nproc)
+scripts=$(cd "$(dirname "$0")" && pwd)
 export QT_QPA_PLATFORM=offscreen
 # Only read by sanitizer builds (-DQUOR_SANITIZE=ON).
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE window
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE 'window|postgres' || status=1
+
+"$scripts/pg-server.sh" run -- \
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -L postgres --no-tests=error || status=1
 
 if ctest --test-dir "$build_dir" -N -L window | grep -q 'Total Tests: [1-9]'; then
   QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24' \
-    ctest --test-dir "$build_dir" --output-on-failure -L window
+    ctest --test-dir "$build_dir" --output-on-failure -L window || status=1
 fi
+exit "$status"

@@ -1,12 +1,14 @@
 #include "Platform/Data/SQLConnection.h"
 
 #include "Platform/Data/DataTypes.h"
+#include "Platform/Data/PostgresClient.h"
 #include "Platform/Data/SQLTable.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -30,6 +32,11 @@ QString ErrorText(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return text.trimmed();
 }
+
+constexpr int DefaultLockTimeoutMs = 5000;
+constexpr int DefaultStatementTimeoutMs = 60000;
+constexpr int DefaultLoginTimeoutSeconds = 10;
+constexpr int LargestPort = 65535;
 } // namespace
 
 TSQLConnection::TSQLConnection()
@@ -59,6 +66,29 @@ QString TSQLConnection::GetParam(const QString& name) const {
             return param.mid(equals + 1).trimmed();
     }
     return QString();
+}
+
+int TSQLConnection::GetIntParam(const QString& name, int fallback, int minimum) const {
+    const QString text = GetParam(name);
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum)
+        throw EDatabaseError(QStringLiteral("Parameter %1 must be a whole number of at least %2, not '%3'")
+                                 .arg(name)
+                                 .arg(minimum)
+                                 .arg(text));
+    return value;
+}
+
+QString TSQLConnection::HidePassword(const QString& text) const {
+    const QString password = GetParam(QStringLiteral("Password"));
+    if (password.isEmpty())
+        return text;
+    QString hidden = text;
+    hidden.replace(password, QStringLiteral("****"));
+    return hidden;
 }
 
 QString TSQLConnection::GetDriverName() const {
@@ -107,8 +137,12 @@ void TSQLConnection::Open() {
     FDatabase = QSqlDatabase::addDatabase(driver, FConnectionName);
     FDatabase.setDatabaseName(GetParam(QStringLiteral("Database")));
     FDatabase.setHostName(GetParam(QStringLiteral("Server")));
-    if (!GetParam(QStringLiteral("Port")).isEmpty())
-        FDatabase.setPort(GetParam(QStringLiteral("Port")).toInt());
+    if (!GetParam(QStringLiteral("Port")).isEmpty()) {
+        const int port = GetIntParam(QStringLiteral("Port"), 0, 1);
+        if (port > LargestPort)
+            throw EDatabaseError(QStringLiteral("Parameter Port must be at most %1").arg(LargestPort));
+        FDatabase.setPort(port);
+    }
     FDatabase.setUserName(GetParam(QStringLiteral("User_Name")));
     FDatabase.setPassword(GetParam(QStringLiteral("Password")));
     if (IsSQLite()) {
@@ -119,20 +153,62 @@ void TSQLConnection::Open() {
         if (GetParam(QStringLiteral("OpenMode")).compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0)
             options << QStringLiteral("QSQLITE_OPEN_READONLY");
         FDatabase.setConnectOptions(options.join(QLatin1Char(';')));
+    } else if (IsPostgres()) {
+        FDatabase.setConnectOptions(PostgresOptions());
     }
     if (!FDatabase.open()) {
-        const QString reason = ErrorText(FDatabase.lastError());
+        const QString reason = HidePassword(ErrorText(FDatabase.lastError()));
         FDatabase = QSqlDatabase();
         QSqlDatabase::removeDatabase(FConnectionName);
         throw EDatabaseError(QStringLiteral("Cannot open database: %1").arg(reason));
     }
-    if (IsSQLite()) {
-        try {
+    try {
+        if (IsSQLite())
             ConfigureSQLite();
-        } catch (...) {
-            Close();
-            throw;
-        }
+        else if (IsPostgres())
+            ConfigurePostgres();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+QString TSQLConnection::PostgresOptions() const {
+    // Numbers only: the options go into the driver's connection text as they are.
+    const int login = GetIntParam(QStringLiteral("LoginTimeout"), DefaultLoginTimeoutSeconds, 1);
+    return QStringLiteral("connect_timeout=%1").arg(login);
+}
+
+// Session settings, every value bound: waiting on another session's lock ends in an error after the lock
+// timeout; date-times without a zone are read and written in this computer's time zone; the schema
+// parameter becomes the search path.
+void TSQLConnection::ConfigurePostgres() {
+    pg_conn* handle = PostgresHandle(FDatabase);
+    if (!handle)
+        throw EDatabaseError(
+            QStringLiteral("Cannot open database: the PostgreSQL driver gave no connection"));
+    const int lockTimeout = GetIntParam(QStringLiteral("LockTimeout"), DefaultLockTimeoutMs);
+    const int statementTimeout = GetIntParam(QStringLiteral("StatementTimeout"), DefaultStatementTimeoutMs);
+    try {
+        PostgresExec(handle,
+                     QStringLiteral("SELECT set_config('lock_timeout', $1, false), "
+                                    "set_config('statement_timeout', $2, false)"),
+                     {TPGParam::Text(QString::number(lockTimeout)),
+                      TPGParam::Text(QString::number(statementTimeout))});
+        if (!GetSchema().isEmpty())
+            PostgresExec(handle, QStringLiteral("SELECT set_config('search_path', quote_ident($1), false)"),
+                         {TPGParam::Text(GetSchema())});
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(QStringLiteral("Cannot open database: %1").arg(HidePassword(error.Message())));
+    }
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (zone.isEmpty())
+        return;
+    try {
+        PostgresExec(handle, QStringLiteral("SELECT set_config('TimeZone', $1, false)"),
+                     {TPGParam::Text(QString::fromUtf8(zone))});
+    } catch (const EPostgresError&) {
+        // A zone the server does not know: its own zone serves, for reading and writing alike.
     }
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// A database connection configured by "Name=Value" parameters: "Database=path", "DriverID=SQLite" (or PG,
-// MySQL, ODBC, or a Qt driver name), "LockingMode=Normal|Exclusive", "BusyTimeout=ms", "OpenMode=ReadWrite|
-// ReadOnly|Create", "Server", "Port", "User_Name", "Password". An SQLite file must exist unless the open mode
-// says Create: a mistyped path never yields a new empty database.
+// A database connection configured by "Name=Value" parameters: "DriverID=SQLite" (or PG, MySQL, ODBC, or a
+// Qt driver name), "Database" (a file for SQLite, a database name on a server), "Server", "Port",
+// "User_Name", "Password".
+// SQLite: "LockingMode=Normal|Exclusive", "BusyTimeout=ms", "OpenMode=ReadWrite|ReadOnly|Create". A file must
+// exist unless the open mode says Create: a mistyped path never yields a new empty database.
+// PostgreSQL: "Schema" (where tables are looked up, and the session's search path), "LockTimeout=ms"
+// (default 5000) and "StatementTimeout=ms" (default 60000, 0 for none) so that a lock held by another
+// session is reported instead of waited on, "LoginTimeout=s" (default 10), "FetchRows" (rows per batch when
+// a table is read, default 10000). "Server" is a host name or address, or the folder of the server's Unix
+// socket. The password never appears in an error text.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -39,6 +45,14 @@ public:
     // The Qt driver name chosen by DriverID ("QSQLITE", ...).
     QString GetDriverName() const;
     bool IsSQLite() const { return GetDriverName() == QLatin1String("QSQLITE"); }
+    bool IsPostgres() const { return GetDriverName() == QLatin1String("QPSQL"); }
+    // PostgreSQL: the schema tables are looked up in; empty for the session's search path.
+    QString GetSchema() const { return GetParam(QStringLiteral("Schema")); }
+    // The parameter as a whole number, `fallback` when absent; raises EDatabaseError when malformed or below
+    // `minimum`.
+    int GetIntParam(const QString& name, int fallback, int minimum = 0) const;
+    // `text` with the password blotted out, for texts that come from the driver or the server.
+    QString HidePassword(const QString& text) const;
     // The identifier as the database reads it, quoted by us whatever it contains.
     QString QuoteIdentifier(const QString& name) const;
 
@@ -49,6 +63,8 @@ public:
 private:
     void ConfigureSQLite();
     void CheckSQLiteFile() const;
+    QString PostgresOptions() const;
+    void ConfigurePostgres();
 
     QStringList FParams;
     bool FLoginPrompt = false;

@@ -12,7 +12,9 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 QUOR_UNIT("Source/Platform/Data/SQLTable");
 
@@ -140,6 +142,74 @@ QVariant TypedNull(TStorageKind kind) {
     }
 }
 
+struct TPostgresType {
+    TFieldType Type = TFieldType::ftWideMemo;
+    int Size = 0;
+    int Precision = 0;
+    TPGWireType Wire = TPGWireType::Text;
+    const char* Cast = "::text"; // types without a decoder of their own travel as text
+};
+
+// The server's header of a type modifier (its length word).
+constexpr int TypeModifierHeader = 4;
+// Numbers that fit the currency storage: at most four decimals and fourteen whole digits.
+constexpr int CurrencyDecimals = 4;
+constexpr int CurrencyWholeDigits = 14;
+
+// Catalog type names (of the base type, for domains) to field types.
+TPostgresType PostgresType(const QString& name, int modifier) {
+    const int length = modifier >= TypeModifierHeader ? modifier - TypeModifierHeader : 0;
+    const auto is = [&name](const char* candidate) { return name == QLatin1String(candidate); };
+    if (is("int2"))
+        return {TFieldType::ftSmallint, 0, 0, TPGWireType::Int2, nullptr};
+    if (is("int4"))
+        return {TFieldType::ftInteger, 0, 0, TPGWireType::Int4, nullptr};
+    if (is("int8"))
+        return {TFieldType::ftLargeint, 0, 0, TPGWireType::Int8, nullptr};
+    if (is("float4"))
+        return {TFieldType::ftSingle, 0, 0, TPGWireType::Float4, nullptr};
+    if (is("float8"))
+        return {TFieldType::ftFloat, 0, 0, TPGWireType::Float8, nullptr};
+    if (is("bool"))
+        return {TFieldType::ftBoolean, 0, 0, TPGWireType::Bool, nullptr};
+    if (is("money"))
+        return {TFieldType::ftCurrency, 0, 0, TPGWireType::Text, "::numeric::text"};
+    if (is("numeric")) {
+        const int precision = (length >> 16) & 0xffff;
+        const int scale = length & 0xffff;
+        if (modifier >= TypeModifierHeader && scale <= CurrencyDecimals &&
+            precision - scale <= CurrencyWholeDigits)
+            return {TFieldType::ftBCD, scale, precision, TPGWireType::Text, "::text"};
+        return {TFieldType::ftFloat, 0, 0, TPGWireType::Float8, "::float8"}; // beyond the exact storage
+    }
+    if (is("varchar") || is("bpchar"))
+        return {length > 0 ? TFieldType::ftWideString : TFieldType::ftWideMemo, length, 0, TPGWireType::Text,
+                nullptr};
+    if (is("text") || is("name") || is("citext"))
+        return {TFieldType::ftWideMemo, 0, 0, TPGWireType::Text, nullptr};
+    if (is("bytea"))
+        return {TFieldType::ftBlob, 0, 0, TPGWireType::Bytea, nullptr};
+    if (is("date"))
+        return {TFieldType::ftDate, 0, 0, TPGWireType::Date, nullptr};
+    if (is("time"))
+        return {TFieldType::ftTime, 0, 0, TPGWireType::Time, nullptr};
+    if (is("timetz"))
+        return {TFieldType::ftTime, 0, 0, TPGWireType::Time, "::time"};
+    if (is("timestamp"))
+        return {TFieldType::ftDateTime, 0, 0, TPGWireType::Timestamp, nullptr};
+    if (is("timestamptz")) // shown in the session's time zone, which is this computer's
+        return {TFieldType::ftDateTime, 0, 0, TPGWireType::Timestamp, "::timestamp"};
+    if (is("uuid"))
+        return {TFieldType::ftGuid, 0, 0, TPGWireType::Text, "::text"};
+    return {};
+}
+
+bool CatalogFlag(const QString& text) {
+    return text == QLatin1String("t");
+}
+
+constexpr int DefaultFetchRows = 10000;
+
 } // namespace
 
 TSQLTable::~TSQLTable() {
@@ -175,6 +245,19 @@ QString TSQLTable::Quote(const QString& name) const {
     return Connection().QuoteIdentifier(name);
 }
 
+QString TSQLTable::QualifiedName(const QString& table) const {
+    if (FPostgres && !FSchemaName.isEmpty())
+        return Quote(FSchemaName) + QLatin1Char('.') + Quote(table);
+    return Quote(table);
+}
+
+pg_conn* TSQLTable::PostgresConnection() const {
+    pg_conn* handle = PostgresHandle(Connection().GetDatabase());
+    if (!handle)
+        throw EDatabaseError(QStringLiteral("Cannot access table '%1': not connected").arg(FTableName));
+    return handle;
+}
+
 QSqlQuery TSQLTable::Prepare(const QString& sql) const {
     QSqlQuery query(Connection().GetDatabase());
     if (!query.prepare(sql))
@@ -196,6 +279,8 @@ void TSQLTable::InternalInitFieldDefs() {
         throw EDatabaseError(QStringLiteral("No table name given"));
     Connection().Open();
     FSQLite = Connection().IsSQLite();
+    FPostgres = Connection().IsPostgres() && PostgresHandle(Connection().GetDatabase()) != nullptr;
+    FSchemaName.clear();
     FColumns.clear();
     FKeyFields.clear();
     FRowIdField = -1;
@@ -203,6 +288,8 @@ void TSQLTable::InternalInitFieldDefs() {
     FKeyed = false;
     if (FSQLite)
         ReadSQLiteSchema();
+    else if (FPostgres)
+        ReadPostgresSchema();
     else
         ReadDriverSchema();
     DefineFields();
@@ -287,9 +374,101 @@ void TSQLTable::ReadDriverSchema() {
     FKeyed = !FKeyFields.empty();
 }
 
+void TSQLTable::ReadPostgresSchema() {
+    pg_conn* handle = PostgresConnection();
+    const QString schema = Connection().GetSchema();
+    const auto fail = [this](const EDatabaseError& error) {
+        return EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(FTableName, error.Message()));
+    };
+    try {
+        // The name is quoted on the server from the bound text, then resolved as the server resolves names.
+        const TPGResult table = PostgresExec(
+            handle,
+            QStringLiteral("SELECT c.oid, c.relkind, n.nspname FROM pg_catalog.pg_class c "
+                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.oid = to_regclass(CASE WHEN $1::text = '' THEN quote_ident($2::text) "
+                           "ELSE quote_ident($1::text) || '.' || quote_ident($2::text) END)"),
+            {TPGParam::Text(schema), TPGParam::Text(FTableName)});
+        if (table.RowCount() == 0 || table.IsNull(0, 0)) {
+            if (schema.isEmpty())
+                throw EDatabaseError(QStringLiteral("Table '%1' not found").arg(FTableName));
+            throw EDatabaseError(
+                QStringLiteral("Table '%1' not found in schema '%2'").arg(FTableName, schema));
+        }
+        const QString relation = table.Text(0, 0);
+        const QString kind = table.Text(0, 1);
+        FSchemaName = table.Text(0, 2);
+        const bool isTable = kind == QLatin1String("r") || kind == QLatin1String("p");
+        const TPGResult columns = PostgresExec(
+            handle,
+            QStringLiteral(
+                "SELECT a.attname, bt.typname, "
+                "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, "
+                "a.attnotnull OR t.typnotnull, a.atthasdef OR t.typdefault IS NOT NULL, a.attidentity, "
+                "a.attgenerated, coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', "
+                "false), "
+                "CASE WHEN a.attnum = ANY (i.indkey) THEN array_position(i.indkey::int2[], a.attnum) - "
+                "array_lower(i.indkey::int2[], 1) + 1 ELSE 0 END "
+                "FROM pg_catalog.pg_attribute a "
+                "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+                "JOIN pg_catalog.pg_type bt ON bt.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype "
+                "ELSE t.oid END "
+                "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                "LEFT JOIN pg_catalog.pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+                "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+            {TPGParam::Text(relation)});
+        std::vector<std::pair<int, int>> keys; // (position in the key, field)
+        for (int r = 0; r < columns.RowCount(); ++r) {
+            TColumnInfo column;
+            column.Name = columns.Text(r, 0);
+            column.DeclaredType = columns.Text(r, 1);
+            const TPostgresType type = PostgresType(column.DeclaredType, columns.Text(r, 2).toInt());
+            column.Type = type.Type;
+            column.Size = type.Size;
+            column.Precision = type.Precision;
+            column.Wire = type.Wire;
+            column.Cast = type.Cast ? QLatin1String(type.Cast) : QString();
+            column.NotNull = CatalogFlag(columns.Text(r, 3));
+            const QString identity = columns.Text(r, 5);
+            const bool generated = !columns.Text(r, 6).isEmpty();
+            column.AutoInc = !identity.isEmpty() || CatalogFlag(columns.Text(r, 7));
+            column.HasDefault = CatalogFlag(columns.Text(r, 4)) || column.AutoInc || generated;
+            // Columns the server always computes refuse values; so do views here.
+            column.ReadOnly = identity == QLatin1String("a") || generated;
+            const int keyPosition = columns.Text(r, 8).toInt();
+            column.PrimaryKey = keyPosition > 0;
+            if (column.PrimaryKey)
+                keys.emplace_back(keyPosition, r);
+            FColumns.push_back(column);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (const auto& key : keys)
+            FKeyFields.push_back(key.second);
+        FKeyed = isTable && !FKeyFields.empty();
+    } catch (const EPostgresError& error) {
+        throw fail(error);
+    }
+}
+
 void TSQLTable::DefineFields() {
     TFieldDefs& defs = GetFieldDefs();
     defs.Clear();
+    if (FPostgres) {
+        for (const TColumnInfo& column : FColumns) {
+            // A generated whole-number key is the record's identity: writes are keyed by it.
+            const bool identity = column.AutoInc && column.PrimaryKey;
+            const TFieldType type =
+                identity && column.Type == TFieldType::ftInteger ? TFieldType::ftAutoInc : column.Type;
+            TFieldDef& def = defs.Add(column.Name, type, column.Size, column.NotNull && !column.HasDefault);
+            def.SetPrecision(column.Precision);
+            def.SetReadOnly(column.ReadOnly || identity);
+            if (column.AutoInc)
+                def.SetAutoGenerateValue(TAutoRefreshFlag::arAutoInc);
+            else if (column.HasDefault)
+                def.SetAutoGenerateValue(TAutoRefreshFlag::arDefault);
+        }
+        return;
+    }
     const QSqlRecord record = FSQLite ? QSqlRecord() : Connection().GetDatabase().record(FTableName);
     for (std::size_t i = 0; i < FColumns.size(); ++i) {
         const TColumnInfo& column = FColumns[i];
@@ -318,7 +497,8 @@ QString TSQLTable::SelectList() const {
     if (!FRowIdName.isEmpty())
         names << FRowIdName;
     for (const TColumnInfo& column : FColumns)
-        names << Quote(column.Name);
+        names << (FPostgres && !column.Cast.isEmpty() ? Quote(column.Name) + column.Cast
+                                                      : Quote(column.Name));
     return names.join(QLatin1String(", "));
 }
 
@@ -365,7 +545,15 @@ Variant TSQLTable::GetRecordKey(int row) const {
 }
 
 void TSQLTable::InternalLoad() {
-    const QString table = Quote(FTableName);
+    const QString table = QualifiedName(FTableName);
+    if (FPostgres) {
+        QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + table;
+        // A server keeps no order: records come in key order.
+        if (!KeyColumns().isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + KeyColumns();
+        LoadPostgres(sql);
+        return;
+    }
     QSqlQuery count = Prepare(QStringLiteral("SELECT count(*) FROM ") + table);
     Execute(count, QStringLiteral("read"));
     const qsizetype expected = count.next() ? qsizetype(count.value(0).toLongLong()) : 0;
@@ -417,6 +605,21 @@ bool TSQLTable::LoadNative(const QString& sql) {
     }
 }
 
+void TSQLTable::LoadPostgres(const QString& select) {
+    TPostgresLoadTarget target;
+    target.CountStatement = QStringLiteral("SELECT count(*) FROM ") + QualifiedName(FTableName);
+    target.BatchRows = Connection().GetIntParam(QStringLiteral("FetchRows"), DefaultFetchRows, 1);
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        target.Columns.push_back(&GetColumn(i));
+        target.Types.push_back(FColumns[std::size_t(i)].Wire);
+    }
+    try {
+        LoadPostgresRows(PostgresConnection(), select, target);
+    } catch (const EPostgresError& error) {
+        throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(FTableName, error.Message()));
+    }
+}
+
 void TSQLTable::AppendCell(int field, const QVariant& value) {
     TQuorColumn& column = GetColumn(field);
     if (value.isNull()) {
@@ -462,10 +665,15 @@ void TSQLTable::AppendCell(int field, const QVariant& value) {
 Variant TSQLTable::FromDatabase(int field, const QVariant& value) const {
     if (value.isNull())
         return Variant::Null();
+    return FromValue(field, Variant::FromQVariant(value));
+}
+
+Variant TSQLTable::FromValue(int field, Variant v) const {
+    if (v.IsClear())
+        return Variant::Null();
     const TField* f = GetFields().GetField(field);
     const TStorageKind kind = StorageKindOf(f->GetDataType());
-    Variant v = Variant::FromQVariant(value);
-    if (f->IsDateTimeField() && (v.IsFloat() || v.IsOrdinal()))
+    if (FSQLite && f->IsDateTimeField() && (v.IsFloat() || v.IsOrdinal()))
         v = Variant::FromDateTime(v.ToDouble() - JulianDayOfDateTimeEpoch); // SQLite's own day numbers
     if (kind == TStorageKind::Bytes && v.IsString())
         v = Variant(v.ToString().toUtf8());
@@ -530,6 +738,10 @@ void TSQLTable::BindKey(QSqlQuery& query, int row) const {
 
 void TSQLTable::InternalInsert(int row, TRecordBuffer& buffer) {
     QUOR_ASSERT(FKeyed);
+    if (FPostgres) {
+        PostgresInsert(buffer);
+        return;
+    }
     QStringList names;
     QStringList marks;
     std::vector<int> fields;
@@ -591,6 +803,10 @@ void TSQLTable::ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId) {
 
 void TSQLTable::InternalUpdate(int row, TRecordBuffer& buffer) {
     QUOR_ASSERT(FKeyed);
+    if (FPostgres) {
+        PostgresUpdate(row, buffer);
+        return;
+    }
     QStringList assignments;
     std::vector<int> fields;
     for (int i = 0; i < GetFieldCount(); ++i) {
@@ -615,6 +831,10 @@ void TSQLTable::InternalUpdate(int row, TRecordBuffer& buffer) {
 
 void TSQLTable::InternalDelete(int row) {
     QUOR_ASSERT(FKeyed);
+    if (FPostgres) {
+        PostgresDelete(row);
+        return;
+    }
     QSqlQuery query =
         Prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(GetUpdateTableName()), KeyCondition()));
     BindKey(query, row);
@@ -624,6 +844,175 @@ void TSQLTable::InternalDelete(int row) {
                                  .arg(GetUpdateTableName()));
     if (!FRowIdName.isEmpty())
         FRowIds.erase(FRowIds.begin() + row);
+}
+
+// --- PostgreSQL --------------------------------------------------------------------------------------------
+
+TPGParam TSQLTable::ToPostgres(int field, const Variant& value) const {
+    const TField* f = GetFields().GetField(field);
+    const TStorageKind kind = StorageKindOf(f->GetDataType());
+    if (value.IsClear())
+        return TPGParam::Null();
+    if (!FitsStorageKind(kind, value))
+        return TPGParam::Text(value.ToString()); // the server converts it or refuses it
+    switch (kind) {
+    case TStorageKind::Integer:
+        return TPGParam::Text(QString::number(value.ToInt64()));
+    case TStorageKind::Float: {
+        const double number = value.ToDouble();
+        if (std::isnan(number))
+            return TPGParam::Text(QStringLiteral("NaN"));
+        if (std::isinf(number))
+            return TPGParam::Text(number > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+        return TPGParam::Text(QString::number(number, 'g', std::numeric_limits<double>::max_digits10));
+    }
+    case TStorageKind::Currency:
+        return TPGParam::Text(value.ToCurrency().ToString());
+    case TStorageKind::DateTime:
+        return TPGParam::Text(DateTimeText(f->GetDataType(), value.ToDateTime()));
+    case TStorageKind::Boolean:
+        return TPGParam::Text(value.ToBoolean() ? QStringLiteral("t") : QStringLiteral("f"));
+    case TStorageKind::Text: {
+        const QString text = value.ToString();
+        if (text.contains(QChar(0)))
+            throw EDatabaseError(
+                QStringLiteral("Field '%1': PostgreSQL cannot store a text with the NUL character (U+0000)")
+                    .arg(f->GetFieldName()));
+        return TPGParam::Text(text);
+    }
+    case TStorageKind::Bytes:
+        return TPGParam::Bytes(value.ToBytes());
+    case TStorageKind::Any:
+        break;
+    }
+    return TPGParam::Text(value.ToString());
+}
+
+void TSQLTable::AddPostgresKey(std::vector<TPGParam>& params, int row) const {
+    for (int field : FKeyFields)
+        params.push_back(ToPostgres(field, GetColumn(field).Get(row)));
+}
+
+QString TSQLTable::PostgresKeyCondition(int first) const {
+    QStringList parts;
+    for (int field : FKeyFields)
+        parts << QStringLiteral("%1 = $%2").arg(Quote(FColumns[std::size_t(field)].Name)).arg(first++);
+    return parts.join(QLatin1String(" AND "));
+}
+
+TPGResult TSQLTable::ExecPostgres(const QString& sql, const std::vector<TPGParam>& params,
+                                  const QString& action) {
+    try {
+        return PostgresExec(PostgresConnection(), sql, params, true);
+    } catch (const EPostgresError& error) {
+        QString reason = error.Message();
+        if (error.IsLockOrConflict())
+            reason = QStringLiteral("another user is changing this record; try again later (%1)").arg(reason);
+        else if (error.IsTimeout())
+            reason = QStringLiteral("the server did not finish in time (%1)").arg(reason);
+        throw EDatabaseError(
+            QStringLiteral("Cannot %1 table '%2': %3").arg(action, GetUpdateTableName(), reason));
+    }
+}
+
+// The row as the server stored it: generated keys, defaults, and what other users changed in it.
+void TSQLTable::ReadReturnedRow(const TPGResult& result, TRecordBuffer& buffer) const {
+    if (result.RowCount() == 0)
+        return;
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        if (result.IsNull(0, i)) {
+            buffer.Values[std::size_t(i)] = Variant::Null();
+            continue;
+        }
+        const Variant value =
+            PostgresValue(FColumns[std::size_t(i)].Wire, result.Data(0, i), result.Length(0, i));
+        buffer.Values[std::size_t(i)] = FromValue(i, value);
+    }
+}
+
+void TSQLTable::PostgresInsert(TRecordBuffer& buffer) {
+    QStringList names;
+    QStringList marks;
+    std::vector<TPGParam> params;
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        if (!buffer.Assigned[std::size_t(i)])
+            continue; // the server supplies its default (or Null)
+        names << Quote(FColumns[std::size_t(i)].Name);
+        params.push_back(ToPostgres(i, buffer.Values[std::size_t(i)]));
+        marks << QStringLiteral("$%1").arg(params.size());
+    }
+    const QString table = QualifiedName(GetUpdateTableName());
+    const QString values = params.empty()
+                               ? QStringLiteral("DEFAULT VALUES")
+                               : QStringLiteral("(%1) VALUES (%2)")
+                                     .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    const TPGResult result =
+        ExecPostgres(QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, SelectList()),
+                     params, QStringLiteral("insert into"));
+    ReadReturnedRow(result, buffer);
+}
+
+void TSQLTable::PostgresUpdate(int row, TRecordBuffer& buffer) {
+    QStringList assignments;
+    std::vector<TPGParam> params;
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        if (!buffer.Assigned[std::size_t(i)])
+            continue; // untouched values are not rewritten: another user's change to them stays
+        params.push_back(ToPostgres(i, buffer.Values[std::size_t(i)]));
+        assignments
+            << QStringLiteral("%1 = $%2").arg(Quote(FColumns[std::size_t(i)].Name)).arg(params.size());
+    }
+    if (params.empty())
+        return;
+    const QString condition = PostgresKeyCondition(int(params.size()) + 1);
+    AddPostgresKey(params, row);
+    const TPGResult result =
+        ExecPostgres(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                         .arg(QualifiedName(GetUpdateTableName()), assignments.join(QLatin1String(", ")),
+                              condition, SelectList()),
+                     params, QStringLiteral("update"));
+    if (result.RowCount() == 0)
+        throw EDatabaseError(
+            QStringLiteral("Cannot update table '%1': the record no longer exists (another "
+                           "user deleted it or changed its key); refresh to see the table as "
+                           "it is now")
+                .arg(GetUpdateTableName()));
+    ReadReturnedRow(result, buffer);
+}
+
+void TSQLTable::PostgresDelete(int row) {
+    std::vector<TPGParam> params;
+    AddPostgresKey(params, row);
+    const TPGResult result =
+        ExecPostgres(QStringLiteral("DELETE FROM %1 WHERE %2")
+                         .arg(QualifiedName(GetUpdateTableName()), PostgresKeyCondition(1)),
+                     params, QStringLiteral("delete from"));
+    if (result.AffectedRows() == 0)
+        throw EDatabaseError(QStringLiteral("Cannot delete from table '%1': the record no longer exists "
+                                            "(another user deleted it or changed its key)")
+                                 .arg(GetUpdateTableName()));
+}
+
+// --- Refreshing --------------------------------------------------------------------------------------------
+
+void TSQLTable::Refresh() {
+    CheckBrowseMode();
+    const int row = GetCurrentRow();
+    const Variant key = row >= 0 && FKeyed ? GetRecordKey(row) : Variant();
+    Close();
+    Open();
+    if (GetRecordCount() == 0 || row < 0)
+        return;
+    int target = std::min(row, GetRecordCount() - 1);
+    if (!key.IsEmpty()) {
+        for (int r = 0; r < GetRecordCount(); ++r) {
+            if (GetRecordKey(r) == key) {
+                target = r;
+                break;
+            }
+        }
+    }
+    SetRecNo(target + 1);
 }
 
 } // namespace Quor

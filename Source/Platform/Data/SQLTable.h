@@ -4,8 +4,15 @@
 // identifiers are all quoted by us. Writes are keyed by rowid on SQLite (by primary key elsewhere); generated
 // values (auto-increment keys, column defaults) are read back after an insert. Memory changes only once the
 // database has accepted the write.
+// On PostgreSQL the schema comes from the server's catalog (names are case-sensitive; the table is looked up
+// in the connection's Schema, else through the search path), rows are read in key order from a cursor in
+// batches, and writes go through libpq with real parameters: inserts and updates read the stored row back
+// with RETURNING, so generated keys, defaults and other users' changes to the record show at once. A write
+// to a record that another user deleted, or whose key changed, fails with a clear message and changes
+// nothing; so does a write that meets another session's lock for longer than the lock timeout.
 
 #include "Platform/Data/DataSet.h"
+#include "Platform/Data/PostgresClient.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -34,6 +41,9 @@ public:
     Variant GetRecordKey(int row) const override;
     // SQLite keeps any value in any column; other databases convert or refuse.
     bool KeepsValuesOfAnyKind() const override { return FSQLite; }
+    // Reads the table again (others' inserts, edits and deletes show), first posting a modified record
+    // being edited; the cursor returns to the record it was on, or to the same position when it is gone.
+    void Refresh();
 
 protected:
     void InternalInitFieldDefs() override;
@@ -50,12 +60,23 @@ private:
         bool PrimaryKey = false;
         bool NotNull = false;
         bool HasDefault = false;
+        // PostgreSQL: the field as the catalog describes it, and how its values travel.
+        TFieldType Type = TFieldType::ftUnknown;
+        int Size = 0;
+        int Precision = 0;
+        bool AutoInc = false;
+        bool ReadOnly = false;
+        TPGWireType Wire = TPGWireType::Text;
+        QString Cast;
     };
 
     void ReadSQLiteSchema();
     void ReadDriverSchema();
+    void ReadPostgresSchema();
     void DefineFields();
     QString Quote(const QString& name) const;
+    // The table named in SQL: schema-qualified on PostgreSQL.
+    QString QualifiedName(const QString& table) const;
     QString SelectList() const;
     QString KeyCondition() const;
     // The key's quoted column names, for ORDER BY; empty without a key.
@@ -70,13 +91,28 @@ private:
     void AppendCell(int field, const QVariant& value);
     QVariant ToDatabase(int field, const Variant& value) const;
     Variant FromDatabase(int field, const QVariant& value) const;
+    Variant FromValue(int field, Variant value) const;
     TSQLConnection& Connection() const;
+
+    pg_conn* PostgresConnection() const;
+    void LoadPostgres(const QString& select);
+    void PostgresInsert(TRecordBuffer& buffer);
+    void PostgresUpdate(int row, TRecordBuffer& buffer);
+    void PostgresDelete(int row);
+    TPGParam ToPostgres(int field, const Variant& value) const;
+    void AddPostgresKey(std::vector<TPGParam>& params, int row) const;
+    // The WHERE condition on the key, its parameters numbered from `first`.
+    QString PostgresKeyCondition(int first) const;
+    TPGResult ExecPostgres(const QString& sql, const std::vector<TPGParam>& params, const QString& action);
+    void ReadReturnedRow(const TPGResult& result, TRecordBuffer& buffer) const;
 
     TSQLConnection* FConnection = nullptr; // not owned
     QString FTableName;
     QString FUpdateTableName;
     std::vector<TColumnInfo> FColumns;
     bool FSQLite = false;
+    bool FPostgres = false;
+    QString FSchemaName; // PostgreSQL: the schema the table was found in
     bool FKeyed = false;
     // SQLite: the column that is the rowid (INTEGER PRIMARY KEY), or -1 when the rowid is kept aside in
     // FRowIds under the name FRowIdName.
