@@ -2,6 +2,9 @@
 // same file in the same run. Each benchmark reports, besides its time, the peak growth of the process's
 // resident memory while the table was opened and held (PeakMB) -- measured in-process: freed heap is
 // returned and the kernel's peak counter restarted before each iteration.
+// The _PG pair does the same on a 1M-row table of the same columns on a PostgreSQL server. The program
+// starts its own throwaway server (scripts/pg-server.sh) unless QUOR_PG_* already name one, and fills the
+// table there, outside any timing, on first use.
 
 #include "BenchTable.h"
 #include "Platform/Data/SQLConnection.h"
@@ -10,10 +13,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace Quor;
 
@@ -90,8 +100,149 @@ void BM_OpenTable_QSqlTableModel(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTable_QSqlTableModel)->Unit(benchmark::kMillisecond);
 
+// --- PostgreSQL --------------------------------------------------------------------------------------------
+
+QString Env(const char* name) {
+    return qEnvironmentVariable(name);
+}
+
+QStringList PostgresParams() {
+    return {"DriverID=PG",
+            "Server=" + Env("QUOR_PG_HOST"),
+            "Port=" + Env("QUOR_PG_PORT"),
+            "Database=" + Env("QUOR_PG_DATABASE"),
+            "User_Name=" + Env("QUOR_PG_USER"),
+            "Password=" + Env("QUOR_PG_PASSWORD")};
+}
+
+QSqlDatabase OpenPeer(const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(Env("QUOR_PG_HOST"));
+    db.setPort(Env("QUOR_PG_PORT").toInt());
+    db.setDatabaseName(Env("QUOR_PG_DATABASE"));
+    db.setUserName(Env("QUOR_PG_USER"));
+    db.setPassword(Env("QUOR_PG_PASSWORD"));
+    if (!db.open()) {
+        std::fprintf(stderr, "bench: cannot reach the server: %s\n", qPrintable(db.lastError().text()));
+        std::exit(1);
+    }
+    return db;
+}
+
+// The table on the server, made once: the columns of the SQLite table, values spread by fixed formulas.
+bool EnsurePostgresTable() {
+    static const bool made = [] {
+        const QString name = QStringLiteral("bench-pg-fill");
+        bool ok = true;
+        {
+            QSqlDatabase db = OpenPeer(name);
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT count(*) FROM data"));
+            if (!query.next() || query.value(0).toInt() != Bench::BenchRowCount) {
+                std::fprintf(stderr, "bench: filling the PostgreSQL table (first run only)\n");
+                const char* const steps[] = {
+                    "DROP TABLE IF EXISTS data",
+                    "CREATE TABLE data (id serial PRIMARY KEY, name varchar(40), category varchar(20), "
+                    "quantity integer, price double precision, amount numeric(12,2), born date, active "
+                    "boolean)",
+                    "INSERT INTO data (name, category, quantity, price, amount, born, active) "
+                    "SELECT 'Name ' || (100000 + g * 7919 % 900000) || ' ' || g % 97, "
+                    "'Category ' || lpad((g * 31 % 1000)::text, 4, '0'), (g * 13 % 10000)::int, "
+                    "(g * 104729 % 1000000) / 100.0, (g * 7561 % 10000000) / 100.0, "
+                    "DATE '1950-01-01' + (g * 17 % 20000)::int, g % 2 = 0 FROM generate_series(1::bigint, "
+                    "1000000) g",
+                    "VACUUM ANALYZE data"};
+                for (const char* step : steps) {
+                    if (!query.exec(QString::fromLatin1(step))) {
+                        std::fprintf(stderr, "bench: %s\n", qPrintable(query.lastError().text()));
+                        ok = false;
+                        break;
+                    }
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }();
+    return made;
+}
+
+void BM_OpenTable_Quor_PG(benchmark::State& state) {
+    if (!EnsurePostgresTable()) {
+        state.SkipWithError("no table on the server");
+        return;
+    }
+    TPeakMemory memory;
+    double dataBytes = 0;
+    for (auto _ : state) {
+        memory.Start(state);
+        TSQLConnection connection;
+        connection.SetParams(PostgresParams());
+        TSQLTable table;
+        table.SetConnection(&connection);
+        table.SetTableName("data");
+        table.Open();
+        if (table.GetRecordCount() != Bench::BenchRowCount)
+            state.SkipWithError("wrong row count");
+        memory.Stop(state);
+        dataBytes = double(table.MemoryBytes());
+    }
+    memory.Report(state);
+    state.counters["DataMB"] = dataBytes / MiB;
+}
+BENCHMARK(BM_OpenTable_Quor_PG)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTable_QSqlTableModel_PG(benchmark::State& state) {
+    if (!EnsurePostgresTable()) {
+        state.SkipWithError("no table on the server");
+        return;
+    }
+    TPeakMemory memory;
+    const QString name = QStringLiteral("bench-pg-peer");
+    for (auto _ : state) {
+        memory.Start(state);
+        {
+            QSqlDatabase db = OpenPeer(name);
+            auto model = std::make_unique<QSqlTableModel>(nullptr, db);
+            model->setTable(QStringLiteral("data"));
+            model->select();
+            while (model->canFetchMore())
+                model->fetchMore();
+            if (model->rowCount() != Bench::BenchRowCount)
+                state.SkipWithError("wrong row count");
+            memory.Stop(state);
+            model.reset();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    memory.Report(state);
+}
+BENCHMARK(BM_OpenTable_QSqlTableModel_PG)->Unit(benchmark::kMillisecond);
+
+// Without a server named in the environment, runs this program again beside a throwaway one.
+void RunBesideAServer(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QUOR_PG_PORT"))
+        return;
+    std::vector<char*> args;
+    std::string script = QUOR_PG_SERVER_SCRIPT;
+    std::string run = "run";
+    std::string separator = "--";
+    args.push_back(script.data());
+    args.push_back(run.data());
+    args.push_back(separator.data());
+    for (int i = 0; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execv(script.c_str(), args.data());
+    std::perror("bench: cannot start the PostgreSQL server script");
+    std::exit(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    RunBesideAServer(argc, argv);
     return Quor::Bench::RunBenchmarks(argc, argv);
 }
