@@ -422,6 +422,36 @@ TEST_F(PostgresTest, LoadsInBatchesAndLeavesNoCursorOrTransaction) {
     EXPECT_EQ(table.GetRecordCount(), 2503);
 }
 
+TEST_F(PostgresTest, AFailureHalfWayThroughTheLoadLeavesTheConnectionUsable) {
+    // Row 1500 of the view fails only when it is made, many batches into the load.
+    ASSERT_TRUE(Database->Exec("CREATE VIEW fragile AS SELECT g AS id, 1000 / (g - 1500) AS x "
+                               "FROM generate_series(1, 2000) g"));
+    TSQLConnection connection;
+    connection.SetParams(Database->Params({"FetchRows=100"}));
+    TSQLTable table;
+    table.SetConnection(&connection);
+    table.SetTableName("fragile");
+    try {
+        table.Open();
+        ADD_FAILURE() << "the failing row was not reported";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("Cannot read table 'fragile': division by zero")) << e.what();
+    }
+    EXPECT_FALSE(table.IsActive());
+    EXPECT_EQ(table.GetFieldCount(), 0);
+    TSQLTable data;
+    data.SetConnection(&connection);
+    data.SetTableName("data");
+    data.Open();
+    EXPECT_EQ(data.GetRecordCount(), 3);
+    data.Edit();
+    data.FieldByName("qty")->SetValue(4);
+    data.Post();
+    EXPECT_EQ(Database->Value("SELECT qty FROM data WHERE id = 1").toInt(), 4)
+        << "committed, not in a left-over "
+           "transaction";
+}
+
 TEST_F(PostgresTest, ALoadThatMeetsALockFailsClearlyInsteadOfWaiting) {
     TOtherSession other(*Database, "lock-holder");
     ASSERT_TRUE(other.Exec("BEGIN"));

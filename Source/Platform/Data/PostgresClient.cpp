@@ -81,6 +81,17 @@ Variant InfiniteValue(TPGWireType type, const char* data) {
     return Variant(past ? QStringLiteral("-infinity") : QStringLiteral("infinity"));
 }
 
+TDateTime DateTimeValue(TPGWireType type, const char* data) {
+    switch (type) {
+    case TPGWireType::Date:
+        return Combine(ReadBig<qint32>(data) + ServerEpochDay, 0);
+    case TPGWireType::Time:
+        return double(ReadBig<qint64>(data) / MicrosecondsPerMillisecond) / double(MillisecondsPerDay);
+    default:
+        return FromMicroseconds(ReadBig<qint64>(data));
+    }
+}
+
 // UTF-8 into the column without a QString per cell when the text is ASCII, as most are.
 void AppendUtf8(TQuorColumn& column, const char* data, int length, std::vector<char16_t>& buffer) {
     bool ascii = true;
@@ -154,7 +165,7 @@ bool AppendFast(TQuorColumn& column, TPGWireType type, const char* data, int len
     case TPGWireType::Timestamp:
         if (kind != TStorageKind::DateTime || IsInfinite(type, data))
             return false;
-        column.AppendFloat(PostgresValue(type, data, length).ToDouble());
+        column.AppendFloat(DateTimeValue(type, data));
         return true;
     }
     return false;
@@ -195,6 +206,69 @@ private:
     pg_conn* FConnection;
     bool FOwn;
     bool FDone = false;
+};
+
+[[noreturn]] void RaiseConnectionError(pg_conn* connection) {
+    throw EPostgresError(QString::fromUtf8(PQerrorMessage(connection)).trimmed(), QString());
+}
+
+// Batches are asked for one ahead in libpq's pipeline mode, so that the server makes the next batch while
+// this one is stored. Leaving it (also on a failure) settles what is still under way.
+class TFetchPipeline {
+public:
+    TFetchPipeline(pg_conn* connection, const QString& fetch)
+        : FConnection(connection)
+        , FFetch(fetch.toUtf8()) {
+        if (!PQenterPipelineMode(FConnection))
+            RaiseConnectionError(FConnection);
+    }
+    ~TFetchPipeline() {
+        if (PQpipelineStatus(FConnection) == PQ_PIPELINE_OFF)
+            return;
+        if (PQpipelineSync(FConnection)) {
+            // Everything up to the sync point; results of requests that were still under way are dropped.
+            for (;;) {
+                PGresult* result = PQgetResult(FConnection);
+                if (!result) {
+                    if (PQstatus(FConnection) != CONNECTION_OK)
+                        break;
+                    continue;
+                }
+                const bool synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+                PQclear(result);
+                if (synced)
+                    break;
+            }
+        }
+        PQexitPipelineMode(FConnection);
+    }
+    TFetchPipeline(const TFetchPipeline&) = delete;
+    TFetchPipeline& operator=(const TFetchPipeline&) = delete;
+
+    void Send() {
+        if (!PQsendQueryParams(FConnection, FFetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1) ||
+            !PQsendFlushRequest(FConnection) || PQflush(FConnection) != 0)
+            RaiseConnectionError(FConnection);
+    }
+    // The result of the oldest request sent.
+    pg_result* Receive() {
+        PGresult* result = PQgetResult(FConnection);
+        if (!result)
+            RaiseConnectionError(FConnection);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const QString message = ResultError(result, FConnection);
+            const QString state = ResultState(result);
+            PQclear(result);
+            throw EPostgresError(message, state);
+        }
+        PGresult* end = PQgetResult(FConnection); // each request's results end with a null
+        PQclear(end);
+        return result;
+    }
+
+private:
+    pg_conn* FConnection;
+    QByteArray FFetch;
 };
 
 } // namespace
@@ -308,21 +382,33 @@ Variant PostgresValue(TPGWireType type, const char* data, int length) {
     case TPGWireType::Bytea:
         return Variant(QByteArray(data, length));
     case TPGWireType::Date:
-        if (IsInfinite(type, data))
-            return InfiniteValue(type, data);
-        return Variant::FromDateTime(Combine(ReadBig<qint32>(data) + ServerEpochDay, 0));
     case TPGWireType::Time:
-        return Variant::FromDateTime(double(ReadBig<qint64>(data) / MicrosecondsPerMillisecond) /
-                                     double(MillisecondsPerDay));
     case TPGWireType::Timestamp:
         if (IsInfinite(type, data))
             return InfiniteValue(type, data);
-        return Variant::FromDateTime(FromMicroseconds(ReadBig<qint64>(data)));
+        return Variant::FromDateTime(DateTimeValue(type, data));
     }
     return Variant::Null();
 }
 
 // --- Loading -----------------------------------------------------------------------------------------------
+
+namespace {
+void AppendBatchColumn(const TPGResult& batch, int c, TQuorColumn& column, TPGWireType type,
+                       std::vector<char16_t>& buffer) {
+    const int rows = batch.RowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (batch.IsNull(r, c)) {
+            column.AppendNull();
+            continue;
+        }
+        const char* data = batch.Data(r, c);
+        const int length = batch.Length(r, c);
+        if (!AppendFast(column, type, data, length, buffer))
+            AppendGeneral(column, type, data, length);
+    }
+}
+} // namespace
 
 void LoadPostgresRows(pg_conn* connection, const QString& select, const TPostgresLoadTarget& target) {
     static std::atomic<int> cursors{0};
@@ -336,32 +422,26 @@ void LoadPostgresRows(pg_conn* connection, const QString& select, const TPostgre
             column->Reserve(rows);
     }
     PostgresExec(connection, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(cursor, select));
-    const QString fetch = QStringLiteral("FETCH %1 FROM %2").arg(target.BatchRows).arg(cursor);
     std::vector<char16_t> buffer;
-    for (;;) {
-        const TPGResult batch = PostgresExec(connection, fetch, {}, true);
-        const int rows = batch.RowCount();
-        if (batch.ColumnCount() != columns)
-            throw EPostgresError(QStringLiteral("The server sent %1 columns instead of %2")
-                                     .arg(batch.ColumnCount())
-                                     .arg(columns),
-                                 QString());
-        for (int c = 0; c < columns; ++c) {
-            TQuorColumn& column = *target.Columns[std::size_t(c)];
-            const TPGWireType type = target.Types[std::size_t(c)];
-            for (int r = 0; r < rows; ++r) {
-                if (batch.IsNull(r, c)) {
-                    column.AppendNull();
-                    continue;
-                }
-                const char* data = batch.Data(r, c);
-                const int length = batch.Length(r, c);
-                if (!AppendFast(column, type, data, length, buffer))
-                    AppendGeneral(column, type, data, length);
-            }
+    {
+        TFetchPipeline pipeline(connection,
+                                QStringLiteral("FETCH %1 FROM %2").arg(target.BatchRows).arg(cursor));
+        pipeline.Send();
+        for (;;) {
+            pipeline.Send();
+            const TPGResult batch(pipeline.Receive());
+            const int rows = batch.RowCount();
+            if (batch.ColumnCount() != columns)
+                throw EPostgresError(QStringLiteral("The server sent %1 columns instead of %2")
+                                         .arg(batch.ColumnCount())
+                                         .arg(columns),
+                                     QString());
+            for (int c = 0; c < columns; ++c)
+                AppendBatchColumn(batch, c, *target.Columns[std::size_t(c)], target.Types[std::size_t(c)],
+                                  buffer);
+            if (rows < target.BatchRows)
+                break;
         }
-        if (rows < target.BatchRows)
-            break;
     }
     PostgresExec(connection, QStringLiteral("CLOSE %1").arg(cursor));
     transaction.Commit();
