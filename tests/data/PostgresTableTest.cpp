@@ -327,13 +327,14 @@ TEST_F(PostgresTest, TablesWithoutAKeyAndViewsAreReadOnly) {
 
 TEST_F(PostgresTest, OtherTypesReadAsTextAndWideNumbersAsFloats) {
     ASSERT_TRUE(Database->Exec("CREATE DOMAIN positive AS integer CHECK (VALUE > 0)"));
-    ASSERT_TRUE(Database->Exec(
-        "CREATE TABLE misc (id int PRIMARY KEY, u uuid, j jsonb, span interval, list int[], "
-        "exact numeric(30,10), free numeric, tz timetz, p positive, far timestamp, c varchar)"));
+    ASSERT_TRUE(
+        Database->Exec("CREATE TABLE misc (id int PRIMARY KEY, u uuid, j jsonb, span interval, list int[], "
+                       "exact numeric(30,10), free numeric, tz timetz, p positive, far timestamp, c varchar, "
+                       "n4 numeric(18,4), n0 numeric(5,0), odd numeric(6,2))"));
     ASSERT_TRUE(Database->Exec(
         "INSERT INTO misc VALUES (1, 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"k\": [1, 2]}', "
         "'1 day 02:00:00', '{1,2,3}', 12345678901234567890.0123456789, 0.5, '10:20:30+02', 5, 'infinity', "
-        "'v')"));
+        "'v', -99999999999999.9999, 12345, 'NaN')"));
     TSQLTable& misc = OpenTable(Ours, "misc");
     struct Case {
         const char* Field;
@@ -351,6 +352,9 @@ TEST_F(PostgresTest, OtherTypesReadAsTextAndWideNumbersAsFloats) {
         {"p", TFieldType::ftInteger, Variant(5)},
         {"far", TFieldType::ftDateTime, Variant("infinity")}, // no date-time stands for it: kept as given
         {"c", TFieldType::ftWideMemo, Variant("v")},
+        {"n4", TFieldType::ftBCD, Variant(TCurrency::FromScaled(-999999999999999999))},
+        {"n0", TFieldType::ftBCD, Variant(TCurrency::FromScaled(123450000))},
+        {"odd", TFieldType::ftBCD, Variant("NaN")}, // not a number: kept as the server names it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(misc.FieldByName(c.Field)->GetDataType(), c.Type) << c.Field;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -22,6 +23,13 @@ constexpr qint64 ServerEpochDay = 36526;
 constexpr qint64 MicrosecondsPerMillisecond = 1000;
 constexpr qint64 MillisecondsPerDay = 24LL * 3600 * 1000;
 constexpr qint64 MicrosecondsPerDay = MillisecondsPerDay * MicrosecondsPerMillisecond;
+// Binary numerics: digits in base 10000 (four decimal digits each, so one digit is the currency's scale).
+constexpr qint64 NumericBase = 10000;
+constexpr quint16 NumericPositive = 0x0000;
+constexpr quint16 NumericNegative = 0x4000;
+constexpr quint16 NumericNaN = 0xC000;
+constexpr quint16 NumericInfinity = 0xD000;
+constexpr int NumericHeaderBytes = 8;
 // Bytea parameters are sent in binary form, which needs their type.
 constexpr Oid ByteaOid = 17;
 
@@ -92,6 +100,17 @@ TDateTime DateTimeValue(TPGWireType type, const char* data) {
     }
 }
 
+// The numeric's digits in base 10000 with their weight, as a double (for numbers beyond the currency).
+double NumericToDouble(const char* data) {
+    const int count = ReadBig<qint16>(data);
+    const int weight = ReadBig<qint16>(data + 2);
+    const quint16 sign = ReadBig<quint16>(data + 4);
+    double value = 0;
+    for (int i = 0; i < count; ++i)
+        value += ReadBig<qint16>(data + 8 + 2 * i) * std::pow(double(NumericBase), weight - i);
+    return sign == NumericNegative ? -value : value;
+}
+
 // UTF-8 into the column without a QString per cell when the text is ASCII, as most are.
 void AppendUtf8(TQuorColumn& column, const char* data, int length, std::vector<char16_t>& buffer) {
     bool ascii = true;
@@ -143,6 +162,13 @@ bool AppendFast(TQuorColumn& column, TPGWireType type, const char* data, int len
             return false;
         column.AppendInteger(data[0] != 0 ? 1 : 0);
         return true;
+    case TPGWireType::Numeric: {
+        qint64 scaled = 0;
+        if (kind != TStorageKind::Currency || !PostgresNumericToCurrency(data, length, scaled))
+            return false;
+        column.AppendInteger(scaled);
+        return true;
+    }
     case TPGWireType::Text:
         if (kind == TStorageKind::Currency) {
             qint64 scaled = 0;
@@ -283,6 +309,39 @@ bool EPostgresError::IsTimeout() const {
     return FSqlState == QLatin1String("57014"); // query_canceled: the statement timeout
 }
 
+bool PostgresNumericToCurrency(const char* data, int length, qint64& scaled) {
+    if (length < NumericHeaderBytes)
+        return false;
+    const int count = ReadBig<qint16>(data);
+    const int weight = ReadBig<qint16>(data + 2);
+    const quint16 sign = ReadBig<quint16>(data + 4);
+    if ((sign != NumericPositive && sign != NumericNegative) || length < NumericHeaderBytes + 2 * count)
+        return false;
+    // value x 10^4 = sum of digit[i] x 10000^(weight - i + 1)
+    constexpr qint64 Limit = std::numeric_limits<qint64>::max() / NumericBase;
+    qint64 total = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint64 digit = ReadBig<qint16>(data + NumericHeaderBytes + 2 * i);
+        const int power = weight - i + 1;
+        if (power < 0) {
+            if (digit != 0)
+                return false; // a fifth decimal or more
+            continue;
+        }
+        qint64 term = digit;
+        for (int p = 0; p < power; ++p) {
+            if (term > Limit)
+                return false;
+            term *= NumericBase;
+        }
+        if (total > std::numeric_limits<qint64>::max() - term)
+            return false;
+        total += term;
+    }
+    scaled = sign == NumericNegative ? -total : total;
+    return true;
+}
+
 pg_conn* PostgresHandle(const QSqlDatabase& db) {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -377,6 +436,17 @@ Variant PostgresValue(TPGWireType type, const char* data, int length) {
         return Variant(std::bit_cast<double>(ReadBig<quint64>(data)));
     case TPGWireType::Bool:
         return Variant(data[0] != 0);
+    case TPGWireType::Numeric: {
+        qint64 scaled = 0;
+        if (PostgresNumericToCurrency(data, length, scaled))
+            return Variant(TCurrency::FromScaled(scaled));
+        const quint16 sign = length >= NumericHeaderBytes ? ReadBig<quint16>(data + 4) : 0;
+        if (sign != NumericPositive && sign != NumericNegative) // NaN and the infinities: kept as named
+            return Variant(sign == NumericNaN        ? QStringLiteral("NaN")
+                           : sign == NumericInfinity ? QStringLiteral("Infinity")
+                                                     : QStringLiteral("-Infinity"));
+        return Variant(NumericToDouble(data));
+    }
     case TPGWireType::Text:
         return Variant(QString::fromUtf8(data, length));
     case TPGWireType::Bytea:

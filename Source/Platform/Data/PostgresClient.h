@@ -21,8 +21,25 @@ struct pg_result;
 namespace Quor {
 
 // How a column's values arrive in a binary result. The select list casts the server types that have no
-// decoder here to one that has (money and numeric to text, timestamptz to timestamp, the rest to text).
-enum class TPGWireType { Int2, Int4, Int8, Float4, Float8, Bool, Text, Bytea, Date, Time, Timestamp };
+// decoder here to one that has (money to numeric, timestamptz to timestamp, the rest to text).
+enum class TPGWireType {
+    Int2,
+    Int4,
+    Int8,
+    Float4,
+    Float8,
+    Bool,
+    Numeric,
+    Text,
+    Bytea,
+    Date,
+    Time,
+    Timestamp
+};
+
+// A binary numeric as currency (value x 10^4); false when it has more than four decimals, does not fit,
+// or is not a number.
+bool PostgresNumericToCurrency(const char* data, int length, qint64& scaled);
 
 // The libpq connection of an open connection of Qt's PostgreSQL driver; nullptr for anything else.
 pg_conn* PostgresHandle(const QSqlDatabase& db);

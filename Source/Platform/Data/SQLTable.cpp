@@ -173,13 +173,13 @@ TPostgresType PostgresType(const QString& name, int modifier) {
     if (is("bool"))
         return {TFieldType::ftBoolean, 0, 0, TPGWireType::Bool, nullptr};
     if (is("money"))
-        return {TFieldType::ftCurrency, 0, 0, TPGWireType::Text, "::numeric::text"};
+        return {TFieldType::ftCurrency, 0, 0, TPGWireType::Numeric, "::numeric"};
     if (is("numeric")) {
         const int precision = (length >> 16) & 0xffff;
         const int scale = length & 0xffff;
         if (modifier >= TypeModifierHeader && scale <= CurrencyDecimals &&
             precision - scale <= CurrencyWholeDigits)
-            return {TFieldType::ftBCD, scale, precision, TPGWireType::Text, "::text"};
+            return {TFieldType::ftBCD, scale, precision, TPGWireType::Numeric, nullptr};
         return {TFieldType::ftFloat, 0, 0, TPGWireType::Float8, "::float8"}; // beyond the exact storage
     }
     if (is("varchar") || is("bpchar"))
