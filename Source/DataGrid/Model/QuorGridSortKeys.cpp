@@ -214,6 +214,11 @@ public:
         }
         return la < lb ? -1 : (la > lb ? 1 : 0);
     }
+    // The text as stored, not folded.
+    std::u16string_view Source(std::uint32_t i) const {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(FTexts[i].utf16()),
+                                   std::size_t(FTexts[i].size()));
+    }
     void Folded(std::uint32_t i, std::u16string& out) const {
         const std::size_t length = Length(i);
         out.resize(length);
@@ -281,16 +286,25 @@ bool HasFewDistinct(const TFoldedTexts& texts, const std::vector<std::uint32_t>&
 
 std::vector<std::int64_t> RankDistinctTexts(const TFoldedTexts& texts,
                                             const std::vector<std::uint32_t>& present, std::size_t count) {
+    // Texts as stored map to their folded text once; most values repeat a stored text exactly.
+    std::unordered_map<std::u16string_view, std::uint32_t> bySource;
     std::unordered_map<std::u16string, std::uint32_t> ids;
     std::vector<const std::u16string*> distinct;
     std::vector<std::uint32_t> idOf(present.size());
     std::u16string folded;
     for (std::size_t i = 0; i < present.size(); ++i) {
+        const std::u16string_view source = texts.Source(present[i]);
+        const auto known = bySource.find(source);
+        if (known != bySource.end()) {
+            idOf[i] = known->second;
+            continue;
+        }
         texts.Folded(present[i], folded);
         const auto [it, added] = ids.emplace(folded, std::uint32_t(distinct.size()));
         if (added)
             distinct.push_back(&it->first);
         idOf[i] = it->second;
+        bySource.emplace(source, it->second);
     }
     std::vector<std::uint32_t> order(distinct.size());
     std::iota(order.begin(), order.end(), 0u);
