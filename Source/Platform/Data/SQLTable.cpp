@@ -150,8 +150,10 @@ struct TPostgresType {
     const char* Cast = "::text"; // types without a decoder of their own travel as text
 };
 
-// The server's header of a type modifier (its length word).
+// The server's header of a type modifier (its length word), and a numeric's precision and scale in it.
 constexpr int TypeModifierHeader = 4;
+constexpr int NumericModifierBits = 16;
+constexpr int NumericModifierMask = 0xffff;
 // Numbers that fit the currency storage: at most four decimals and fourteen whole digits.
 constexpr int CurrencyDecimals = 4;
 constexpr int CurrencyWholeDigits = 14;
@@ -175,8 +177,8 @@ TPostgresType PostgresType(const QString& name, int modifier) {
     if (is("money"))
         return {TFieldType::ftCurrency, 0, 0, TPGWireType::Numeric, "::numeric"};
     if (is("numeric")) {
-        const int precision = (length >> 16) & 0xffff;
-        const int scale = length & 0xffff;
+        const int precision = (length >> NumericModifierBits) & NumericModifierMask;
+        const int scale = length & NumericModifierMask;
         if (modifier >= TypeModifierHeader && scale <= CurrencyDecimals &&
             precision - scale <= CurrencyWholeDigits)
             return {TFieldType::ftBCD, scale, precision, TPGWireType::Numeric, nullptr};
