@@ -118,7 +118,8 @@ std::vector<std::int64_t> RankDirectKeys(const std::vector<std::int64_t>& direct
 }
 
 // Positions reordered stably by one key each: a least-significant-digit radix sort over the bits in which
-// the keys differ, 16 bits a pass. Keys are signed; the sign bit is flipped so that they order as unsigned.
+// the keys differ, a byte a pass (passes over bytes that never differ are skipped). Keys are signed; the sign
+// bit is flipped so that they order as unsigned.
 class TStableKeySort {
 public:
     explicit TStableKeySort(std::size_t count)
@@ -148,7 +149,7 @@ public:
     const std::vector<std::uint32_t>& Positions() const { return FPositions; }
 
 private:
-    static constexpr int DigitBits = 16;
+    static constexpr int DigitBits = 8;
     static constexpr std::uint64_t DigitMask = (std::uint64_t(1) << DigitBits) - 1;
 
     static std::uint64_t Unsigned(std::int64_t key) { return std::uint64_t(key) ^ (std::uint64_t(1) << 63); }
