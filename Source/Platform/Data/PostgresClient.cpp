@@ -30,6 +30,8 @@ constexpr quint16 NumericNegative = 0x4000;
 constexpr quint16 NumericNaN = 0xC000;
 constexpr quint16 NumericInfinity = 0xD000;
 constexpr int NumericHeaderBytes = 8;
+// Batches asked for ahead of the one being stored: the server keeps making rows meanwhile.
+constexpr int FetchesUnderWay = 4;
 // Bytea parameters are sent in binary form, which needs their type.
 constexpr Oid ByteaOid = 17;
 
@@ -213,8 +215,11 @@ public:
     explicit TTransaction(pg_conn* connection)
         : FConnection(connection)
         , FOwn(PQtransactionStatus(connection) == PQTRANS_IDLE) {
-        if (FOwn)
-            PostgresExec(FConnection, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        if (!FOwn)
+            return;
+        PostgresExec(FConnection, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        // The whole result is read: plan for the total time, not for the first rows.
+        PostgresExec(FConnection, QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
     }
     ~TTransaction() {
         if (FOwn && !FDone) {
@@ -238,7 +243,7 @@ private:
     throw EPostgresError(QString::fromUtf8(PQerrorMessage(connection)).trimmed(), QString());
 }
 
-// Batches are asked for one ahead in libpq's pipeline mode, so that the server makes the next batch while
+// Batches are asked for ahead in libpq's pipeline mode, so that the server makes the next batches while
 // this one is stored. Leaving it (also on a failure) settles what is still under way.
 class TFetchPipeline {
 public:
@@ -486,17 +491,19 @@ void LoadPostgresRows(pg_conn* connection, const QString& select, const TPostgre
     const int columns = int(target.Columns.size());
     TTransaction transaction(connection);
     if (!target.CountStatement.isEmpty()) {
-        const TPGResult count = PostgresExec(connection, target.CountStatement);
-        const qsizetype rows = count.RowCount() > 0 ? count.Text(0, 0).toLongLong() : 0;
-        for (TQuorColumn* column : target.Columns)
-            column->Reserve(rows);
+        const TPGResult count = PostgresExec(connection, target.CountStatement, target.CountParams);
+        const qsizetype rows = count.RowCount() > 0 ? count.Text(0, 0).toLongLong() : -1;
+        if (rows > 0)
+            for (TQuorColumn* column : target.Columns)
+                column->Reserve(rows);
     }
     PostgresExec(connection, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(cursor, select));
     std::vector<char16_t> buffer;
     {
         TFetchPipeline pipeline(connection,
                                 QStringLiteral("FETCH %1 FROM %2").arg(target.BatchRows).arg(cursor));
-        pipeline.Send();
+        for (int i = 1; i < FetchesUnderWay; ++i)
+            pipeline.Send();
         for (;;) {
             pipeline.Send();
             const TPGResult batch(pipeline.Receive());

@@ -101,13 +101,15 @@ TPGResult PostgresExec(pg_conn* connection, const QString& sql, const std::vecto
 Variant PostgresValue(TPGWireType type, const char* data, int length);
 
 struct TPostgresLoadTarget {
-    // A statement giving the number of rows, to size the columns once; none when empty.
+    // A statement giving the number of rows (or a close estimate), to size the columns once; none when
+    // empty. A negative number means unknown.
     QString CountStatement;
+    std::vector<TPGParam> CountParams;
     // One column per selected column, in order, with the wire type the select list gives it.
     std::vector<TQuorColumn*> Columns;
     std::vector<TPGWireType> Types;
     // Rows per FETCH from the cursor.
-    int BatchRows = 10000;
+    int BatchRows = 2000;
 };
 
 // Reads the rows of `select` through a cursor, a batch at a time, appending each to the columns. Runs in

@@ -7,7 +7,7 @@
 // PostgreSQL: "Schema" (where tables are looked up, and the session's search path), "LockTimeout=ms"
 // (default 5000) and "StatementTimeout=ms" (default 60000, 0 for none) so that a lock held by another
 // session is reported instead of waited on, "LoginTimeout=s" (default 10), "FetchRows" (rows per batch when
-// a table is read, default 10000). "Server" is a host name or address, or the folder of the server's Unix
+// a table is read, default 2000). "Server" is a host name or address, or the folder of the server's Unix
 // socket. The password never appears in an error text.
 
 #include <QSqlDatabase>

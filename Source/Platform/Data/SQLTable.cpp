@@ -210,7 +210,7 @@ bool CatalogFlag(const QString& text) {
     return text == QLatin1String("t");
 }
 
-constexpr int DefaultFetchRows = 10000;
+constexpr int DefaultFetchRows = 2000;
 
 } // namespace
 
@@ -397,7 +397,8 @@ void TSQLTable::ReadPostgresSchema() {
             throw EDatabaseError(
                 QStringLiteral("Table '%1' not found in schema '%2'").arg(FTableName, schema));
         }
-        const QString relation = table.Text(0, 0);
+        FRelation = table.Text(0, 0);
+        const QString& relation = FRelation;
         const QString kind = table.Text(0, 1);
         FSchemaName = table.Text(0, 2);
         const bool isTable = kind == QLatin1String("r") || kind == QLatin1String("p");
@@ -609,7 +610,13 @@ bool TSQLTable::LoadNative(const QString& sql) {
 
 void TSQLTable::LoadPostgres(const QString& select) {
     TPostgresLoadTarget target;
-    target.CountStatement = QStringLiteral("SELECT count(*) FROM ") + QualifiedName(FTableName);
+    // The planner's row count when the table has statistics (no second pass over it), else a count.
+    target.CountStatement =
+        QStringLiteral(
+            "SELECT CASE WHEN c.reltuples > 0 THEN c.reltuples::bigint ELSE (SELECT count(*) FROM %1) "
+            "END FROM pg_catalog.pg_class c WHERE c.oid = $1::oid")
+            .arg(QualifiedName(FTableName));
+    target.CountParams = {TPGParam::Text(FRelation)};
     target.BatchRows = Connection().GetIntParam(QStringLiteral("FetchRows"), DefaultFetchRows, 1);
     for (int i = 0; i < GetColumnCount(); ++i) {
         target.Columns.push_back(&GetColumn(i));

@@ -113,6 +113,7 @@ private:
     bool FSQLite = false;
     bool FPostgres = false;
     QString FSchemaName; // PostgreSQL: the schema the table was found in
+    QString FRelation;   // PostgreSQL: the table's object id
     bool FKeyed = false;
     // SQLite: the column that is the rowid (INTEGER PRIMARY KEY), or -1 when the rowid is kept aside in
     // FRowIds under the name FRowIdName.
