@@ -228,6 +228,19 @@ TEST_F(DataGridTest, StyleResourcesReachTheOptionsAndMissingOnesAreSkipped) {
     TQuorStyleManager::Instance().SetStyleBook(&Grid, nullptr);
 }
 
+TEST_F(DataGridTest, AGridMadeAfterAStyleChangeStartsWithThatStyle) {
+    auto book = std::make_shared<TQuorStyleBook>("active");
+    book->Root()
+        .AddChild("calendarlabelstyle", TQuorStyleResourceKind::Group)
+        .AddChild("text", TQuorStyleResourceKind::Text)
+        .Color = 0xFF654321;
+    TQuorStyleManager::Instance().SetActiveStyle(book);
+    TTestGrid later;
+    later.SetViewType(ViewType::TableView);
+    EXPECT_EQ(later.View()->GetOptions().GetGroupsHeaderTextColor(), 0xFF654321u);
+    TQuorStyleManager::Instance().SetActiveStyle(nullptr);
+}
+
 TEST_F(DataGridTest, ColumnSizeHintScalesItsMarginsHalfToEven) {
     TTestView* view = ShowModel();
     TTestColumn* column = static_cast<TTestColumn*>(view->GetColumn(0));
