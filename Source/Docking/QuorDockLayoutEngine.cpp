@@ -144,9 +144,12 @@ void TQuorDockLayoutEngine::RemoveDockPanelFromList(TQuorDockPanelBase* panel) {
     QUOR_ASSERT(panel);
     if (FLayoutPanelList.removeOne(panel))
         return;
-    // The control panel's own destructor calls here, where it is still a control panel.
-    auto* control = static_cast<TQuorDockControlPanel*>(panel);
-    QUOR_ASSERT(FControlPanelList.removeOne(control));
+    // Found by address: a panel being destroyed may no longer be of its final class, and a central control
+    // is in neither list.
+    const qsizetype removed = FControlPanelList.removeIf([panel](const TQuorDockControlPanel* control) {
+        return static_cast<const TQuorDockPanelBase*>(control) == panel;
+    });
+    QUOR_ASSERT(removed == 1);
 }
 
 void TQuorDockLayoutEngine::DetachDockPanel(TQuorDockPanelBase* panel) {
