@@ -51,14 +51,14 @@ private:
     long long FPeak = 0;
 };
 
-void BM_OpenTable_Quor(benchmark::State& state) {
-    const QString path = Bench::BenchDatabasePath();
+// Opens the bench table through the table data set in every iteration, with its peak memory and data size.
+void OpenTableTimed(benchmark::State& state, const QStringList& params) {
     TPeakMemory memory;
     double dataBytes = 0;
     for (auto _ : state) {
         memory.Start(state);
         TSQLConnection connection;
-        connection.SetParams({"Database=" + path, "DriverID=SQLite", "LockingMode=Normal"});
+        connection.SetParams(params);
         TSQLTable table;
         table.SetConnection(&connection);
         table.SetTableName("data");
@@ -70,6 +70,11 @@ void BM_OpenTable_Quor(benchmark::State& state) {
     }
     memory.Report(state);
     state.counters["DataMB"] = dataBytes / MiB;
+}
+
+void BM_OpenTable_Quor(benchmark::State& state) {
+    OpenTableTimed(state,
+                   {"Database=" + Bench::BenchDatabasePath(), "DriverID=SQLite", "LockingMode=Normal"});
 }
 BENCHMARK(BM_OpenTable_Quor)->Unit(benchmark::kMillisecond);
 
@@ -173,23 +178,7 @@ void BM_OpenTable_Quor_PG(benchmark::State& state) {
         state.SkipWithError("no table on the server");
         return;
     }
-    TPeakMemory memory;
-    double dataBytes = 0;
-    for (auto _ : state) {
-        memory.Start(state);
-        TSQLConnection connection;
-        connection.SetParams(PostgresParams());
-        TSQLTable table;
-        table.SetConnection(&connection);
-        table.SetTableName("data");
-        table.Open();
-        if (table.GetRecordCount() != Bench::BenchRowCount)
-            state.SkipWithError("wrong row count");
-        memory.Stop(state);
-        dataBytes = double(table.MemoryBytes());
-    }
-    memory.Report(state);
-    state.counters["DataMB"] = dataBytes / MiB;
+    OpenTableTimed(state, PostgresParams());
 }
 BENCHMARK(BM_OpenTable_Quor_PG)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // queue (appends, deletes inside DisableControls, inserts in the middle, closing and reopening, deletions by
 // other programs) must leave the same records, groups and pending changes as a rebuild would.
 
+#include "DataTestSupport.h"
 #include "GridTestSupport.h"
 
 #include "DataGrid/Model/QuorGridDataSourceModel.h"
@@ -34,29 +35,7 @@ constexpr int NumColumn = 2;
 constexpr int CatColumn = 3;
 
 // A second connection to the file: another program that reads and changes the table behind our back.
-class TOtherProgram {
-public:
-    explicit TOtherProgram(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", FName);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open());
-    }
-    ~TOtherProgram() {
-        QSqlDatabase::database(FName).close();
-        QSqlDatabase::removeDatabase(FName);
-    }
-    void Exec(const QString& sql) const {
-        QSqlQuery query(QSqlDatabase::database(FName));
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-    }
-    QVariant Value(const QString& sql) const {
-        QSqlQuery query(QSqlDatabase::database(FName));
-        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-    }
-
-private:
-    QString FName = QStringLiteral("other-program");
-};
+using TOtherProgram = TRawDatabase;
 
 class SQLiteControllerTest : public ::testing::Test {
 protected:
