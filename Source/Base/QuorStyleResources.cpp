@@ -289,6 +289,13 @@ const TQuorStyleBook* TQuorStyleManager::StyleForWidget(const QWidget* widget) c
     return FActive ? FActive.get() : &DefaultStyle();
 }
 
+std::shared_ptr<const TQuorStyleBook> TQuorStyleManager::WindowStyleBook(const QWidget* window) const {
+    for (const TWindowStyle& style : FWindowStyles)
+        if (window && style.Window == window)
+            return style.Book;
+    return nullptr;
+}
+
 void TQuorStyleManager::SetStyleBook(QWidget* window, std::shared_ptr<const TQuorStyleBook> book) {
     std::erase_if(FWindowStyles,
                   [&](const TWindowStyle& style) { return !style.Window || style.Window == window; });

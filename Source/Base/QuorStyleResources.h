@@ -99,6 +99,8 @@ public:
     // The book of the widget's window when one was set, else the active style, else the default derived
     // from the application palette.
     const TQuorStyleBook* StyleForWidget(const QWidget* widget) const;
+    // The window's own style book, shared; nil when it has none (it then uses the active style).
+    std::shared_ptr<const TQuorStyleBook> WindowStyleBook(const QWidget* window) const;
     // A window's own style book (nil removes it). The manager shares ownership.
     void SetStyleBook(QWidget* window, std::shared_ptr<const TQuorStyleBook> book);
     // The application-wide style (nil: the default).

@@ -19,6 +19,17 @@ void TQuorDockControlPanelLayout::SetTitleBar(TQuorDockTitleBar* titleBar) {
     UpdateLayout();
 }
 
+void TQuorDockControlPanelLayout::SetTitleBarVisible(bool value) {
+    if (!FTitleBar || value == IsTitleBarVisible())
+        return;
+    FTitleBar->setVisible(value);
+    UpdateLayout();
+}
+
+bool TQuorDockControlPanelLayout::IsTitleBarVisible() const {
+    return FTitleBar && !FTitleBar->isHidden();
+}
+
 void TQuorDockControlPanelLayout::SetContent(QWidget* content) {
     if (content == FContent)
         return;

@@ -19,6 +19,9 @@ public:
     TQuorDockTitleBar* GetTitleBar() const { return FTitleBar; }
     // Installs the title bar once.
     void SetTitleBar(TQuorDockTitleBar* titleBar);
+    // A document group hides the title bars of its documents; the content then takes the whole panel.
+    void SetTitleBarVisible(bool value);
+    bool IsTitleBarVisible() const;
     QWidget* GetContent() const { return FContent; }
     // The old content is let go (it belongs to the application); the new one is shown in the content area.
     void SetContent(QWidget* content);

@@ -5,9 +5,12 @@
 #include "Docking/QuorDockCentralControl.h"
 #include "Docking/QuorDockControlPanel.h"
 #include "Docking/QuorDockCustomWindow.h"
+#include "Docking/QuorDockDocumentLayoutPanel.h"
+#include "Docking/QuorDockDocumentTabbedLayoutPanel.h"
 #include "Docking/QuorDockPanelManagerBase.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
 #include "Docking/QuorDockTabbedLayoutPanel.h"
+#include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
 
 #include <QSet>
@@ -20,7 +23,6 @@ namespace Quor {
 namespace {
 
 const QString CentralPanelID = "CentralPanel-id";
-const QString DocumentPanelClassName = "TQuorDockDocumentPanel";
 
 int AreaIndex(TQuorDockArea area) {
     return int(area);
@@ -124,7 +126,9 @@ TQuorDockArea TQuorDockLayoutEngine::FindDockPanelArea(TQuorDockPanelBase* panel
 }
 
 bool TQuorDockLayoutEngine::IsValid() const {
-    return FRootSplitPanel && FManager && qobject_cast<TQuorDockCentralControl*>(FCentralPanel);
+    return FRootSplitPanel && FManager &&
+           (qobject_cast<TQuorDockCentralControl*>(FCentralPanel) ||
+            qobject_cast<TQuorDockDocumentLayoutPanel*>(FCentralPanel));
 }
 
 void TQuorDockLayoutEngine::AddDockPanelToList(TQuorDockPanelBase* panel) {
@@ -285,6 +289,13 @@ void TQuorDockLayoutEngine::ReleaseData(bool full) {
     QUOR_ASSERT(FLayoutPanelList.isEmpty());
 }
 
+void TQuorDockLayoutEngine::AdoptControlPanel(TQuorDockControlPanel* panel) {
+    QUOR_ASSERT(panel && panel->IsClosed() && !FControlPanelList.contains(panel));
+    panel->GetInfo()->Clear();
+    panel->SetLayoutEngine(this);
+    FControlPanelList.append(panel);
+}
+
 void TQuorDockLayoutEngine::ClearControlPanels() {
     FControlPanelList.clear();
     FCentralPanel = nullptr;
@@ -297,6 +308,10 @@ TQuorDockPanelBase* TQuorDockLayoutEngine::CreatePanelByClassName(const QString&
         return new TQuorDockTabbedLayoutPanel(this);
     if (className == "TQuorDockAutoHideLayoutPanel")
         return new TQuorDockAutoHideLayoutPanel(this);
+    if (className == DocumentLayoutClassName)
+        return new TQuorDockDocumentLayoutPanel(this);
+    if (className == "TQuorDockDocumentTabbedLayoutPanel")
+        return new TQuorDockDocumentTabbedLayoutPanel(this);
     return nullptr;
 }
 

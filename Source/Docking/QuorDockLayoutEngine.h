@@ -68,6 +68,8 @@ public:
     void DeleteEmptyDockControls();
     // Lets go of the whole arrangement; with `full` also the central panel and the control panels.
     void ReleaseData(bool full);
+    // Takes a closed control panel of another engine into this engine's list; it remembers no owner.
+    void AdoptControlPanel(TQuorDockControlPanel* panel);
     // Forgets the control panels and the central panel without touching them.
     void ClearControlPanels();
 

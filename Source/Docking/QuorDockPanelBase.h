@@ -66,6 +66,8 @@ public:
     TQuorDockWindowBase* GetDockWindow() const { return FDockWindow; }
     void SetDockWindow(TQuorDockWindowBase* window) { FDockWindow = window; }
     TQuorDockLayoutEngineBase* GetLayoutEngine() const { return FLayoutEngine; }
+    // Only for an engine swap: the engine adopting the panel has put it in its lists.
+    void SetLayoutEngine(TQuorDockLayoutEngineBase* layoutEngine) { FLayoutEngine = layoutEngine; }
     TQuorDockPanelManagerBase* DockManager() const;
     // The first dock window met walking up from this panel, nil when none.
     TQuorDockWindowBase* TopDockWindow() const;

@@ -6,6 +6,7 @@
 #include "Platform/QuorAssert.h"
 
 #include <QSizeF>
+#include <QString>
 
 class QWidget;
 
@@ -42,6 +43,10 @@ public:
     virtual void SwitchDockPanel(TQuorDockPanelBase* panel) = 0;
     virtual void ActiveDockPanelChanged(TQuorDockPanelBase* panel, bool active) = 0;
     virtual void UpdateFocusPanel() = 0;
+    // The caption of floating windows that hold several groups.
+    virtual QString GetWindowTitle() const { return {}; }
+    // The control panel that became active last; nil when none.
+    virtual TQuorDockPanelBase* GetActiveDockPanel() const { return nullptr; }
 };
 
 // BeginUpdate ... EndUpdate for a scope; nothing without a manager.

@@ -14,7 +14,6 @@ namespace Quor {
 
 namespace {
 
-const QString DocumentPanelClassName = "TQuorDockDocumentPanel";
 
 bool IsCentralPanelVisible(const TQuorDockPanelManagerBase* manager) {
     return !manager || manager->IsCentralPanelVisible();

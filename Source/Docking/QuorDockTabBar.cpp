@@ -164,6 +164,11 @@ TQuorDockPanelTabBar::TQuorDockPanelTabBar(TQuorDockPanelManagerBase* manager, Q
     SetTabPosition(BottomTabPosition);
 }
 
+TQuorDockDocumentTabBar::TQuorDockDocumentTabBar(TQuorDockPanelManagerBase* manager, QWidget* parent)
+    : TQuorDockPanelTabBar(manager, parent) {
+    SetTabPosition(TopTabPosition);
+}
+
 std::unique_ptr<TQuorDockPanelTabItem> TQuorDockAutoHideTabBar::CreateItem() const {
     return std::make_unique<TQuorDockPanelAutoHideTabItem>();
 }

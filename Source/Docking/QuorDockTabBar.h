@@ -87,6 +87,14 @@ public:
     explicit TQuorDockPanelTabBar(TQuorDockPanelManagerBase* manager, QWidget* parent = nullptr);
 };
 
+// The tab strip of a document group: tabs along the top.
+class TQuorDockDocumentTabBar : public TQuorDockPanelTabBar {
+    Q_OBJECT
+
+public:
+    explicit TQuorDockDocumentTabBar(TQuorDockPanelManagerBase* manager, QWidget* parent = nullptr);
+};
+
 class TQuorDockAutoHideTabBar : public TQuorDockTabBar {
     Q_OBJECT
 

@@ -17,7 +17,6 @@ namespace Quor {
 
 namespace {
 
-const QString DocumentPanelClassName = "TQuorDockDocumentPanel";
 
 bool ContainsDocumentPanels(TQuorDockPanelBase* panel) {
     return panel && !panel->FindPanels(DocumentPanelClassName).isEmpty();

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 
 namespace Quor {
 
@@ -25,6 +26,11 @@ inline constexpr qreal DockControlPanelMaxSize = 10000;
 // Length of the auto-hide slide, in milliseconds.
 inline constexpr int AutoHideAnimationDuration = 100;
 inline constexpr int AutoHideAnimationInterval = 1;
+// The class names FindPanels compares exactly: a subclass is not found under its base's name.
+inline const QString ControlPanelClassName = QStringLiteral("TQuorDockControlPanel");
+inline const QString DocumentPanelClassName = QStringLiteral("TQuorDockDocumentPanel");
+inline const QString TabbedLayoutClassName = QStringLiteral("TQuorDockTabbedLayoutPanel");
+inline const QString DocumentLayoutClassName = QStringLiteral("TQuorDockDocumentLayoutPanel");
 // Indent of a tab strip from the edge its tabs run along.
 inline constexpr int TabBarIndent = 5;
 

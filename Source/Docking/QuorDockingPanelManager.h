@@ -1,5 +1,6 @@
 #pragma once
-// The layout engine (the panel manager joins it here).
+// The panel manager, its theme manager and the layout engine it owns.
 
 #include "Docking/QuorDockLayoutEngine.h"
+#include "Docking/QuorDockPanelManager.h"
 #include "Docking/QuorDockPanelManagerBase.h"

@@ -115,3 +115,21 @@ TEST(StyledControlTest, StyledPrimitivePaintsThroughTheStyleAndFollowsStyleChang
     TQuorStyleManager::Instance().SetStyleBook(&host, nullptr);
     EXPECT_EQ(header->Applied, 3);
 }
+
+TEST(StyleManagerTest, AWindowsOwnBookIsSharedWithWhoAsksForIt) {
+    QWidget window, other;
+    TQuorStyleManager& styles = TQuorStyleManager::Instance();
+    EXPECT_EQ(styles.WindowStyleBook(&window), nullptr);
+    std::shared_ptr<const TQuorStyleBook> book =
+        TQuorStyleBook::LoadFromData("<stylebook name='own'/>", {}, nullptr);
+    styles.SetStyleBook(&window, book);
+    EXPECT_EQ(styles.WindowStyleBook(&window), book);
+    EXPECT_EQ(styles.WindowStyleBook(&other), nullptr);
+    EXPECT_EQ(styles.WindowStyleBook(nullptr), nullptr);
+    // Another window given the same book uses it too.
+    styles.SetStyleBook(&other, styles.WindowStyleBook(&window));
+    EXPECT_EQ(styles.StyleForWidget(&other), book.get());
+    styles.SetStyleBook(&window, nullptr);
+    styles.SetStyleBook(&other, nullptr);
+    EXPECT_EQ(styles.WindowStyleBook(&window), nullptr);
+}

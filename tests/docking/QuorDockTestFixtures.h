@@ -4,6 +4,7 @@
 #include "QuorDockTestManager.h"
 #include "QuorTestPrinters.h"
 
+#include "Docking/QuorDockingDocumentPanel.h"
 #include "Docking/QuorDockingLayoutPanel.h"
 #include "Docking/QuorDockingWindow.h"
 #include "Platform/QuorAssert.h"
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace QuorTest {
-
-// A document panel as far as class names go: FindPanels and the ID scheme tell it apart by its class name.
-class TQuorDockDocumentPanel : public Quor::TQuorDockControlPanel {
-    Q_OBJECT
-
-public:
-    using TQuorDockControlPanel::TQuorDockControlPanel;
-};
 
 // A floating window as far as the engine is concerned: registered in its window list, hidden and let go of
 // its root the way a floating window does when its tree empties.

@@ -1,0 +1,110 @@
+#include "Docking/QuorDockDocumentLayoutPanel.h"
+
+#include "Base/QuorPainter.h"
+#include "Docking/QuorDockControlPanel.h"
+#include "Docking/QuorDockCustomWindow.h"
+#include "Docking/QuorDockDocumentTabbedLayoutPanel.h"
+#include "Docking/QuorDockLayoutEngineBase.h"
+#include "Docking/QuorDockPanelManagerBase.h"
+#include "Docking/QuorDockingConst.h"
+#include "Platform/QuorAssert.h"
+
+QUOR_UNIT("Source/Docking/QuorDockingDocumentPanel");
+
+namespace Quor {
+
+namespace {
+
+constexpr TAlphaColor DocumentLayoutColor = 0xFF808080;
+
+// Control panels of the subtree whose class is exactly `className` (document panels are not control panels
+// here). Read without asking any layout whether it is empty: a document layout's emptiness asks this.
+int CountPanelsOfClass(TQuorDockPanelBase* panel, const QString& className) {
+    int count = 0;
+    for (const TQuorDockControlPanel* control : GetControlPanels(panel))
+        if (control->GetClassName() == className)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+TQuorDockDocumentLayoutPanel::TQuorDockDocumentLayoutPanel(TQuorDockLayoutEngineBase* layoutEngine)
+    : TQuorDockSplitLayoutPanel(layoutEngine) {}
+
+TQuorDockLayoutPanel* TQuorDockDocumentLayoutPanel::CreateSameKind() const {
+    return new TQuorDockDocumentLayoutPanel(GetLayoutEngine());
+}
+
+bool TQuorDockDocumentLayoutPanel::IsSplitEmpty() const {
+    return TQuorDockLayoutPanel::IsEmpty();
+}
+
+// In the main dock site the layout stands for the central panel; in a floating window it is empty only
+// when no document is left in it and no control panel in the whole window.
+bool TQuorDockDocumentLayoutPanel::IsEmpty() const {
+    TQuorDockWindowBase* window = TopDockWindow();
+    if (!GetLayoutEngine()->IsFloatingWindow(window)) {
+        const TQuorDockPanelManagerBase* manager = DockManager();
+        return manager && !manager->IsCentralPanelVisible();
+    }
+    if (!IsSplitEmpty())
+        return false;
+    auto* floating = dynamic_cast<TQuorDockCustomWindow*>(window);
+    TQuorDockLayoutPanel* root = floating ? floating->GetLayoutPanel() : nullptr;
+    if (!root)
+        return false;
+    return CountPanelsOfClass(root, ControlPanelClassName) == 0;
+}
+
+TQuorDockDocumentTabbedLayoutPanel* TQuorDockDocumentLayoutPanel::GetActivTabbedLayout() const {
+    const TQuorDockPanelManagerBase* manager = DockManager();
+    const TQuorDockPanelBase* active = manager ? manager->GetActiveDockPanel() : nullptr;
+    if (active && active->GetClassName() != DocumentPanelClassName)
+        active = nullptr;
+    TQuorDockDocumentTabbedLayoutPanel* first = nullptr;
+    for (TQuorDockPanelBase* child : FChildPanelList) {
+        auto* tabbed = qobject_cast<TQuorDockDocumentTabbedLayoutPanel*>(child);
+        if (!tabbed)
+            continue;
+        if (!first)
+            first = tabbed;
+        if (active && tabbed->IndexOfChild(active) != -1)
+            return tabbed;
+    }
+    return first;
+}
+
+// Only Inside, and only for content that mixes documents and control panels.
+bool TQuorDockDocumentLayoutPanel::CanDock(TQuorDockPanelArea area, TQuorDockPanelBase* dragPanel,
+                                           bool center) const {
+    if (!TQuorDockSplitLayoutPanel::CanDock(area, dragPanel, center))
+        return false;
+    TQuorDockPanelAreas allowed;
+    for (const TQuorDockControlPanel* panel : GetControlPanels(dragPanel))
+        if (panel->GetClassName() == DocumentPanelClassName)
+            allowed = allowed + panel->GetAllowedAreas();
+    if (!allowed.Contains(area))
+        return false;
+    const int documents = CountPanelsOfClass(dragPanel, DocumentPanelClassName);
+    const int controls = CountPanelsOfClass(dragPanel, ControlPanelClassName);
+    if (documents > 0 && controls > 0)
+        return area == InsideDockPanelArea;
+    return documents == 0 && controls > 0;
+}
+
+void TQuorDockDocumentLayoutPanel::paintEvent(QPaintEvent*) {
+    QuorGuard([&] {
+        TQuorPainter painter(this);
+        painter.FillRect(painter.ToPixelRect(QRectF(rect())), DocumentLayoutColor);
+    });
+}
+
+TQuorDockDocumentLayoutPanel* FindParentDocumentLayout(TQuorDockPanelBase* layout) {
+    for (TQuorDockPanelBase* panel = layout; panel; panel = panel->GetParentPanel())
+        if (auto* document = qobject_cast<TQuorDockDocumentLayoutPanel*>(panel))
+            return document;
+    return nullptr;
+}
+
+} // namespace Quor
