@@ -4,6 +4,8 @@
 #include "Base/QuorPainter.h"
 #include "Base/QuorText.h"
 #include "Base/QuorThemeManager.h"
+#include "Docking/QuorDockControlPanel.h"
+#include "Docking/QuorDockLayoutPanel.h"
 #include "Docking/QuorDockPanelManagerBase.h"
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
@@ -259,6 +261,33 @@ void TQuorDockTitleBar::paintEvent(QPaintEvent*) {
         painter.DrawText(painter.ToPixelRect(text), FTitle, false, 0, TAlignment::taLeftJustify,
                          TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
     });
+}
+
+} // namespace Quor
+
+namespace Quor {
+
+void TQuorDockTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        TQuorCustomStyledControl::mouseDoubleClickEvent(event);
+        return;
+    }
+    QuorGuard([&] {
+        // The title bar lies in the panel's inner layout.
+        QWidget* layout = parentWidget();
+        auto* panel = qobject_cast<TQuorDockControlPanel*>(layout ? layout->parentWidget() : nullptr);
+        if (!panel || !FManager ||
+            !IsLayoutPanelSupported(panel->GetParentPanel(), TQuorDockLayoutPanel::Tabbed))
+            return;
+        const TQuorDockPanelFeatures features = panel->GetFeatures();
+        if (!features.Contains(DockPanelFloatable) ||
+            !features.Contains(DockPanelFloatableByCaptionDoubleClick))
+            return;
+        if (panel->IsAutoHide() && !features.Contains(DockPanelAutoHide))
+            return;
+        FManager->SwitchDockPanel(panel);
+    });
+    event->accept();
 }
 
 } // namespace Quor

@@ -97,6 +97,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Switches the panel between docked and floating when it allows that by a caption double click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     TQuorDockTitleBarButton* CreateButton(TQuorDockTitleBarButton::Role role,

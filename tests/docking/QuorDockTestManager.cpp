@@ -245,11 +245,11 @@ QString RectText(const QRectF& r) {
 
 class TTreeChecker {
 public:
-    explicit TTreeChecker(const TTestDockManager& manager)
-        : FManager(manager) {}
+    explicit TTreeChecker(const TQuorDockLayoutEngine& engine)
+        : FEngine(engine) {}
 
     QStringList Run() {
-        const TQuorDockLayoutEngine& engine = FManager.Engine();
+        const TQuorDockLayoutEngine& engine = FEngine;
         if (!engine.GetRootPanel())
             return {"the engine has no root split"};
         Walk(engine.GetRootPanel(), nullptr, true);
@@ -257,6 +257,9 @@ public:
             if (TQuorDockAutoHideWindow* window = engine.GetAutoHideWindow(side))
                 if (window->GetAutoHidePanel())
                     Walk(window->GetAutoHidePanel(), nullptr, false);
+        for (TQuorDockCustomWindow* window : engine.GetWindowList())
+            if (window)
+                CheckFloatingWindow(window);
         CheckRegistration();
         CheckOwners();
         return FProblems;
@@ -264,6 +267,24 @@ public:
 
 private:
     void Problem(const QString& text) { FProblems << text; }
+
+    // A floating window shows exactly while its tree has something to show; a hidden one keeps its tree only
+    // for groups some panel remembers.
+    void CheckFloatingWindow(TQuorDockCustomWindow* window) {
+        TQuorDockLayoutPanel* root = window->GetLayoutPanel();
+        if (!root) {
+            Problem("a floating window without a tree outlived the collection");
+            return;
+        }
+        if (root->GetDockWindow() != window)
+            Problem(QString("the root %1 of a floating window does not name it").arg(Name(root)));
+        if (!IsLayoutPanelSupported(root, TQuorDockLayoutPanel::Split))
+            Problem(QString("the root of a floating window is %1, not a split").arg(Name(root)));
+        if (window->IsVisible() == root->IsEmpty())
+            Problem(QString("a floating window holding %1 is %2")
+                        .arg(DescribeTree(root), window->IsVisible() ? "shown" : "hidden"));
+        Walk(root, nullptr, window->IsVisible());
+    }
 
     // `laidOut`: the last layout pass reached this panel. A split given no room keeps its children where
     // they were, so geometry is checked only below panels that have room.
@@ -305,7 +326,7 @@ private:
             allowed = IsLayoutPanelSupported(child, TQuorDockLayoutPanel::Split) ||
                       IsLayoutPanelSupported(child, TQuorDockLayoutPanel::Tabbed) ||
                       IsLayoutPanelSupported(child, TQuorDockLayoutPanel::Document) ||
-                      child == FManager.Central();
+                      child == FEngine.GetCentralPanel();
             break;
         case TQuorDockLayoutPanel::Tabbed:
             allowed = qobject_cast<const TQuorDockControlPanel*>(child) != nullptr;
@@ -376,6 +397,9 @@ private:
         if (tabbed->GetChildCount() == 0) {
             if (!tabbed->IsPreserved() || !tabbed->GetGeometry().isEmpty())
                 Problem(QString("%1 has no tabs but is not preserved").arg(Name(tabbed)));
+            // Kept only because it is remembered: it must not show, take room or take clicks.
+            if (!tabbed->size().isEmpty() && tabbed->isVisible())
+                Problem(QString("the remembered empty %1 shows on screen").arg(Name(tabbed)));
             return;
         }
         if (tabbed->IsAutoHide())
@@ -395,17 +419,17 @@ private:
     }
 
     void CheckRegistration() {
-        for (TQuorDockPanelBase* layout : FManager.Engine().GetLayoutPanelList())
+        for (TQuorDockPanelBase* layout : FEngine.GetLayoutPanelList())
             if (!FVisited.contains(layout))
                 Problem(QString("%1 is registered but not in any tree").arg(Name(layout)));
-        for (TQuorDockControlPanel* panel : FManager.Engine().GetControlPanelList())
+        for (TQuorDockControlPanel* panel : FEngine.GetControlPanelList())
             if (!panel->IsClosed() && !FVisited.contains(panel))
                 Problem(QString("%1 has a parent outside the trees").arg(Name(panel)));
     }
 
     void CheckOwners() {
-        const QList<TQuorDockPanelBase*>& layouts = FManager.Engine().GetLayoutPanelList();
-        for (TQuorDockControlPanel* panel : FManager.Engine().GetControlPanelList()) {
+        const QList<TQuorDockPanelBase*>& layouts = FEngine.GetLayoutPanelList();
+        for (TQuorDockControlPanel* panel : FEngine.GetControlPanelList()) {
             const TQuorDockControlPanelInfo* info = panel->GetInfo();
             for (TQuorDockPanelBase* owner :
                  {info->DockingOwner.data(), info->FloatingOwner.data(), info->LastOwner.data()})
@@ -415,7 +439,7 @@ private:
         }
     }
 
-    const TTestDockManager& FManager;
+    const TQuorDockLayoutEngine& FEngine;
     QSet<const TQuorDockPanelBase*> FVisited;
     QStringList FProblems;
 };
@@ -423,7 +447,11 @@ private:
 } // namespace
 
 QStringList CheckDockTree(const TTestDockManager& manager) {
-    return TTreeChecker(manager).Run();
+    return TTreeChecker(manager.Engine()).Run();
+}
+
+QStringList CheckDockTree(const TQuorDockLayoutEngine& engine) {
+    return TTreeChecker(engine).Run();
 }
 
 QString DescribeTree(const TQuorDockPanelBase* panel) {

@@ -100,6 +100,9 @@ private:
 // the tree is a tree (parents and children agree, widgets follow the panels), each kind holds only what it
 // may, owners are live tabbed layouts, and visible children tile their split with splitters between them.
 QStringList CheckDockTree(const TTestDockManager& manager);
+// The same rules for the trees of any engine, floating windows included: a window shows exactly while its
+// tree is not empty.
+QStringList CheckDockTree(const TQuorDockLayoutEngine& engine);
 // A one-line picture of a subtree: S-(..) / S|(..) for vertical / horizontal splits, T[...] for tabbed
 // layouts (* marks the active tab), A{...} for auto-hide layouts, C for the central panel.
 QString DescribeTree(const TQuorDockPanelBase* panel);
