@@ -1,5 +1,7 @@
 #include "DataGrid/View/QuorDataGrid.h"
 
+#include "DataGrid/TableView/QuorGridTableView.h"
+
 #include "Base/QuorPainter.h"
 #include "Base/QuorResources.h"
 #include "Base/QuorStyleResources.h"
@@ -31,8 +33,12 @@ TQuorCustomDataGrid::~TQuorCustomDataGrid() {
 
 // --- View --------------------------------------------------------------------------------------------------
 
-std::unique_ptr<TQuorGridViewBase> TQuorCustomDataGrid::CreateView(TQuorGridViewType /*type*/) {
-    return nullptr; // the table and banded views register themselves by overriding this
+std::unique_ptr<TQuorGridViewBase> TQuorCustomDataGrid::CreateView(TQuorGridViewType type) {
+    if (type != TQuorGridViewType::TableView)
+        return nullptr; // the banded view comes with its own build step
+    auto view = std::make_unique<TQuorGridTableView>(this);
+    view->AfterConstruction();
+    return view;
 }
 
 void TQuorCustomDataGrid::SetViewType(TQuorGridViewType value) {

@@ -21,7 +21,7 @@ TQuorGridColumnBase::TQuorGridColumnBase(TQuorGridViewBase* view, const QString&
     : FCaption(caption)
     , FView(view) {
     if (TQuorGridViewPrimitiveBase* root = view->GetViewGraphic())
-        FGPrimitive = new TQuorGridColumnPrimitive(root->ColumnHeaderParent(), this);
+        FGPrimitive = root->CreateColumnPrimitive(this).release(); // owned by its parent from now on
 }
 
 TQuorGridColumnBase::~TQuorGridColumnBase() {

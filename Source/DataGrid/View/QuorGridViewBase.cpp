@@ -62,7 +62,7 @@ public:
     TQuorGridModelDataBinding* DataBindingByColumnIndex(int columnIndex) override {
         return FView->GetDataBinding(FView->GetColumn(columnIndex));
     }
-    int GetFirstColumnIndex() override { return FView->GetFirstColumn(); }
+    int GetFirstColumnIndex() override { return FView->GetFirstColumnIndex(); }
     void ModelAboutToBeUpdated(bool clearAll) override { FView->ModelAboutToBeUpdated(clearAll); }
     void ModelUpdated() override { FView->ModelUpdated(); }
     void ColumnInserted(int modelColumn) override { FView->AddColumn(modelColumn); }
@@ -80,19 +80,6 @@ private:
 namespace {
 
 // BeginUpdate/EndUpdate of a view for a scope.
-class TViewUpdate {
-public:
-    explicit TViewUpdate(TQuorGridViewBase& view)
-        : FView(view) {
-        FView.BeginUpdate();
-    }
-    ~TViewUpdate() { FView.EndUpdate(); }
-    TViewUpdate(const TViewUpdate&) = delete;
-    TViewUpdate& operator=(const TViewUpdate&) = delete;
-
-private:
-    TQuorGridViewBase& FView;
-};
 
 } // namespace
 
@@ -262,7 +249,7 @@ void TQuorGridViewBase::SetDataSource(TDataSource* dataSource) {
 }
 
 void TQuorGridViewBase::SetModel(TQuorModelAbstract* model, const TModelIndex& parent) {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     HideEditor();
     GetFilter().Clear();
     RemoveAllColumns();
@@ -332,7 +319,7 @@ TQuorGridColumnBase* TQuorGridViewBase::AddColumn(int modelColumn, const QString
     TQuorModelAbstract* model = GetModel();
     if (!model || modelColumn < 0 || modelColumn >= model->GetColumnCount(FModelController->GetParentIndex()))
         return nullptr;
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     QString text = caption;
     for (const TModelItemDataRole role : {TModelItemDataRole::TitleRole, TModelItemDataRole::DisplayRole}) {
         if (!text.isEmpty())
@@ -354,7 +341,7 @@ void TQuorGridViewBase::AddMissingColumns() {
     TQuorModelAbstract* model = GetModel();
     if (!model)
         return;
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     const int count = model->GetColumnCount(FModelController->GetParentIndex());
     for (int c = 0; c < count; ++c)
         if (!GetColumnByModelColumn(c))
@@ -368,7 +355,7 @@ void TQuorGridViewBase::RemoveColumn(TQuorGridColumnBase* column) {
 }
 
 void TQuorGridViewBase::RemoveColumnAt(int index) {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     TQuorGridColumnBase* column = FColumnsList[std::size_t(index)].get();
     // A column that goes takes its sort and group rules along; no handler may keep them, since the rules
     // would outlive the binding they read.
@@ -390,7 +377,7 @@ void TQuorGridViewBase::RemoveColumnAt(int index) {
 void TQuorGridViewBase::RemoveAllColumns() {
     if (FColumnsList.empty())
         return;
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     while (!FColumnsList.empty())
         RemoveColumnAt(GetColumnCount() - 1);
 }
@@ -399,7 +386,7 @@ bool TQuorGridViewBase::IsColumnVisible(const TQuorGridColumnBase* column) const
     return column && column->IsVisible();
 }
 
-int TQuorGridViewBase::GetFirstColumn() const {
+int TQuorGridViewBase::GetFirstColumnIndex() const {
     for (int i = 0; i < GetColumnCount(); ++i)
         if (IsColumnVisible(GetColumn(i)))
             return i;
@@ -416,11 +403,11 @@ void TQuorGridViewBase::ColumnDestroying(TQuorGridColumnBase* column) {
 
 // A hidden focused column passes the focus to the first visible column (-1 when none is left).
 void TQuorGridViewBase::ColumnVisibleChanged(TQuorGridColumnBase* column) {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     FViewGraphicPrimitive->ColumnVisibleChanged(column, column->IsVisible());
     AddViewState(gstColumnsChanged);
     if (!column->IsVisible() && IndexOfColumn(column) == GetFocusedColumnIndex())
-        FModelController->SetCellFocus(GetFocusedRow(), GetFirstColumn());
+        FModelController->SetCellFocus(GetFocusedRow(), GetFirstColumnIndex());
 }
 
 // --- Sorting and grouping ----------------------------------------------------------------------------------
@@ -436,7 +423,7 @@ void TQuorGridViewBase::SetColumnSortOrder(TQuorGridColumnBase* column, TQuorGri
         if (args.IsHandled())
             return;
     }
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     FModelController->SetSortOrder(binding, -1, order, caseSensitive, localeAware);
     FModelController->Refresh();
 }
@@ -462,7 +449,7 @@ void TQuorGridViewBase::SetColumnGroupOrder(TQuorGridColumnBase* column, int gro
         if (args.IsHandled())
             return;
     }
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     AddViewState(gstColumnsChanged);
     std::erase(FGroups, column);
     TQuorGridSortOrder order = TQuorGridSortOrder::SortNone;
@@ -482,7 +469,7 @@ TQuorGridColumnBase* TQuorGridViewBase::GetGroupColumnByIndex(int index) const {
 }
 
 void TQuorGridViewBase::ClearGrouping() {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     while (!FGroups.empty()) {
         const std::size_t before = FGroups.size();
         SetColumnGroupOrder(FGroups.front(), -1);
@@ -536,7 +523,7 @@ bool TQuorGridViewBase::SetCellFocus(int rowIndex, int columnIndex, TQuorGridEdi
     if (TQuorGridRow* row = target.IsValid() ? GetRow(FModelController->GetRowIndexByPersistentRow(target))
                                              : GetRow(rowIndex)) {
         {
-            TViewUpdate update(*this);
+            TQuorGridViewUpdate update(*this);
             FSelectionHandler->SetKeyboardModifiers(shift);
             FSelectionHandler->SetActivationPolicy(policy);
             FModelController->SetCellFocus(row, columnIndex);
@@ -564,7 +551,7 @@ bool TQuorGridViewBase::RemoveRows(TQuorGridRow* row, int count) {
     modelRows.erase(std::unique(modelRows.begin(), modelRows.end()), modelRows.end());
     bool removed = true;
     {
-        TViewUpdate update(*this);
+        TQuorGridViewUpdate update(*this);
         for (int modelRow : modelRows)
             if (!FModelController->RemoveModelRow(modelRow)) {
                 removed = false;
@@ -583,7 +570,7 @@ void TQuorGridViewBase::SelectCurrentRanges(const TQuorGridSelectionRanges& rang
     FModelController->SelectRanges(ranges, operation);
 }
 
-void TQuorGridViewBase::SelectRange(int rowFrom, int rowTo, int columnFrom, int columnTo,
+void TQuorGridViewBase::SelectCells(int rowFrom, int rowTo, int columnFrom, int columnTo,
                                     TQuorGridSelectionOperation operation) {
     TQuorGridSelectionRanges ranges;
     ranges.Add(std::make_unique<TQuorGridCellSelectionRange>(FModelController.get(), rowFrom, columnFrom,
@@ -662,14 +649,14 @@ void TQuorGridViewBase::ModelUpdated() {
 // --- Filter panel ------------------------------------------------------------------------------------------
 
 void TQuorGridViewBase::ShowFilterPanel() {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     FFilterPanelVisible = true;
     GetFilter().SetActive(true);
     RequestUpdateLayout();
 }
 
 void TQuorGridViewBase::HideFilterPanel() {
-    TViewUpdate update(*this);
+    TQuorGridViewUpdate update(*this);
     FFilterPanelVisible = false;
     GetFilter().SetActive(false);
     RequestUpdateLayout();

@@ -116,7 +116,7 @@ public:
     void AddMissingColumns();
     virtual bool IsColumnVisible(const TQuorGridColumnBase* column) const;
     // The first visible column's index, -1 when none.
-    virtual int GetFirstColumn() const;
+    virtual int GetFirstColumnIndex() const;
     // Column notifications.
     virtual void ColumnCreated(TQuorGridColumnBase* column);
     virtual void ColumnDestroying(TQuorGridColumnBase* column);
@@ -152,7 +152,7 @@ public:
     bool RemoveRows(TQuorGridRow* row, int count);
     void SelectCurrentRanges(const TQuorGridSelectionRanges& ranges, TQuorGridSelectionOperation operation);
     // Selects the block of rows and columns (inclusive) with the operation.
-    virtual void SelectRange(int rowFrom, int rowTo, int columnFrom, int columnTo,
+    virtual void SelectCells(int rowFrom, int rowTo, int columnFrom, int columnTo,
                              TQuorGridSelectionOperation operation);
 
     // --- editing (the editor framework overrides these; without one nothing is ever being edited)
@@ -266,6 +266,21 @@ private:
     TQuorGridViewStates FViewStates = 0;
     TQuorGridViewStates FContextStates = 0;
     bool FFilterPanelVisible = false;
+};
+
+// Brackets a change in the view's BeginUpdate / EndUpdate.
+class TQuorGridViewUpdate {
+public:
+    explicit TQuorGridViewUpdate(TQuorGridViewBase& view)
+        : FView(view) {
+        FView.BeginUpdate();
+    }
+    ~TQuorGridViewUpdate() { FView.EndUpdate(); }
+    TQuorGridViewUpdate(const TQuorGridViewUpdate&) = delete;
+    TQuorGridViewUpdate& operator=(const TQuorGridViewUpdate&) = delete;
+
+private:
+    TQuorGridViewBase& FView;
 };
 
 } // namespace Quor

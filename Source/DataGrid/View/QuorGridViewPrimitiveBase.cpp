@@ -1,9 +1,15 @@
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
 
+#include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/View/QuorGridHitInfo.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 
 namespace Quor {
+
+std::unique_ptr<TQuorGridColumnPrimitive>
+TQuorGridViewPrimitiveBase::CreateColumnPrimitive(TQuorGridColumnBase* column) {
+    return std::make_unique<TQuorGridColumnPrimitive>(ColumnHeaderParent(), column);
+}
 
 TQuorGridViewPrimitiveBase::TQuorGridViewPrimitiveBase(TQuorGraphicControl* control)
     : TQuorScrollableGraphicPrimitive(control, nullptr) {

@@ -5,9 +5,12 @@
 
 #include "Base/QuorScrolling.h"
 
+#include <memory>
+
 namespace Quor {
 
 class TQuorGridColumnBase;
+class TQuorGridColumnPrimitive;
 class TQuorGridViewBase;
 
 class TQuorGridViewPrimitiveBase : public TQuorScrollableGraphicPrimitive {
@@ -18,6 +21,8 @@ public:
     virtual void Initialize(TQuorGridViewBase* view) { FView = view; }
     // Where column header primitives live.
     virtual TQuorGraphicPrimitive* ColumnHeaderParent() { return this; }
+    // The header primitive of a new column, a child of ColumnHeaderParent.
+    virtual std::unique_ptr<TQuorGridColumnPrimitive> CreateColumnPrimitive(TQuorGridColumnBase* column);
     virtual void ColumnCreated(TQuorGridColumnBase* /*column*/) {}
     virtual void ColumnDestroying(TQuorGridColumnBase* /*column*/) {}
     virtual void ColumnVisibleChanged(TQuorGridColumnBase* /*column*/, bool /*visible*/) {}

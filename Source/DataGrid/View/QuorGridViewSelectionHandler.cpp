@@ -50,14 +50,14 @@ void TQuorGridViewSelectionHandler::UpdateSelection(int rowIndex, int columnInde
     int columnFrom = FShiftColumnIndex < 0 ? columnIndex : FShiftColumnIndex;
     int columnTo = columnIndex;
     if (IsRowPolicy()) {
-        columnFrom = FView->GetFirstColumn();
+        columnFrom = FView->GetFirstColumnIndex();
         for (int c = FView->GetColumnCount() - 1; c >= 0; --c)
             if (FView->IsColumnVisible(FView->GetColumn(c))) {
                 columnTo = c;
                 break;
             }
     }
-    FView->SelectRange(anchorRow, rowIndex, columnFrom, columnTo, operation);
+    FView->SelectCells(anchorRow, rowIndex, columnFrom, columnTo, operation);
 }
 
 } // namespace Quor

@@ -1,0 +1,573 @@
+#include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+
+#include "Base/QuorGraphicControl.h"
+#include "Base/QuorPainter.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/TableView/QuorGridTableView.h"
+#include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+#include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
+#include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridEventArgs.h"
+
+#include <algorithm>
+
+namespace Quor {
+
+namespace {
+
+constexpr int CellTextMargin = 4;
+
+bool DrawsVerticalLines(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesVertical ||
+           style == TQuorGridLinesStyle::LinesBoth2D;
+}
+
+bool DrawsHorizontalLines(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesHorizontal ||
+           style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
+}
+
+bool Is2D(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
+}
+
+TQuorGridThemeManager& Theme(const TQuorGridTableView* view) {
+    return view->GetGrid()->GetThemeManager();
+}
+
+// The grid line as a border side of a row primitive.
+void DrawLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& line) {
+    const TQuorGridViewOptions& options = view->GetOptions();
+    if (options.GetGridLineStrokeDash() == TStrokeDash::Solid) {
+        painter.FillRect(line, Theme(view).GetGridLineBrush());
+        return;
+    }
+    TStrokeBrush pen = painter.Stroke();
+    pen.AssignBrush(Theme(view).GetGridLineBrush());
+    painter.SetPenBrush(pen);
+    painter.SetPenDash(options.GetGridLineStrokeDash());
+    painter.SetPenThickness(std::max(line.Width(), line.Height()) == line.Width() ? line.Height() : line.Width());
+    if (line.Width() >= line.Height())
+        painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Right, line.Top));
+    else
+        painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Left, line.Bottom));
+}
+
+QFont ZoomedFont(const QFont& font, float zoom) {
+    QFont zoomed = font;
+    if (zoomed.pointSizeF() > 0)
+        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
+    else if (zoomed.pixelSize() > 0)
+        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
+    return zoomed;
+}
+
+} // namespace
+
+// --- Cell ---------------------------------------------------------------------------------------------------
+
+TQuorGridTableCellGraphic::TQuorGridTableCellGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row,
+                                                     TQuorGridTableColumnBase* column)
+    : TQuorEmbedGraphicPrimitive(parent)
+    , FRow(row)
+    , FColumn(column) {
+    SetID(int(TQuorGridHitInfo::hitCell));
+}
+
+int TQuorGridTableCellGraphic::HitColumnIndex() const {
+    return FColumn->GetIndex();
+}
+
+TQuorGridRow* TQuorGridTableCellGraphic::HitRow() const {
+    return FRow->GetGridRow();
+}
+
+void TQuorGridTableCellGraphic::LoadData() {
+    FDirty = false;
+    FText.clear();
+    const TQuorGridRow* row = FRow->GetGridRow();
+    TQuorGridModelDataBinding* binding = FColumn->GetDataBinding();
+    if (!row || !binding)
+        return;
+    const int modelRow = row->GetModelRowIndex();
+    Variant value;
+    if (modelRow >= 0 && binding->GetValue(modelRow, binding->GetDisplayRole(), value))
+        FText = value.DisplayText();
+    TQuorGridTableView* view = FRow->GetView();
+    if (view->OnCellButtonStateChange)
+        for (TQuorGraphicPrimitive* child : ChildrenGP())
+            if (auto* button = dynamic_cast<TQuorGridTableCellButtonGraphic*>(child)) {
+                TQuorGridCellButtonEventArgs args(const_cast<TQuorGridRow*>(row), button->GetIndex(),
+                                                  FColumn->GetIndex());
+                view->OnCellButtonStateChange(view, args);
+                button->SetEnabled(args.IsEnadled());
+            }
+}
+
+void TQuorGridTableCellGraphic::SetLayoutRect(const TRect& r) {
+    FLayoutRect = r;
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridLinesStyle lines = view->GetOptions().GetGridLines();
+    SetBorderRight(DrawsVerticalLines(lines) ? view->GetOptions().GetGridLineWidth() : 0);
+    // The vertical grid line is the cell's right border.
+    SetBorderBrush(Theme(view).GetGridLineBrush(), view->GetOptions().GetGridLineStrokeDash());
+}
+
+void TQuorGridTableCellGraphic::UpdateButtons() {
+    auto* column = dynamic_cast<TQuorGridTableColumn*>(FColumn);
+    std::vector<TQuorGridTableCellButtonGraphic*> buttons;
+    for (TQuorGraphicPrimitive* child : ChildrenGP())
+        if (auto* button = dynamic_cast<TQuorGridTableCellButtonGraphic*>(child))
+            buttons.push_back(button);
+    const int count = column ? column->GetButtonCount() : 0;
+    // Recreate when the column's list changed.
+    bool same = int(buttons.size()) == count;
+    for (int i = 0; same && i < count; ++i)
+        same = buttons[std::size_t(i)]->GetInfo() == column->GetButton(i);
+    if (!same) {
+        for (TQuorGridTableCellButtonGraphic* button : buttons)
+            delete button;
+        buttons.clear();
+        for (int i = 0; i < count; ++i)
+            buttons.push_back(new TQuorGridTableCellButtonGraphic(this, column->GetButton(i), i));
+    }
+    const int height = GetHeight();
+    int left = FLayoutRect.Left;
+    int right = GetWidth() - BorderRight();
+    for (TQuorGridTableCellButtonGraphic* button : buttons) {
+        const TQuorGridCellButtonInfo* info = button->GetInfo();
+        const bool focused = FRow->GetView()->GetModelController().IsCellFocused(FRow->GetGridRow(), FColumn->GetIndex());
+        bool shown = true;
+        switch (info->Policy) {
+        case TQuorGridCellButtonActivatePolicy::MouseOverPolicy:
+        case TQuorGridCellButtonActivatePolicy::FluentMouseOverPolicy:
+            shown = IsMouseOverRecursive();
+            break;
+        case TQuorGridCellButtonActivatePolicy::FocusPolicy:
+        case TQuorGridCellButtonActivatePolicy::FluentFocusPolicy:
+            shown = focused;
+            break;
+        default:
+            break;
+        }
+        const int width = info->GetButtonWidth();
+        button->SetVisibility(shown);
+        if (!shown)
+            continue;
+        if (info->Position == TQuorGridCellButtonPosition::LeftPosition) {
+            button->SetRect(TRect(left, 0, left + width, height));
+            left += width;
+        } else {
+            button->SetRect(TRect(right - width, 0, right, height));
+            right -= width;
+        }
+    }
+}
+
+void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (FDirty)
+        LoadData();
+    const TRect bounds = BoundedRect();
+    TRect content(bounds.Left + FLayoutRect.Left, bounds.Top, bounds.Right, bounds.Bottom);
+    const TQuorGridCellStyleOption option =
+        view->InitCellStyleOption(TQuorGridCell(row, FColumn->GetIndex()), content);
+    const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
+    const TQuorPalette& palette = option.Palette;
+    const bool dataRow = FRow->GetType() == TQuorGridTableVirtualRowType::Data;
+    if (selected)
+        painter.FillRect(content, palette.GetColor(TQuorPalette::Highlight));
+    else if (option.AlternateRow && dataRow)
+        painter.FillRect(content, palette.GetColor(TQuorPalette::AlternateBase));
+    else if (!view->GetOptions().GetTransparentBackground())
+        painter.FillRect(content, palette.GetColor(TQuorPalette::Base));
+    if (!FText.isEmpty()) {
+        const int margin = int(Round(CellTextMargin * view->GetOptions().GetZoomFactor()));
+        TRect text(content.Left + margin, content.Top, content.Right - margin, content.Bottom);
+        painter.SetFont(option.Font);
+        painter.SetTextColor(palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
+        painter.DrawText(text, FText, false, 0, FColumn->GetTextAlignment(), TVerticalAlignment::taVerticalCenter,
+                         TTextTrimming::Character);
+    }
+    const bool focused = option.State.testFlag(TQuorStyleStateFlag::State_HasFocus);
+    if (focused && view->GetGrid()->hasFocus() && !view->IsEditing()) {
+        const TRect frame(content.Left, content.Top, content.Right - 1, content.Bottom - 1);
+        painter.SetPenThickness(1);
+        painter.DrawRect(frame, palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
+    }
+}
+
+void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
+    if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight)
+        return;
+    TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (!row)
+        return;
+    view->SetCellFocus(row->GetRowIndex(), FColumn->GetIndex(), eaActivateByMousePress, shift);
+}
+
+void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
+    TQuorEmbedGraphicPrimitive::MouseOverEvent(point);
+    if (ChildrenCount() > 0)
+        UpdateButtons();
+}
+
+void TQuorGridTableCellGraphic::MouseOutEvent() {
+    TQuorEmbedGraphicPrimitive::MouseOutEvent();
+    if (ChildrenCount() > 0)
+        UpdateButtons();
+}
+
+// --- Cell button ---------------------------------------------------------------------------------------------
+
+TQuorGridTableCellButtonGraphic::TQuorGridTableCellButtonGraphic(TQuorGridTableCellGraphic* cell,
+                                                                 const TQuorGridCellButtonInfo* info, int index)
+    : TQuorGraphicPrimitive(cell)
+    , FCell(cell)
+    , FInfo(info)
+    , FIndex(index) {
+    SetID(int(TQuorGridHitInfo::hitCellButton));
+}
+
+int TQuorGridTableCellButtonGraphic::HitColumnIndex() const {
+    return FCell->HitColumnIndex();
+}
+
+TQuorGridRow* TQuorGridTableCellButtonGraphic::HitRow() const {
+    return FCell->HitRow();
+}
+
+void TQuorGridTableCellButtonGraphic::PaintEvent(TQuorPainter& painter) {
+    const TRect r = BoundedRect();
+    const TQuorGridTableView* view = FCell->GetVirtualRow()->GetView();
+    const TQuorPalette& palette = view->GetOptions().GetCellPalette();
+    painter.FillRect(r, palette.GetColor(IsMouseOver() ? TQuorPalette::Midlight : TQuorPalette::Button));
+    painter.SetPenThickness(1);
+    painter.DrawRect(TRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), palette.GetColor(TQuorPalette::Mid));
+    QImage icon = FInfo->Icon;
+    if (FInfo->Kind != TQuorGridCellButtonKind::IconButton) {
+        static constexpr TQuorThemeManager::IconKind kinds[] = {
+            TQuorThemeManager::ChoiceButtonIcon, TQuorThemeManager::SelectButtonIcon,
+            TQuorThemeManager::ClearButtonIcon, TQuorThemeManager::TextButtonIcon};
+        const int side = int(Round(0.5 * std::min(r.Width(), r.Height())));
+        icon = Theme(view).GetIcon(kinds[int(FInfo->Kind)], TSize{side, side});
+    }
+    if (!icon.isNull()) {
+        const int side = int(Round(0.5 * std::min(r.Width(), r.Height())));
+        const TRect target(r.Left + (r.Width() - side) / 2, r.Top + (r.Height() - side) / 2,
+                           r.Left + (r.Width() - side) / 2 + side, r.Top + (r.Height() - side) / 2 + side);
+        painter.SetOpacity(FEnabled ? 1.0f : 0.4f);
+        painter.DrawBitmap(target, icon, false);
+        painter.SetOpacity(1.0f);
+    }
+    if (!FInfo->TitleText.isEmpty()) {
+        painter.SetFont(view->ZoomedCellFont());
+        painter.SetTextColor(palette.GetColor(TQuorPalette::ButtonText));
+        painter.DrawText(r, FInfo->TitleText, false, 0, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                         TTextTrimming::Character);
+    }
+}
+
+void TQuorGridTableCellButtonGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                        TShiftState shift) {
+    if (!FEnabled || !CheckClickEvent(point, button, shift))
+        return;
+    TQuorGridTableView* view = FCell->GetVirtualRow()->GetView();
+    if (view->OnCellButtonClick) {
+        TQuorGridCellButtonClickEventArgs args(FIndex, FCell->HitRow(), FCell->GetColumn());
+        view->OnCellButtonClick(view, args);
+    }
+}
+
+// --- Data row ------------------------------------------------------------------------------------------------
+
+TQuorGridTableDataRowGraphic::TQuorGridTableDataRowGraphic(TQuorGraphicPrimitive* parent,
+                                                           TQuorGridTableVirtualRow* row)
+    : TQuorScrollableGraphicPrimitive(parent)
+    , FRow(row) {
+    SetZIndex(ZIndex);
+}
+
+void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridViewOptions& options = view->GetOptions();
+    const TQuorGridLinesStyle lines = options.GetGridLines();
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    if (!options.GetTransparentBackground())
+        painter.FillRect(r, options.GetCellPalette().GetColor(TQuorPalette::Base));
+    if (!DrawsHorizontalLines(lines))
+        return;
+    const int width = options.GetGridLineWidth();
+    int bottom = r.Bottom - width;
+    if (Is2D(lines))
+        bottom -= width + 1;
+    // The line under a row that does not end its group starts after the group indent.
+    int left = 0;
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (row && row->GetDepth() >= 0 && !row->IsLast() && FRow->GetType() == TQuorGridTableVirtualRowType::Data)
+        left = 0; // the cells start after the indent already; the indent primitive draws its own blocks
+    DrawLine(painter, view, TRect(left, bottom, r.Right, bottom + width));
+    if (Is2D(lines))
+        painter.FillRect(TRect(0, bottom + width, r.Right, r.Bottom), options.GetBackgroundColor());
+}
+
+// --- Group indent --------------------------------------------------------------------------------------------
+
+TQuorGridTableGroupIndentGraphic::TQuorGridTableGroupIndentGraphic(TQuorGraphicPrimitive* parent,
+                                                                   TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {
+    SetZIndex(60);
+}
+
+void TQuorGridTableGroupIndentGraphic::PaintEvent(TQuorPainter& painter) {
+    TQuorGridTableView* view = FRow->GetView();
+    TQuorGridTableViewOptions& options = view->GetOptions();
+    const TQuorGridLinesStyle lines = options.GetGridLines();
+    const int blocks = GetWidth() / TQuorGridTableView::GroupIndentWidth;
+    const TQuorGridRow* row = FRow->GetGridRow();
+    int bottom = GetHeight();
+    if (row && row->GetType() == TQuorGridRowType::DataRow && row->IsLast() && DrawsHorizontalLines(lines))
+        bottom -= options.GetGridLineWidth();
+    for (int i = 0; i < blocks; ++i) {
+        const int left = i * TQuorGridTableView::GroupIndentWidth;
+        const TRect block(left, 0, left + TQuorGridTableView::GroupIndentWidth, bottom);
+        painter.FillRect(block, options.GetGroupPalette(i).GetColor(TQuorPalette::Dark));
+        if (DrawsVerticalLines(lines))
+            DrawLine(painter, view, TRect(left, 0, left + options.GetGridLineWidth(), GetHeight()));
+    }
+}
+
+// --- Group row -----------------------------------------------------------------------------------------------
+
+TQuorGridTableGroupBranchButton::TQuorGridTableGroupBranchButton(TQuorGraphicPrimitive* parent,
+                                                                 TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {
+    SetID(int(TQuorGridHitInfo::hitGroupBranchButton));
+    SetZIndex(ZIndex);
+}
+
+TQuorGridRow* TQuorGridTableGroupBranchButton::HitRow() const {
+    return FRow->GetGridRow();
+}
+
+void TQuorGridTableGroupBranchButton::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridRow* row = FRow->GetGridRow();
+    const TRect r = BoundedRect();
+    const TQuorGridTableView* view = FRow->GetView();
+    const TAlphaColor color = view->GetOptions().GetGroupRowStyle() == TQuorGridGroupRowStyle::GroupMicrosoftOutlook
+                                  ? TQuorGridTableGroupRowGraphic::OutlookTextColor
+                                  : view->GetOptions().GetCellPalette().GetColor(TQuorPalette::BrightText);
+    // A small box with a minus (expanded) or a plus (collapsed).
+    const int side = std::min(r.Width(), r.Height());
+    const TRect box(r.Left + (r.Width() - side) / 2, r.Top + (r.Height() - side) / 2,
+                    r.Left + (r.Width() - side) / 2 + side, r.Top + (r.Height() - side) / 2 + side);
+    painter.SetPenThickness(1);
+    painter.DrawRect(TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1), color);
+    const int midY = box.Top + side / 2;
+    const int midX = box.Left + side / 2;
+    painter.FillRect(TRect(box.Left + 2, midY, box.Right - 2, midY + 1), color);
+    if (row && !row->IsExpanded())
+        painter.FillRect(TRect(midX, box.Top + 2, midX + 1, box.Bottom - 2), color);
+}
+
+void TQuorGridTableGroupBranchButton::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                        TShiftState shift) {
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    if (TQuorGridRow* row = FRow->GetGridRow())
+        row->SetExpanded(!row->IsExpanded());
+}
+
+TQuorGridTableGroupRowGraphic::TQuorGridTableGroupRowGraphic(TQuorGraphicPrimitive* parent,
+                                                             TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row)
+    , FBranchButton(new TQuorGridTableGroupBranchButton(this, row)) {
+    SetID(int(TQuorGridHitInfo::hitGroupRow));
+    SetZIndex(ZIndex);
+}
+
+TQuorGridRow* TQuorGridTableGroupRowGraphic::HitRow() const {
+    return FRow->GetGridRow();
+}
+
+void TQuorGridTableGroupRowGraphic::LayoutButton() {
+    const float zoom = FRow->GetView()->GetOptions().GetZoomFactor();
+    const int size = int(Round(TQuorGridTableGroupBranchButton::Size * zoom));
+    const int left = (TQuorGridTableView::GroupIndentWidth - size) / 2;
+    const int top = (GetHeight() - size) / 2;
+    FBranchButton->SetRect(TRect(left, top, left + size, top + size));
+}
+
+QString TQuorGridTableGroupRowGraphic::GetText() const {
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (!row)
+        return QStringLiteral("Empty");
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridColumnBase* column = view->GetColumnByModelColumn(row->GetGroupColumn());
+    Variant value;
+    row->GetGroupValue(value);
+    return (column ? column->GetCaption() : QString()) + QStringLiteral(": ") + value.DisplayText();
+}
+
+void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
+    TQuorGridTableView* view = FRow->GetView();
+    TQuorGridTableViewOptions& options = view->GetOptions();
+    const TQuorGridRow* row = FRow->GetGridRow();
+    const int level = std::max(0, FRow->GetLevel());
+    const bool outlook = options.GetGroupRowStyle() == TQuorGridGroupRowStyle::GroupMicrosoftOutlook;
+    const bool selected = row && view->GetModelController().IsCellSelected(TQuorGridCell(row, -1));
+    const TQuorPalette& palette = options.GetGroupPalette(level);
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    TAlphaColor background = palette.GetColor(TQuorPalette::Dark);
+    TAlphaColor text = palette.GetColor(TQuorPalette::BrightText);
+    if (selected) {
+        background = palette.GetColor(TQuorPalette::Highlight);
+        text = palette.GetColor(TQuorPalette::HighlightedText);
+    } else if (outlook) {
+        background = 0xFFFFFFFF;
+        text = OutlookTextColor;
+    }
+    painter.FillRect(r, background);
+    const int lineWidth = DrawsHorizontalLines(options.GetGridLines()) ? options.GetGridLineWidth() : 0;
+    const int textLeft = FBranchButton->GetRect().Right + int(Round(5 * options.GetZoomFactor()));
+    const int textTop = outlook ? 13 + 3 : 0;
+    painter.SetFont(ZoomedFont(options.GetGroupRowFont(), options.GetZoomFactor()));
+    painter.SetTextColor(text);
+    painter.DrawText(TRect(textLeft, textTop, r.Right, r.Bottom - lineWidth), GetText(), false, 0,
+                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+    if (lineWidth > 0) {
+        if (outlook) {
+            painter.FillRect(TRect(0, r.Bottom - lineWidth - 1, r.Right, r.Bottom), OutlookLineColor);
+        } else {
+            const int left = row && row->IsExpanded() ? TQuorGridTableView::GroupIndentWidth : 0;
+            DrawLine(painter, view, TRect(left, r.Bottom - lineWidth, r.Right, r.Bottom));
+        }
+    }
+    const bool focused = row && view->GetModelController().IsRowFocused(row);
+    if (focused && view->GetGrid()->hasFocus() && !options.GetDecorateSelection()) {
+        painter.SetPenThickness(1);
+        painter.DrawRect(TRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1 - lineWidth),
+                         selected ? palette.GetColor(TQuorPalette::HighlightedText)
+                                  : palette.GetColor(TQuorPalette::BrightText));
+    }
+}
+
+void TQuorGridTableGroupRowGraphic::MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
+    if (const TQuorGridRow* row = FRow->GetGridRow())
+        FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift, eaActivateByMousePress);
+}
+
+// --- Group summary line --------------------------------------------------------------------------------------
+
+TQuorGridTableGroupSummaryGraphic::TQuorGridTableGroupSummaryGraphic(TQuorGraphicPrimitive* parent,
+                                                                     TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {
+    SetID(int(TQuorGridHitInfo::hitGroupSummaryCell));
+    SetZIndex(65);
+}
+
+void TQuorGridTableGroupSummaryGraphic::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridViewOptions& options = view->GetOptions();
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    painter.FillRect(r, options.GetCellPalette().GetColor(TQuorPalette::Window));
+    DrawLine(painter, view, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
+}
+
+// --- Quick row button ----------------------------------------------------------------------------------------
+
+TQuorGridTableQuickRowButtonGraphic::TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent,
+                                                                         TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {}
+
+void TQuorGridTableQuickRowButtonGraphic::PaintEvent(TQuorPainter& painter) {
+    TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridViewOptions& options = view->GetOptions();
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    painter.FillRect(r, Theme(view).GetGridHeaderBrush());
+    painter.FillRect(TRect(r.Right - 1, 0, r.Right, r.Bottom), options.GetGridLineColor());
+    painter.FillRect(TRect(0, r.Bottom - 1, r.Right, r.Bottom), options.GetGridLineColor());
+    const TQuorGridRow* row = FRow->GetGridRow();
+    const bool newRow = FRow->GetType() == TQuorGridTableVirtualRowType::NewData;
+    const bool focused = row && view->GetModelController().IsRowFocused(row) && !view->IsNewRowEditing();
+    if (!newRow && !focused)
+        return;
+    const float zoom = options.GetZoomFactor();
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    const int side = int(Round(11 * zoom));
+    TQuorThemeManager::IconKind kind = TQuorThemeManager::FocusRowIndicatorIcon;
+    if (view->IsEditing())
+        kind = TQuorThemeManager::FocusRowEditIcon;
+    const QImage& icon = Theme(view).GetIcon(kind, TSize{side, side});
+    const int right = r.Right - margin;
+    const TRect target(right - side, (r.Height() - side) / 2, right, (r.Height() - side) / 2 + side);
+    painter.DrawBitmap(target, icon, false);
+}
+
+void TQuorGridTableQuickRowButtonGraphic::MousePressEvent(const TPoint& point, TMouseButton button,
+                                                          TShiftState shift) {
+    TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
+    if (button != TMouseButton::mbLeft)
+        return;
+    if (const TQuorGridRow* row = FRow->GetGridRow())
+        FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift);
+}
+
+// --- New row line --------------------------------------------------------------------------------------------
+
+TQuorGridNewRowGraphic::TQuorGridNewRowGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetZIndex(ZIndex);
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
+
+void TQuorGridNewRowGraphic::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridViewOptions& options = FView->GetOptions();
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    painter.FillRect(r, Theme(FView).GetGridHeaderBrush());
+    DrawLine(painter, FView, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
+    const int margin = TextMargin;
+    painter.SetFont(ZoomedFont(options.GetCellFont(), options.GetZoomFactor()));
+    painter.SetTextColor(Theme(FView).ShadeColor());
+    painter.DrawText(TRect(r.Left + margin, r.Top + margin, r.Right - margin, r.Bottom - margin),
+                     options.GetNewRowText(), false, 0, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                     TTextTrimming::Character);
+}
+
+void TQuorGridNewRowGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    if (FView->OnNewRowEditorClick) {
+        TQuorGridNewRowEventArgs args;
+        FView->OnNewRowEditorClick(FView, args);
+        if (args.IsHandled())
+            return;
+    }
+    FView->StartEditor(eaActivateByClick);
+}
+
+TQuorGridNewRowDelimeterGraphic::TQuorGridNewRowDelimeterGraphic(TQuorGraphicPrimitive* parent,
+                                                                 TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetZIndex(TQuorGridNewRowGraphic::ZIndex);
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
+
+void TQuorGridNewRowDelimeterGraphic::PaintEvent(TQuorPainter& painter) {
+    painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()), FView->GetOptions().GetGridLineColor());
+}
+
+} // namespace Quor

@@ -1,0 +1,180 @@
+#pragma once
+// The primitives that draw one row of a table view: the quick row button strip at the left, the group
+// indent blocks, the data row with one cell per visible column, the group row with its branch button and
+// the group summary line; and the view-level new-row line with its delimiters. A virtual row owns one set
+// of them and is re-bound to other grid rows as the view scrolls.
+
+#include "Base/QuorEmbedGraphicPrimitive.h"
+#include "Base/QuorScrolling.h"
+#include "Base/QuorStyledControls.h"
+#include "DataGrid/View/QuorGridHitInfo.h"
+
+#include <QString>
+
+#include <map>
+
+namespace Quor {
+
+class TQuorGridTableColumnBase;
+class TQuorGridTableView;
+class TQuorGridTableVirtualRow;
+struct TQuorGridCellButtonInfo;
+
+// A cell of a data row: the column's value as text, its background by selection and alternation, and the
+// focus frame.
+class TQuorGridTableCellGraphic : public TQuorEmbedGraphicPrimitive, public IQuorGridHitSource {
+public:
+    TQuorGridTableCellGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row,
+                              TQuorGridTableColumnBase* column);
+
+    TQuorGridTableColumnBase* GetColumn() const { return FColumn; }
+    TQuorGridTableVirtualRow* GetVirtualRow() const { return FRow; }
+    // The text shown, loaded once per binding (and when the data is marked dirty).
+    const QString& GetDisplayText() const { return FText; }
+    void LoadData();
+    void MarkDirty() { FDirty = true; }
+    bool IsDirty() const { return FDirty; }
+    // The part of the cell right of the group indent it carries.
+    const TRect& GetLayoutRect() const { return FLayoutRect; }
+    void SetLayoutRect(const TRect& r);
+    // Cell buttons laid out inside the cell: hidden ones have an empty rectangle.
+    void UpdateButtons();
+
+    int HitColumnIndex() const override;
+    TQuorGridRow* HitRow() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
+
+private:
+    TQuorGridTableVirtualRow* FRow;     // not owned
+    TQuorGridTableColumnBase* FColumn;  // not owned
+    QString FText;
+    bool FDirty = true;
+    TRect FLayoutRect;
+};
+
+// A button inside a cell (choice, select, clear, text, icon).
+class TQuorGridTableCellButtonGraphic : public TQuorGraphicPrimitive, public IQuorGridHitSource {
+public:
+    TQuorGridTableCellButtonGraphic(TQuorGridTableCellGraphic* cell, const TQuorGridCellButtonInfo* info,
+                                    int index);
+    const TQuorGridCellButtonInfo* GetInfo() const { return FInfo; }
+    int GetIndex() const { return FIndex; }
+    bool IsEnabled() const { return FEnabled; }
+    void SetEnabled(bool value) { FEnabled = value; }
+    int HitColumnIndex() const override;
+    TQuorGridRow* HitRow() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableCellGraphic* FCell;      // not owned: the parent
+    const TQuorGridCellButtonInfo* FInfo;  // not owned: the column's
+    int FIndex;
+    bool FEnabled = true;
+};
+
+// The cells of one grid row; scrolls horizontally with the header.
+class TQuorGridTableDataRowGraphic : public TQuorScrollableGraphicPrimitive {
+public:
+    static constexpr int ZIndex = 5;
+    TQuorGridTableDataRowGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    TQuorGridTableVirtualRow* GetVirtualRow() const { return FRow; }
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// One 20-pixel block per group level left of a row.
+class TQuorGridTableGroupIndentGraphic : public TQuorGraphicPrimitive {
+public:
+    TQuorGridTableGroupIndentGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// The expand / collapse button of a group row.
+class TQuorGridTableGroupBranchButton : public TQuorGraphicPrimitive, public IQuorGridHitSource {
+public:
+    static constexpr int ZIndex = 75;
+    static constexpr int Size = 9;
+    TQuorGridTableGroupBranchButton(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    TQuorGridRow* HitRow() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// A group's header row: the grouping column's caption and the group value.
+class TQuorGridTableGroupRowGraphic : public TQuorGraphicPrimitive, public IQuorGridHitSource {
+public:
+    static constexpr int ZIndex = 70;
+    static constexpr TAlphaColor OutlookTextColor = 0xFF3764A0;
+    static constexpr TAlphaColor OutlookLineColor = 0xFF6F9DD9;
+    TQuorGridTableGroupRowGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    TQuorGridTableGroupBranchButton* GetBranchButton() const { return FBranchButton; }
+    // "Caption: value" as the row shows it ("Empty" without a grid row).
+    QString GetText() const;
+    void LayoutButton();
+    TQuorGridRow* HitRow() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow;                 // not owned
+    TQuorGridTableGroupBranchButton* FBranchButton; // a child
+};
+
+// The group footer line (and the summary strip inside a group row).
+class TQuorGridTableGroupSummaryGraphic : public TQuorGraphicPrimitive {
+public:
+    TQuorGridTableGroupSummaryGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// The strip left of a row, as wide as the header indent: the focused-row indicator.
+class TQuorGridTableQuickRowButtonGraphic : public TQuorGraphicPrimitive {
+public:
+    TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    void PaintEvent(TQuorPainter& painter) override;
+    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// The "new row" line above or below the rows.
+class TQuorGridNewRowGraphic : public TQuorGraphicPrimitive {
+public:
+    static constexpr int ZIndex = 47;
+    static constexpr int TextMargin = 5;
+    TQuorGridNewRowGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableView* FView; // not owned
+};
+
+// The 5-pixel separators under the new row and around the frozen rows.
+class TQuorGridNewRowDelimeterGraphic : public TQuorGraphicPrimitive {
+public:
+    static constexpr int Height = 5;
+    TQuorGridNewRowDelimeterGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableView* FView; // not owned
+};
+
+} // namespace Quor

@@ -1,0 +1,124 @@
+#pragma once
+// The table view: one header line of columns above the rows. It keeps the columns' visual order beside the
+// creation order, left- and right-fixed column runs, column widths with an optional auto-width fit,
+// keyboard navigation, range selection and scrolling to rows. Its root primitive lays out and paints only
+// the rows that are visible.
+
+#include "DataGrid/TableView/QuorGridTableColumn.h"
+#include "DataGrid/TableView/QuorGridTableViewOptions.h"
+#include "DataGrid/View/QuorGridViewBase.h"
+
+#include <vector>
+
+namespace Quor {
+
+class TQuorGridTableViewGraphic;
+
+class TQuorGridTableView : public TQuorGridViewBase {
+public:
+    static constexpr int GroupIndentWidth = 20;
+    static constexpr int ScrollItemUnits = 20; // scroll-bar units per row when scrolling by item
+
+    explicit TQuorGridTableView(TQuorCustomDataGrid* grid);
+    ~TQuorGridTableView() override;
+
+    QString GetName() const override { return QStringLiteral("TableView"); }
+    TQuorGridTableViewOptions& GetOptions() const;
+    TQuorGridTableViewGraphic* GetTableGraphic() const;
+
+    TQuorGridTableColumn* AddColumn(const QString& modelColumnName, const QString& caption = QString());
+    TQuorGridTableColumn* AddColumn(int modelColumn, const QString& caption = QString());
+    TQuorGridTableColumn* GetTableColumn(int index) const;
+
+    // --- visual order (visible columns only for first / last / next / previous)
+    int GetColumnCountInOrder() const { return int(FColumnVisualIndexies.size()); }
+    TQuorGridTableColumnBase* GetColumnInOrder(int visualIndex) const;
+    TQuorGridTableColumnBase* GetFirstColumn() const { return GetNextColumn(nullptr); }
+    TQuorGridTableColumnBase* GetLastColumn() const { return GetPrevColumn(nullptr); }
+    virtual TQuorGridTableColumnBase* GetNextColumn(const TQuorGridTableColumnBase* anchor) const;
+    virtual TQuorGridTableColumnBase* GetPrevColumn(const TQuorGridTableColumnBase* anchor) const;
+    virtual int GetColumnVisualIndex(const TQuorGridTableColumnBase* column) const;
+    virtual void SetColumnVisualIndex(TQuorGridTableColumnBase* column, int index);
+    virtual int GetColumnRowSpan(const TQuorGridTableColumnBase*) const { return 1; }
+    virtual int GetColumnRowIndex(const TQuorGridTableColumnBase*) const { return 0; }
+    virtual bool CanSizeColumn(const TQuorGridTableColumnBase* column) const;
+    virtual TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const;
+    virtual void SetColumnFixedKind(TQuorGridTableColumnBase* column, TQuorGridColumnFixedKind kind);
+    virtual std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const;
+    virtual int GetLastVisualIndex() const { return GetColumnCountInOrder() - 1; }
+    // The width the columns share: the rows' width minus the header indent.
+    virtual int GetAvailableWidth() const;
+    // Zoomed limits; with auto width the maximum leaves the following columns their minimum.
+    virtual int GetColumnMinWidth(const TQuorGridTableColumnBase* column) const;
+    virtual int GetColumnMaxWidth(const TQuorGridTableColumnBase* column) const;
+    virtual int GetHeaderIndent() const;
+    // The last visible left-fixed and the first visible right-fixed column (nil when none).
+    virtual void GetFixedColumnBounds(TQuorGridTableColumnBase*& lastLeft,
+                                      TQuorGridTableColumnBase*& firstRight) const;
+    // The first visible column carries the group indent while the view groups.
+    virtual bool HasGroupIndent(const TQuorGridTableColumnBase* column) const;
+    virtual int GetRowLineCount() const { return 1; }
+    int GetFirstColumnIndex() const override;
+    bool IsColumnVisible(const TQuorGridColumnBase* column) const override;
+    // The column's header lies wholly inside the horizontal viewport.
+    bool IsShowingOnView(const TQuorGridTableColumnBase* column) const;
+    // Left edge of a column inside the rows (without the header indent or scrolling), in zoomed pixels.
+    int GetColumnLeft(const TQuorGridTableColumnBase* column) const;
+    // Sum of the visible columns' widths.
+    int GetColumnsWidth() const;
+    int GetChangedColumnVisualIndex() const { return FChangedColumnVisualIndex; }
+    void ColumnWidthChanged(TQuorGridTableColumnBase* column);
+    // Fits the visible columns into the available width (auto width); true when a width changed.
+    bool ApplyAutoWidth();
+
+    // --- grouping
+    void SetColumnGroupIndex(TQuorGridTableColumn* column, int index);
+
+    // --- navigation
+    void NavigateUp(TShiftState shift);
+    void NavigateDown(TShiftState shift);
+    void NavigateLeft(TShiftState shift);
+    void NavigateRight(TShiftState shift);
+    void NavigateTab(TShiftState shift);
+    void NavigateBacktab(TShiftState shift);
+    void NavigatePageUp(TShiftState shift);
+    void NavigatePageDown(TShiftState shift);
+    // The rows of one page counted from a row, downwards or upwards, without crossing between frozen and
+    // scrollable rows.
+    int PageRowIndex(int rowIndex, bool down) const;
+
+    // --- selection
+    void SelectRange(int firstRow, int lastRow, TQuorGridSelectionOperation operation, int lastColumnIndex,
+                     int firstColumnIndex);
+    void SelectCells(int rowFrom, int rowTo, int columnFrom, int columnTo,
+                     TQuorGridSelectionOperation operation) override;
+    void SelectRow(int row, TQuorGridSelectionOperation operation) { SelectRange(row, row, operation, 0, 0); }
+    void SelectAll();
+    void DeselectAll();
+
+    // --- scrolling
+    void ScrollToRow(int rowIndex, bool topPosition);
+    void ScrollToIndex(int modelRow, bool topPosition);
+    bool IsRowShowing(int rowIndex) const;
+    void MakeColumnVisible(const TQuorGridTableColumnBase* column);
+
+    void ColumnCreated(TQuorGridColumnBase* column) override;
+    void ColumnDestroying(TQuorGridColumnBase* column) override;
+
+protected:
+    std::unique_ptr<TQuorGridViewOptions> CreateOptions() override;
+    std::unique_ptr<TQuorGridViewPrimitiveBase> CreateViewGraphic() override;
+    std::unique_ptr<TQuorGridColumnBase> CreateColumn(int modelColumn, const QString& caption) override;
+    void FocusedRowChanged(int oldRowIndex, int rowIndex) override;
+    void FocusedColumnChanged(int oldColumnIndex, int columnIndex) override;
+    bool RowAutoHeight() const override;
+
+private:
+    bool Focus(int rowIndex, int columnIndex, TShiftState shift);
+    int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
+
+    std::vector<TQuorGridTableColumnBase*> FColumnVisualIndexies; // not owned: the view's columns
+    int FChangedColumnVisualIndex = -1;
+};
+
+} // namespace Quor

@@ -1,0 +1,603 @@
+#include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+
+#include "Base/QuorGraphicControl.h"
+#include "Base/QuorPainter.h"
+#include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+#include "DataGrid/TableView/QuorGridTableView.h"
+#include "DataGrid/View/QuorDataGrid.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+
+namespace Quor {
+
+namespace {
+
+QFont ZoomedFont(const QFont& font, float zoom) {
+    QFont zoomed = font;
+    if (zoomed.pointSizeF() > 0)
+        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
+    else if (zoomed.pixelSize() > 0)
+        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
+    return zoomed;
+}
+
+TQuorGridTableView* TableViewOf(const TQuorGridColumnBase* column) {
+    return static_cast<TQuorGridTableView*>(column->GetView());
+}
+
+} // namespace
+
+// --- Column header ----------------------------------------------------------------------------------------
+
+TQuorGridTableColumnGraphic::TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent, TQuorGridColumnBase* column)
+    : TQuorGridColumnPrimitive(parent, column) {
+    SetStyleName(QStringLiteral("headeritemstyle"));
+    SetFixedGPY(this, true);
+}
+
+void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
+    TQuorGridColumnBase* column = GetColumn();
+    QPainter* canvas = painter.PlatformCanvas();
+    if (!column || !canvas)
+        return;
+    const TQuorGridTableView* view = TableViewOf(column);
+    QWidget* widget = GraphicControl();
+    QStyleOptionHeader option;
+    option.initFrom(widget);
+    option.rect = painter.FromPixelRect(TRect(0, 0, GetWidth(), GetHeight())).toAlignedRect();
+    option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
+    if (IsMouseOver())
+        option.state |= QStyle::State_MouseOver;
+    if (IsLeftButtonPressed() && IsMouseOver())
+        option.state |= QStyle::State_Sunken;
+    option.text = column->GetCaption();
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = IsFirst() ? QStyleOptionHeader::Beginning
+                                : (IsLast() ? QStyleOptionHeader::End : QStyleOptionHeader::Middle);
+    switch (view->GetColumnSortOrder(column)) {
+    case TQuorGridSortOrder::SortAscending:
+        option.sortIndicator = QStyleOptionHeader::SortUp;
+        break;
+    case TQuorGridSortOrder::SortDescending:
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        break;
+    default:
+        option.sortIndicator = QStyleOptionHeader::None;
+        break;
+    }
+    const QFont font = ZoomedFont(view->GetOptions().GetColumnFont(), view->GetOptions().GetZoomFactor());
+    option.fontMetrics = QFontMetrics(font);
+    canvas->save();
+    canvas->setFont(font);
+    widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+    canvas->restore();
+}
+
+void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    TQuorGridColumnPrimitive::MouseReleaseEvent(point, button, shift);
+    if (GetColumn() && CheckClickEvent(point, button, shift))
+        GetColumn()->DoClick(shift);
+}
+
+// --- Quick button -----------------------------------------------------------------------------------------
+
+TQuorGridTableColumnQuickButtonGraphic::TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent,
+                                                                               TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
+
+TSize TQuorGridTableColumnQuickButtonGraphic::SizeHint() const {
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    const float zoom = options.GetZoomFactor();
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    int width = 0;
+    bool any = false;
+    if (options.GetRowFrozenButtonVisible() || options.GetFrozenPlaceQuickSelection()) {
+        width += int(Round(17 * zoom)) + margin;
+        any = true;
+    }
+    if (options.GetRowsQuickSelection()) {
+        width += int(Round(17 * zoom)) + margin;
+        any = true;
+    }
+    if (options.GetColumnsQuickCustomization()) {
+        width += int(Round(11 * zoom)) + margin;
+        any = true;
+    }
+    if (any)
+        width += margin;
+    const TQuorGridMetrics& metrics = FView->GetGrid()->GetMetrics();
+    const int height = metrics.BoundedText(ZoomedFont(options.GetColumnFont(), zoom), QStringLiteral("Hg"), false).cy +
+                       2 * margin;
+    return {width, height};
+}
+
+void TQuorGridTableColumnQuickButtonGraphic::PaintEvent(TQuorPainter& painter) {
+    QPainter* canvas = painter.PlatformCanvas();
+    QWidget* widget = GraphicControl();
+    if (!canvas || !widget)
+        return;
+    QStyleOptionHeader option;
+    option.initFrom(widget);
+    option.rect = painter.FromPixelRect(TRect(0, 0, GetWidth(), GetHeight())).toAlignedRect();
+    option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
+    option.position = QStyleOptionHeader::Beginning;
+    widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+    if (!FView->GetOptions().GetColumnsQuickCustomization())
+        return;
+    const int side = int(Round(11 * FView->GetOptions().GetZoomFactor()));
+    const QImage& icon = FView->GetGrid()->GetThemeManager().GetIcon(TQuorThemeManager::QuickButtonIcon,
+                                                                      TSize{side, side});
+    const TRect target((GetWidth() - side) / 2, (GetHeight() - side) / 2, (GetWidth() - side) / 2 + side,
+                       (GetHeight() - side) / 2 + side);
+    painter.DrawBitmap(target, icon, false);
+}
+
+// --- Header line ------------------------------------------------------------------------------------------
+
+TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
+    : TQuorScrollableGraphicPrimitive(parent)
+    , FView(view)
+    , FQuickColumnButton(new TQuorGridTableColumnQuickButtonGraphic(this, view)) {
+    SetZIndex(ZIndex);
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
+
+int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    const bool shown = options.GetColumnsHeader();
+    const TSize quick = shown || true ? FQuickColumnButton->SizeHint() : TSize{};
+    FLineHeight = shown ? quick.cy : 0;
+    FQuickColumnButton->SetVisibility(quick.cx > 0 && FLineHeight > 0);
+    const std::vector<TQuorGridTableColumnBase*> columns = FView->GetVisibleColumnsInOrder();
+    for (TQuorGridTableColumnBase* column : columns)
+        column->EnsureWidth();
+    if (options.GetColumnAutoWidth()) {
+        if (FView->ApplyAutoWidth())
+            FView->GetModelController(); // widths changed: measured heights follow the new widths
+        for (TQuorGridTableColumnBase* column : columns)
+            column->EnsureWidth();
+    }
+    FLeftFixedIndent = quick.cx;
+    FRightFixedIndent = 0;
+    for (TQuorGridTableColumnBase* column : columns) {
+        const int w = column->GetGPrimitive()->GetWidth();
+        if (column->GetFixedKind() == TQuorGridColumnFixedKind::FixedLeft)
+            FLeftFixedIndent += w;
+        else if (column->GetFixedKind() == TQuorGridColumnFixedKind::FixedRight)
+            FRightFixedIndent += w;
+    }
+    const int available = std::max(0, width - quick.cx);
+    int x = quick.cx;
+    bool pinned = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        TQuorGridTableColumnBase* column = columns[i];
+        TQuorGridColumnPrimitive* header = column->GetGPrimitive();
+        const bool fixed = column->GetFixedKind() != TQuorGridColumnFixedKind::FixedNone;
+        if (column->GetFixedKind() == TQuorGridColumnFixedKind::FixedRight && !pinned) {
+            pinned = true;
+            if (width < FRightFixedIndent + x)
+                x = std::max(FLeftFixedIndent, quick.cx + available - FRightFixedIndent);
+        }
+        header->SetRect(TRect(x, 0, x + header->GetWidth(), FLineHeight));
+        header->SetVisibility(shown);
+        SetFixedGPX(header, fixed);
+        static_cast<TQuorGridColumnPrimitive*>(header)->SetFirstLast(i == 0, i + 1 == columns.size());
+        x += header->GetWidth();
+    }
+    for (int i = 0; i < FView->GetColumnCountInOrder(); ++i) {
+        TQuorGridTableColumnBase* column = FView->GetColumnInOrder(i);
+        if (!FView->IsColumnVisible(column) && column->GetGPrimitive())
+            column->GetGPrimitive()->SetVisibility(false);
+    }
+    FQuickColumnButton->SetRect(TRect(0, 0, quick.cx, FLineHeight));
+    FColumnsWidth = quick.cx + FView->GetColumnsWidth();
+    // Scrolling columns are clipped between the fixed runs.
+    TQuorGraphicMask* mask = GetMaskObject();
+    mask->setRect(TRect(FLeftFixedIndent, 0, std::max(FLeftFixedIndent, width - FRightFixedIndent), FLineHeight));
+    for (TQuorGridTableColumnBase* column : columns) {
+        if (column->GetFixedKind() == TQuorGridColumnFixedKind::FixedNone)
+            mask->AddGP(column->GetGPrimitive());
+        else
+            mask->RemoveGP(column->GetGPrimitive());
+    }
+    SetRect(TRect(0, 0, width, FLineHeight));
+    return FLineHeight;
+}
+
+void TQuorGridTableHeaderGraphic::PaintEvent(TQuorPainter& painter) {
+    painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()), FView->GetGrid()->GetThemeManager().GetGridHeaderBrush());
+}
+
+// --- Fixed column separators ------------------------------------------------------------------------------
+
+TQuorGridTableViewFixedDecorGraphic::TQuorGridTableViewFixedDecorGraphic(TQuorGraphicPrimitive* parent,
+                                                                         TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetTransparent(true);
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+    SetZIndex(TQuorGridTableHeaderGraphic::ZIndex + 10);
+}
+
+void TQuorGridTableViewFixedDecorGraphic::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    TQuorGridTableColumnBase* lastLeft = nullptr;
+    TQuorGridTableColumnBase* firstRight = nullptr;
+    FView->GetFixedColumnBounds(lastLeft, firstRight);
+    const int width = options.GetFixedSeparatorWidth();
+    const int top = 0;
+    int firstBar = -1;
+    if (lastLeft && lastLeft->GetGPrimitive()) {
+        const TQuorGridColumnPrimitive* header = lastLeft->GetGPrimitive();
+        firstBar = header->GetLeft() + header->GetWidth() - width - 2;
+        painter.FillRect(TRect(firstBar, top, firstBar + width, GetHeight()), options.GetFixedSeparatorColor());
+    }
+    if (firstRight && firstRight->GetGPrimitive()) {
+        const int x = firstRight->GetGPrimitive()->GetLeft() + 1;
+        if (x > firstBar)
+            painter.FillRect(TRect(x, top, x + width, GetHeight()), options.GetFixedSeparatorColor());
+    }
+}
+
+// --- Root -------------------------------------------------------------------------------------------------
+
+TQuorGridTableViewGraphic::TQuorGridTableViewGraphic(TQuorGraphicControl* control)
+    : TQuorGridViewPrimitiveBase(control) {
+    FFastScrollTimer.setSingleShot(true);
+    QObject::connect(&FFastScrollTimer, &QTimer::timeout, [this] {
+        UpdateRows(false);
+        Update();
+    });
+}
+
+TQuorGridTableViewGraphic::~TQuorGridTableViewGraphic() {
+    FFastScrollTimer.stop();
+    // Virtual rows free their primitives before the tree goes.
+    FRowsLayout.reset();
+}
+
+void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
+    TQuorGridViewPrimitiveBase::Initialize(view);
+    TQuorGridTableView* table = GetTableView();
+    FHeader = new TQuorGridTableHeaderGraphic(this, table);
+    FRowsPanel = new TQuorGridTableRowsPanel(this);
+    SetFixedGPX(FRowsPanel, true);
+    SetFixedGPY(FRowsPanel, true);
+    FNewRowPanelGP = new TQuorGridNewRowGraphic(this, table);
+    FNewRowDelimeterGP = new TQuorGridNewRowDelimeterGraphic(this, table);
+    FTopFrozenRowsDelimeterGP = new TQuorGridNewRowDelimeterGraphic(this, table);
+    FBottomFrozenRowsDelimeterGP = new TQuorGridNewRowDelimeterGraphic(this, table);
+    FFixedDecorGP = new TQuorGridTableViewFixedDecorGraphic(this, table);
+    FRowsLayout = std::make_unique<TQuorGridVirtualRowsLayout>(table);
+    ApplyScrollBarsMode();
+}
+
+TQuorGridTableView* TQuorGridTableViewGraphic::GetTableView() const {
+    return static_cast<TQuorGridTableView*>(GetView());
+}
+
+TQuorGraphicPrimitive* TQuorGridTableViewGraphic::ColumnHeaderParent() {
+    return FHeader ? static_cast<TQuorGraphicPrimitive*>(FHeader) : this;
+}
+
+std::unique_ptr<TQuorGridColumnPrimitive>
+TQuorGridTableViewGraphic::CreateColumnPrimitive(TQuorGridColumnBase* column) {
+    return std::make_unique<TQuorGridTableColumnGraphic>(ColumnHeaderParent(), column);
+}
+
+int TQuorGridTableViewGraphic::GetHeaderIndent() const {
+    return FHeader ? FHeader->GetQuickButton()->GetWidth() : 0;
+}
+
+int TQuorGridTableViewGraphic::GetRowsWidth() const {
+    return BoundedRect().Width();
+}
+
+void TQuorGridTableViewGraphic::ApplyScrollBarsMode() {
+    using TOverflow = TScrollOverflow;
+    TOverflow x = TOverflow::gsoAuto;
+    TOverflow y = TOverflow::gsoAuto;
+    switch (GetView()->GetOptions().GetScrollBars()) {
+    case TQuorGridScrollBarsMode::ScrollNone:
+        x = y = TOverflow::gsoNone;
+        break;
+    case TQuorGridScrollBarsMode::ScrollBoth:
+        x = y = TOverflow::gsoVisible;
+        break;
+    case TQuorGridScrollBarsMode::ScrollHorizontal:
+        y = TOverflow::gsoNone;
+        break;
+    case TQuorGridScrollBarsMode::ScrollVertical:
+        x = TOverflow::gsoNone;
+        break;
+    case TQuorGridScrollBarsMode::ScrollAuto:
+        break;
+    }
+    if (OverflowX() != x)
+        SetOverflowX(x);
+    if (OverflowY() != y)
+        SetOverflowY(y);
+}
+
+// --- Column hooks -----------------------------------------------------------------------------------------
+
+void TQuorGridTableViewGraphic::ColumnCreated(TQuorGridColumnBase* column) {
+    FRowsLayout->AddColumn(static_cast<TQuorGridTableColumnBase*>(column));
+}
+
+void TQuorGridTableViewGraphic::ColumnDestroying(TQuorGridColumnBase* column) {
+    FRowsLayout->RemoveColumn(static_cast<TQuorGridTableColumnBase*>(column));
+}
+
+void TQuorGridTableViewGraphic::ColumnVisibleChanged(TQuorGridColumnBase*, bool) {}
+
+void TQuorGridTableViewGraphic::UpdateCellButtons(TQuorGridTableColumnBase* column) {
+    FRowsLayout->UpdateCellButtons(column);
+    Update();
+}
+
+void TQuorGridTableViewGraphic::UpdateZooming() {
+    FRowsLayout->ComputeMetrics();
+    UpdateLayout();
+}
+
+void TQuorGridTableViewGraphic::ResetVirtualRows() {
+    FRowsLayout->ResetVirtualRows();
+}
+
+void TQuorGridTableViewGraphic::ResetAutoHeightMode() {
+    FRowsLayout->InvalidatePositions();
+}
+
+// --- Layout -----------------------------------------------------------------------------------------------
+
+void TQuorGridTableViewGraphic::UpdateScrollBars() {
+    if (!FRowsLayout) {
+        TQuorGridViewPrimitiveBase::UpdateScrollBars();
+        return;
+    }
+    const int panel = FRowsPanel->GetHeight();
+    const int fixedHeight = std::max(0, GetHeight() - panel);
+    SetViewSize(TSize{FHeader->GetColumnsWidth(), fixedHeight + FRowsLayout->GetScrollViewHeight()});
+    {
+        // Range changes clamp the value; the layout reads the clamped value itself.
+        const bool inLayout = FInLayout;
+        FInLayout = true;
+        TQuorGridViewPrimitiveBase::UpdateScrollBars();
+        if (QScrollBar* bar = ScrollVer()) {
+            const int range = FRowsLayout->VerticalRange(panel);
+            bar->setRange(0, range);
+            bar->setSingleStep(FRowsLayout->VerticalSmallChange());
+            const bool byItem =
+                GetView()->GetOptions().GetScrollRowStyle() == TQuorGridScrollItemStyle::ScrollByItem;
+            bar->setPageStep(byItem ? std::max(1, FRowsLayout->RowsFittingFromEnd(panel)) *
+                                          TQuorGridTableView::ScrollItemUnits
+                                    : std::max(1, panel));
+            if (range > 0 && !bar->isVisible() && OverflowY() == TScrollOverflow::gsoAuto)
+                ScrollVerGP()->SetVisibility(true);
+            FScrollValue = std::clamp(FScrollValue, 0, range);
+            bar->setValue(FScrollValue);
+        } else {
+            FScrollValue = 0;
+        }
+        if (QScrollBar* bar = ScrollHor()) {
+            bar->setSingleStep(PixelSmallChange);
+            FHeader->SetScrollX(bar->value());
+            FRowsLayout->ApplyScrollX(bar->value());
+        }
+        FInLayout = inLayout;
+    }
+}
+
+void TQuorGridTableViewGraphic::PlaceFrame() {
+    TQuorGridTableView* view = GetTableView();
+    const TQuorGridTableViewOptions& options = view->GetOptions();
+    TQuorGridModelController& controller = view->GetModelController();
+    const TRect content = BoundedRect();
+    const int width = content.Width();
+    const int rowHeight = FRowsLayout->GetDataRowHeight();
+    int y = FHeader->LayoutHeader(width);
+    const TQuorGridNewRowPlace newRowPlace = options.GetNewRowPlace();
+    const int indent = GetHeaderIndent();
+    FNewRowPanelGP->SetVisibility(newRowPlace != TQuorGridNewRowPlace::NewRowNone);
+    FNewRowDelimeterGP->SetVisibility(newRowPlace != TQuorGridNewRowPlace::NewRowNone);
+    if (newRowPlace == TQuorGridNewRowPlace::NewRowTop) {
+        FNewRowPanelGP->SetRect(TRect(indent, y, width, y + rowHeight));
+        y += rowHeight;
+        FNewRowDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
+        y += TQuorGridNewRowDelimeterGraphic::Height;
+    }
+    const int topFrozenHeight = FRowsLayout->GetFrozenHeights(true);
+    const int bottomFrozenHeight = FRowsLayout->GetFrozenHeights(false);
+    FRowsLayout->SetFrozenHeights(topFrozenHeight, bottomFrozenHeight);
+    FTopFrozenTop = y;
+    const bool topFrozen = controller.GetFrozenTopGridRowCount() > 0;
+    const bool bottomFrozen = controller.GetFrozenBottomGridRowCount() > 0;
+    FTopFrozenRowsDelimeterGP->SetVisibility(topFrozen);
+    if (topFrozen) {
+        y += topFrozenHeight;
+        FTopFrozenRowsDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
+        y += TQuorGridNewRowDelimeterGraphic::Height;
+    }
+    int below = 0;
+    if (bottomFrozen)
+        below += TQuorGridNewRowDelimeterGraphic::Height + bottomFrozenHeight;
+    if (newRowPlace == TQuorGridNewRowPlace::NewRowBottom)
+        below += TQuorGridNewRowDelimeterGraphic::Height + rowHeight;
+    const int panelBottom = std::max(y, content.Height() - below);
+    FRowsPanel->SetRect(TRect(0, y, width, panelBottom));
+    y = panelBottom;
+    FBottomFrozenRowsDelimeterGP->SetVisibility(bottomFrozen);
+    if (bottomFrozen) {
+        FBottomFrozenRowsDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
+        y += TQuorGridNewRowDelimeterGraphic::Height;
+        FBottomFrozenTop = y;
+        y += bottomFrozenHeight;
+    } else {
+        FBottomFrozenTop = y;
+    }
+    if (newRowPlace == TQuorGridNewRowPlace::NewRowBottom) {
+        FNewRowDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
+        y += TQuorGridNewRowDelimeterGraphic::Height;
+        FNewRowPanelGP->SetRect(TRect(indent, y, width, y + rowHeight));
+    }
+    FFixedDecorGP->SetRect(TRect(0, 0, width, content.Height()));
+}
+
+void TQuorGridTableViewGraphic::UpdateLayout() {
+    if (!FRowsLayout || FInLayout || GetView()->IsDestroying())
+        return;
+    FInLayout = true;
+    ApplyScrollBarsMode();
+    FRowsLayout->ComputeMetrics();
+    // Twice: the bars' visibility changes the room, and the room changes what the bars need.
+    for (int pass = 0; pass < 2; ++pass) {
+        PlaceFrame();
+        UpdateScrollBars();
+    }
+    PlaceFrame();
+    FRowsLayout->UpdateCellsLayout();
+    UpdateFixedColumnMasks();
+    FInLayout = false;
+    if (GraphicControl())
+        GraphicControl()->GeometryChanged();
+    UpdateRows(true);
+    Update();
+}
+
+void TQuorGridTableViewGraphic::UpdateFixedColumnMasks() {
+    if (!FRowsLayout)
+        return;
+    for (TQuorGridTableVirtualRow* row : FRowsLayout->BoundRows())
+        row->UpdateCellsLayout();
+}
+
+void TQuorGridTableViewGraphic::UpdateRows(bool force) {
+    TQuorGridTableView* view = GetTableView();
+    if (!FRowsLayout || view->IsDestroying() || view->GetModelController().IsDataUpdating())
+        return;
+    FFastScrollTimer.stop();
+    FRowsLayout->UpdateRows(force, FScrollValue);
+    FLastRowsUpdate.start();
+}
+
+void TQuorGridTableViewGraphic::RepaintRows() {
+    Update();
+}
+
+// --- Scrolling --------------------------------------------------------------------------------------------
+
+void TQuorGridTableViewGraphic::SetScrollValue(int value) {
+    if (QScrollBar* bar = ScrollVer()) {
+        value = std::clamp(value, 0, bar->maximum());
+        const QSignalBlocker blocker(bar);
+        bar->setValue(value);
+    } else {
+        value = 0;
+    }
+    if (value == FScrollValue)
+        return;
+    FScrollValue = value;
+    UpdateRows(false);
+    Update();
+}
+
+void TQuorGridTableViewGraphic::SetHorizontalScroll(int value) {
+    QScrollBar* bar = ScrollHor();
+    if (!bar)
+        return;
+    bar->setValue(std::clamp(value, 0, bar->maximum())); // reports through ScrollXEvent
+}
+
+void TQuorGridTableViewGraphic::ScrollXEvent(int x) {
+    FHeader->SetScrollX(x);
+    FRowsLayout->ApplyScrollX(x);
+    Update();
+}
+
+void TQuorGridTableViewGraphic::ScrollYEvent(int y) {
+    SetScrollY(0); // rows are placed by the rows layout, never shifted by the root
+    if (FInLayout || y == FScrollValue)
+        return;
+    FScrollValue = y;
+    const TQuorGridTableViewOptions& options = GetTableView()->GetOptions();
+    const bool coalesce = options.GetFastScrollEffect() &&
+                          options.GetScrollRowStyle() == TQuorGridScrollItemStyle::ScrollByItem &&
+                          FLastRowsUpdate.isValid() && FLastRowsUpdate.elapsed() < FastScrollWindowMs;
+    if (coalesce) {
+        if (!FFastScrollTimer.isActive())
+            FFastScrollTimer.start(FastScrollDelayMs);
+        return;
+    }
+    UpdateRows(false);
+    Update();
+}
+
+void TQuorGridTableViewGraphic::WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) {
+    TQuorGridViewPrimitiveBase::WheelEvent(point, shift, wheelDelta, handled);
+}
+
+// --- Keyboard ---------------------------------------------------------------------------------------------
+
+void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) {
+    TQuorGridTableView* view = GetTableView();
+    bool consumed = true;
+    switch (key) {
+    case vk::Tab:
+        if (shift.testFlag(ssShift))
+            view->NavigateBacktab(shift & ~TShiftState(ssShift));
+        else
+            view->NavigateTab(shift);
+        break;
+    case vk::Prior:
+        view->NavigatePageUp(shift);
+        break;
+    case vk::Next:
+        view->NavigatePageDown(shift);
+        break;
+    case vk::Home:
+    case vk::End:
+        consumed = view->GetRowCount() > 0 &&
+                   view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1, shift,
+                                            eaActivateByKeyPress);
+        break;
+    case vk::Left:
+        view->NavigateLeft(shift);
+        break;
+    case vk::Right:
+        view->NavigateRight(shift);
+        break;
+    case vk::Up:
+        view->NavigateUp(shift);
+        break;
+    case vk::Down:
+        view->NavigateDown(shift);
+        break;
+    default:
+        if (key == vk::KeyA + ('A' - 'A') && shift.testFlag(ssCtrl)) {
+            view->SelectAll();
+            break;
+        }
+        consumed = false;
+        break;
+    }
+    if (consumed) {
+        key = vk::None;
+        keyChar = QChar();
+        return;
+    }
+    TQuorGridViewPrimitiveBase::KeyPressEvent(key, keyChar, shift);
+}
+
+} // namespace Quor

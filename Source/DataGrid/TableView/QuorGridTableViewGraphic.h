@@ -1,0 +1,153 @@
+#pragma once
+// The root primitive of a table view. Top to bottom: the header line, the new-row line (top), the top
+// frozen rows, the scrollable rows panel, the bottom frozen rows, the new-row line (bottom), the footer
+// and the filter panel. The vertical scroll bar drives the rows layout (by item or by pixel); the
+// horizontal one scrolls the header and the data rows together while fixed columns stay.
+
+#include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
+#include "DataGrid/View/QuorGridColumnBase.h"
+#include "DataGrid/View/QuorGridViewPrimitiveBase.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace Quor {
+
+class TQuorGridNewRowDelimeterGraphic;
+class TQuorGridNewRowGraphic;
+class TQuorGridTableColumnBase;
+class TQuorGridTableView;
+
+// A column's header: caption, sort indicator, and the click that sorts.
+class TQuorGridTableColumnGraphic : public TQuorGridColumnPrimitive {
+public:
+    TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent, TQuorGridColumnBase* column);
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+};
+
+// The corner left of the header line, as wide as the row strips below it.
+class TQuorGridTableColumnQuickButtonGraphic : public TQuorGraphicPrimitive {
+public:
+    TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    TSize SizeHint() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableView* FView; // not owned
+};
+
+// The header line: column headers in visual order, left-fixed ones after the quick button, the
+// right-fixed run pinned to the right edge when the columns do not fit.
+class TQuorGridTableHeaderGraphic : public TQuorScrollableGraphicPrimitive {
+public:
+    static constexpr int ZIndex = 50;
+    TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+
+    TQuorGridTableColumnQuickButtonGraphic* GetQuickButton() const { return FQuickColumnButton; }
+    int GetLeftFixedIndent() const { return FLeftFixedIndent; }
+    int GetRightFixedIndent() const { return FRightFixedIndent; }
+    int GetColumnsWidth() const { return FColumnsWidth; }
+    int GetHeaderLineHeight() const { return FLineHeight; }
+    // Lays out the header for a width; returns its height.
+    int LayoutHeader(int width);
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableView* FView;                                // not owned
+    TQuorGridTableColumnQuickButtonGraphic* FQuickColumnButton; // a child
+    int FLeftFixedIndent = -1;
+    int FRightFixedIndent = -1;
+    int FColumnsWidth = -1;
+    int FLineHeight = 0;
+};
+
+// The rows area between the frozen rows; a plain container of the scrollable virtual rows.
+class TQuorGridTableRowsPanel : public TQuorGraphicPrimitive {
+public:
+    using TQuorGraphicPrimitive::TQuorGraphicPrimitive;
+};
+
+// The bars that separate the fixed column runs from the scrolling columns.
+class TQuorGridTableViewFixedDecorGraphic : public TQuorGraphicPrimitive {
+public:
+    TQuorGridTableViewFixedDecorGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    void PaintEvent(TQuorPainter& painter) override;
+
+private:
+    TQuorGridTableView* FView; // not owned
+};
+
+class TQuorGridTableViewGraphic : public TQuorGridViewPrimitiveBase {
+public:
+    static constexpr int FastScrollWindowMs = 100;
+    static constexpr int FastScrollDelayMs = 50;
+    static constexpr int PixelSmallChange = 24;
+
+    explicit TQuorGridTableViewGraphic(TQuorGraphicControl* control);
+    ~TQuorGridTableViewGraphic() override;
+
+    void Initialize(TQuorGridViewBase* view) override;
+    TQuorGridTableView* GetTableView() const;
+    TQuorGridVirtualRowsLayout& GetRowsLayout() const { return *FRowsLayout; }
+    TQuorGridTableHeaderGraphic* GetHeader() const { return FHeader; }
+    TQuorGridTableRowsPanel* GetRowsPanel() const { return FRowsPanel; }
+    TQuorGridNewRowGraphic* GetNewRowGraphic() const { return FNewRowPanelGP; }
+    TQuorGraphicPrimitive* ColumnHeaderParent() override;
+    std::unique_ptr<TQuorGridColumnPrimitive> CreateColumnPrimitive(TQuorGridColumnBase* column) override;
+
+    int GetCellHeight() const { return FRowsLayout->GetCellHeight(); }
+    int GetHeaderIndent() const;
+    // The horizontal room of the rows: the content width minus the vertical bar.
+    int GetRowsWidth() const;
+    int GetRowsPanelHeight() const { return FRowsPanel->GetHeight(); }
+    // Where the top and bottom frozen rows start (root content coordinates).
+    int GetTopFrozenTop() const { return FTopFrozenTop; }
+    int GetBottomFrozenTop() const { return FBottomFrozenTop; }
+    // The vertical scroll value (units: 20 per row by item, pixels by pixel).
+    int GetScrollValue() const { return FScrollValue; }
+    void SetScrollValue(int value);
+    int GetHorizontalScroll() const { return ScrollX(); }
+    void SetHorizontalScroll(int value);
+
+    // Base hooks.
+    void ColumnCreated(TQuorGridColumnBase* column) override;
+    void ColumnDestroying(TQuorGridColumnBase* column) override;
+    void ColumnVisibleChanged(TQuorGridColumnBase* column, bool visible) override;
+    void UpdateZooming() override;
+    void ResetVirtualRows() override;
+    void ResetAutoHeightMode() override;
+    void UpdateRows(bool force) override;
+    void RepaintRows() override;
+    void UpdateLayout() override;
+    void UpdateScrollBars() override;
+    void UpdateCellButtons(TQuorGridTableColumnBase* column);
+    void UpdateFixedColumnMasks();
+    void ScrollXEvent(int x) override;
+    void ScrollYEvent(int y) override;
+    void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
+    void WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) override;
+    TSize SizeHint() const override { return {400, 250}; }
+
+private:
+    void PlaceFrame();
+    void ApplyScrollBarsMode();
+
+    std::unique_ptr<TQuorGridVirtualRowsLayout> FRowsLayout;
+    // Children, owned through the tree.
+    TQuorGridTableHeaderGraphic* FHeader = nullptr;
+    TQuorGridTableRowsPanel* FRowsPanel = nullptr;
+    TQuorGridNewRowGraphic* FNewRowPanelGP = nullptr;
+    TQuorGridNewRowDelimeterGraphic* FNewRowDelimeterGP = nullptr;
+    TQuorGridNewRowDelimeterGraphic* FTopFrozenRowsDelimeterGP = nullptr;
+    TQuorGridNewRowDelimeterGraphic* FBottomFrozenRowsDelimeterGP = nullptr;
+    TQuorGridTableViewFixedDecorGraphic* FFixedDecorGP = nullptr;
+    int FScrollValue = 0;
+    int FTopFrozenTop = 0;
+    int FBottomFrozenTop = 0;
+    bool FInLayout = false;
+    QElapsedTimer FLastRowsUpdate;
+    QTimer FFastScrollTimer;
+};
+
+} // namespace Quor

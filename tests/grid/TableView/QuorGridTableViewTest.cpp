@@ -1,0 +1,463 @@
+// The table view on a real SQLite file, driven through the host with mouse clicks and keys: visual order and
+// fixed columns, widths and auto width, header clicks, keyboard navigation (the new-row line included),
+// range selection, frozen rows, group footers, the row pool, new-row flashing and scrolling a million rows.
+
+#include "TableViewTestSupport.h"
+
+#include "DataGrid/Model/QuorGridSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+
+using namespace Quor;
+using namespace Quor::Test;
+using Order = TQuorGridSortOrder;
+using Kind = TQuorGridColumnFixedKind;
+
+namespace {
+
+// Model columns of the people table.
+enum { ColId, ColName, ColCity, ColAmount };
+
+std::vector<int> VisualOrder(const TQuorGridTableView* view) {
+    std::vector<int> order;
+    for (int i = 0; i < view->GetColumnCountInOrder(); ++i)
+        order.push_back(view->GetColumnInOrder(i)->GetIndex());
+    return order;
+}
+
+TEST(TableView, ShowsTheFirstRowsAndTheirTexts) {
+    TTableGridFixture f(100);
+    TQuorGridTableView* view = f.View();
+    ASSERT_EQ(view->GetColumnCount(), 4);
+    EXPECT_EQ(view->GetRowCount(), 100);
+    EXPECT_EQ(f.Rows().GetTopRow(), 0);
+    EXPECT_EQ(f.CellText(0, ColName), "Person 000001");
+    EXPECT_EQ(f.CellText(2, ColCity), CityOf(3));
+    EXPECT_EQ(f.CellText(3, ColAmount), "6");
+    // Only the rows that fit are bound, never one per grid row.
+    const int bottom = f.Rows().GetBottomRow();
+    EXPECT_GT(bottom, 3);
+    EXPECT_LT(bottom, 20);
+    EXPECT_EQ(f.Cell(bottom + 5, ColName), nullptr);
+}
+
+TEST(TableView, HeaderClicksSortShiftAddsARuleCtrlRemovesIt) {
+    TTableGridFixture f(50);
+    TQuorGridTableView* view = f.View();
+    TQuorGridTableColumn* name = view->GetTableColumn(ColName);
+    TQuorGridTableColumn* city = view->GetTableColumn(ColCity);
+    f.Click(name->GetGPrimitive());
+    EXPECT_EQ(name->GetSortOrder(), Order::SortAscending);
+    f.Click(name->GetGPrimitive());
+    EXPECT_EQ(name->GetSortOrder(), Order::SortDescending);
+    EXPECT_EQ(f.CellText(0, ColName), "Person 000050");
+    f.Click(city->GetGPrimitive(), Qt::ShiftModifier);
+    EXPECT_EQ(city->GetSortOrder(), Order::SortAscending);
+    EXPECT_EQ(name->GetSortOrder(), Order::SortDescending);
+    f.Click(name->GetGPrimitive(), Qt::ControlModifier);
+    EXPECT_EQ(name->GetSortOrder(), Order::SortNone);
+    EXPECT_EQ(city->GetSortOrder(), Order::SortAscending);
+    EXPECT_EQ(f.CellText(0, ColCity), "Arden");
+    // A plain click replaces every rule.
+    f.Click(name->GetGPrimitive(), Qt::ShiftModifier);
+    f.Click(city->GetGPrimitive());
+    EXPECT_EQ(city->GetSortOrder(), Order::SortDescending);
+    EXPECT_EQ(name->GetSortOrder(), Order::SortNone);
+    // Sorting switched off in the column: a click changes nothing.
+    name->SetGroupSortEnabled(false);
+    f.Click(name->GetGPrimitive());
+    EXPECT_EQ(name->GetSortOrder(), Order::SortNone);
+}
+
+TEST(TableView, FixedKindsMoveColumnsToTheirRuns) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    auto column = [&](int i) { return static_cast<TQuorGridTableColumnBase*>(view->GetColumn(i)); };
+    column(ColId)->SetFixedKind(Kind::FixedRight);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColName, ColCity, ColAmount, ColId}));
+    column(ColAmount)->SetFixedKind(Kind::FixedLeft);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColAmount, ColName, ColCity, ColId}));
+    column(ColCity)->SetFixedKind(Kind::FixedLeft);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColAmount, ColCity, ColName, ColId}));
+    column(ColName)->SetFixedKind(Kind::FixedRight);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColAmount, ColCity, ColName, ColId}));
+    // The previous column of the right-fixed run's first column is none: the run stands alone.
+    EXPECT_EQ(view->GetPrevColumn(column(ColName)), nullptr);
+    EXPECT_TRUE(column(ColName)->IsShowingFirst());
+    // Unfixed, a column lands just outside the run it leaves.
+    column(ColAmount)->SetFixedKind(Kind::FixedNone);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColCity, ColAmount, ColName, ColId}));
+    column(ColId)->SetFixedKind(Kind::FixedNone);
+    EXPECT_EQ(VisualOrder(view), (std::vector<int>{ColCity, ColAmount, ColId, ColName}));
+    EXPECT_EQ(column(ColId)->GetFixedKind(), Kind::FixedNone);
+}
+
+TEST(TableView, FixedRightOnTheOnlyColumnPutsItLast) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    while (view->GetColumnCount() > 1)
+        view->RemoveColumn(view->GetColumn(1));
+    auto* only = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(0));
+    only->SetFixedKind(Kind::FixedRight);
+    EXPECT_EQ(only->GetVisualIndex(), view->GetLastVisualIndex());
+    EXPECT_EQ(only->GetFixedKind(), Kind::FixedRight);
+    EXPECT_EQ(view->GetFirstColumn(), only);
+}
+
+TEST(TableView, FixedColumnsStayWhileTheOthersScroll) {
+    TTableGridFixture f(30, QSize(300, 200));
+    TQuorGridTableView* view = f.View();
+    const int width = int(120 * f.Grid->GetScaleFactor()); // wider than the grid together at any scale
+    for (int i = 0; i < view->GetColumnCount(); ++i)
+        static_cast<TQuorGridTableColumnBase*>(view->GetColumn(i))->SetWidth(width);
+    auto* amount = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColAmount));
+    amount->SetFixedKind(Kind::FixedLeft);
+    QApplication::processEvents();
+    const TQuorGridTableCellGraphic* fixedCell = f.Cell(0, ColAmount);
+    const TQuorGridTableCellGraphic* cityCell = f.Cell(0, ColCity);
+    ASSERT_NE(fixedCell, nullptr);
+    ASSERT_NE(cityCell, nullptr);
+    const int fixedX = fixedCell->MapToSite(TPoint()).X;
+    const int cityX = cityCell->MapToSite(TPoint()).X;
+    EXPECT_EQ(fixedX, amount->GetGPrimitive()->MapToSite(TPoint()).X);
+    ASSERT_NE(f.Root()->ScrollHor(), nullptr);
+    ASSERT_GT(f.Root()->ScrollHor()->maximum(), 0);
+    f.Root()->SetHorizontalScroll(100);
+    EXPECT_EQ(f.Cell(0, ColAmount)->MapToSite(TPoint()).X, fixedX);
+    EXPECT_EQ(f.Cell(0, ColCity)->MapToSite(TPoint()).X, cityX - 100);
+    EXPECT_EQ(view->GetColumn(ColCity)->GetGPrimitive()->MapToSite(TPoint()).X, cityX - 100);
+    // A point over the fixed column hits the fixed column's cell, not the one scrolled under it.
+    const auto hit = f.Grid->GetHitInfo(TPoint(fixedX + 5, f.Cell(0, ColAmount)->MapToSite(TPoint()).Y + 3));
+    EXPECT_EQ(hit->GetColumnIndex(), ColAmount);
+}
+
+TEST(TableView, WidthsAreStoredUnzoomedAndLimited) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    auto* name = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColName));
+    name->SetWidth(100);
+    EXPECT_EQ(name->GetWidth(), 100);
+    name->SetWidth(5); // under the minimum of 20: ignored
+    EXPECT_EQ(name->GetWidth(), 100);
+    name->SetMaxWidth(80); // the stored width follows the new limit
+    EXPECT_EQ(name->GetWidth(), 80);
+    view->GetOptions().SetZoomFactor(2);
+    EXPECT_EQ(name->GetStoredWidth(), 80);
+    EXPECT_EQ(name->GetWidth(), 160);
+    EXPECT_EQ(name->GetGPrimitive()->GetWidth(), 160);
+    EXPECT_EQ(view->GetColumnMinWidth(name), 40);
+}
+
+TEST(TableView, AutoWidthFillsTheRowsAndSizingOnlyMovesTheColumnsToTheRight) {
+    TTableGridFixture f(10, QSize(500, 200));
+    TQuorGridTableView* view = f.View();
+    view->GetOptions().SetColumnAutoWidth(true);
+    QApplication::processEvents();
+    const auto columns = view->GetVisibleColumnsInOrder();
+    const auto total = [&] {
+        int sum = 0;
+        for (auto* column : columns)
+            sum += column->GetWidth();
+        return sum;
+    };
+    EXPECT_EQ(total(), view->GetAvailableWidth());
+    EXPECT_FALSE(view->CanSizeColumn(columns.back()));
+    EXPECT_TRUE(view->CanSizeColumn(columns.front()));
+    const int first = columns[0]->GetWidth();
+    const int third = columns[2]->GetWidth();
+    columns[1]->SetWidth(columns[1]->GetWidth() + 40);
+    EXPECT_EQ(columns[0]->GetWidth(), first);
+    EXPECT_LT(columns[2]->GetWidth(), third);
+    EXPECT_EQ(total(), view->GetAvailableWidth());
+    // The most a column may take leaves the columns after it their minimum.
+    const int max = view->GetColumnMaxWidth(columns[1]);
+    EXPECT_EQ(max, view->GetAvailableWidth() - columns[0]->GetWidth() - view->GetColumnMinWidth(columns[2]) -
+                       view->GetColumnMinWidth(columns[3]));
+}
+
+TEST(TableView, ArrowsAndTabWrapAsTheKeyboardTableSays) {
+    TTableGridFixture f(20);
+    TQuorGridTableView* view = f.View();
+    f.Grid->setFocus();
+    view->SetCellFocus(3, ColAmount, 0, {});
+    f.Key(Qt::Key_Right); // the last visible column wraps to the first of the same row
+    EXPECT_EQ(view->GetFocusedRowIndex(), 3);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColId);
+    f.Key(Qt::Key_Left);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColAmount);
+    view->SetCellFocus(19, ColAmount, 0, {});
+    f.Key(Qt::Key_Tab); // past the last cell of the last row: row 0, first column
+    EXPECT_EQ(view->GetFocusedRowIndex(), 0);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColId);
+    f.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view->GetFocusedRowIndex(), 19);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColAmount);
+    f.Key(Qt::Key_Up);
+    EXPECT_EQ(view->GetFocusedRowIndex(), 18);
+    f.Key(Qt::Key_Home);
+    EXPECT_EQ(view->GetFocusedRowIndex(), 0);
+    f.Key(Qt::Key_End);
+    EXPECT_EQ(view->GetFocusedRowIndex(), 19);
+    // Navigation follows the visual order.
+    static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColId))->SetVisualIndex(3);
+    view->SetCellFocus(0, ColAmount, 0, {});
+    f.Key(Qt::Key_Right);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColId);
+    f.Key(Qt::Key_Right);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColName);
+}
+
+TEST(TableView, PageKeysGoToTheBottomRowThenAPageFurther) {
+    TTableGridFixture f(200);
+    TQuorGridTableView* view = f.View();
+    f.Grid->setFocus();
+    view->SetCellFocus(0, ColName, 0, {});
+    const int bottom = f.Rows().GetBottomRow();
+    f.Key(Qt::Key_PageDown);
+    EXPECT_EQ(view->GetFocusedRowIndex(), bottom);
+    f.Key(Qt::Key_PageDown);
+    const int page = view->GetFocusedRowIndex() - bottom;
+    EXPECT_GT(page, 5);
+    EXPECT_TRUE(view->IsRowShowing(view->GetFocusedRowIndex()));
+    EXPECT_EQ(f.Rows().GetBottomRow(), view->GetFocusedRowIndex());
+    f.Key(Qt::Key_PageUp);
+    EXPECT_EQ(view->GetFocusedRowIndex(), f.Rows().GetTopRow());
+}
+
+struct TNewRowCase {
+    TQuorGridNewRowPlace Place;
+    int Opener;     // the key that opens the new-row line from the edge row
+    int Closer;     // the key that closes it again
+    bool LastRow;   // which edge row
+};
+
+class NewRowKeys : public ::testing::TestWithParam<TNewRowCase> {};
+
+TEST_P(NewRowKeys, TheEdgeRowOpensTheNewRowAndTheOtherWayClosesIt) {
+    const TNewRowCase c = GetParam();
+    TTableGridFixture f(10, QSize(600, 300), std::make_unique<TRecordingGrid>());
+    auto* view = static_cast<TRecordingTableView*>(f.View());
+    view->GetOptions().SetNewRowPlace(c.Place);
+    f.Grid->setFocus();
+    const int edge = c.LastRow ? 9 : 0;
+    view->SetCellFocus(edge, ColName, 0, {});
+    f.Key(c.Opener, Qt::ShiftModifier); // with Shift the line stays closed
+    EXPECT_EQ(view->StartCalls, 0);
+    f.Key(c.Opener);
+    EXPECT_EQ(view->StartCalls, 1);
+    EXPECT_TRUE(view->LastPolicy & eaActivateByKeyboardFocus);
+    f.Key(c.Opener); // the same direction again keeps it open
+    EXPECT_EQ(view->CloseCalls, 0);
+    f.Key(c.Closer);
+    EXPECT_EQ(view->CloseCalls, 1);
+    EXPECT_EQ(view->GetFocusedRowIndex(), edge);
+    EXPECT_TRUE(f.Root()->GetNewRowGraphic()->GetVisibility());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, NewRowKeys,
+                         ::testing::Values(TNewRowCase{TQuorGridNewRowPlace::NewRowBottom, Qt::Key_Down, Qt::Key_Up,
+                                                       true},
+                                           TNewRowCase{TQuorGridNewRowPlace::NewRowTop, Qt::Key_Up, Qt::Key_Down,
+                                                       false}));
+
+TEST(TableView, SelectRangeMakesOneRangePerVisibleColumn) {
+    TTableGridFixture f(20);
+    TQuorGridTableView* view = f.View();
+    TQuorGridModelController& controller = view->GetModelController();
+    view->GetOptions().SetSelectionPolicy(TQuorGridSelectionPolicy::MultiCellSelection);
+    view->SelectRange(5, 2, sopClear | sopSelect, ColAmount, ColName);
+    const TQuorGridSelectionRanges& ranges = controller.GetCurrentSelectionRanges();
+    ASSERT_EQ(ranges.Count(), 3);
+    EXPECT_EQ(ranges.Get(0)->GetTop(), 2);
+    EXPECT_EQ(ranges.Get(0)->GetBottom(), 5);
+    EXPECT_EQ(ranges.Get(0)->GetLeft(), ColName);
+    EXPECT_EQ(ranges.Get(2)->GetRight(), ColAmount);
+    EXPECT_TRUE(controller.IsCellSelected(TQuorGridCell(&controller, 4, ColCity)));
+    EXPECT_FALSE(controller.IsCellSelected(TQuorGridCell(&controller, 4, ColId)));
+    // Columns given right to left, one of them hidden between.
+    view->GetColumn(ColCity)->SetVisible(false);
+    view->SelectRange(1, 1, sopClear | sopSelect, ColName, ColAmount);
+    EXPECT_EQ(controller.GetCurrentSelectionRanges().Count(), 2);
+    EXPECT_TRUE(controller.IsCellSelected(TQuorGridCell(&controller, 1, ColName)));
+    EXPECT_FALSE(controller.IsCellSelected(TQuorGridCell(&controller, 1, ColCity)));
+    view->SelectRange(-1, -1, sopSelect, 0, 0);
+    EXPECT_EQ(controller.GetCurrentSelectionRanges().Count(), 0);
+    EXPECT_EQ(controller.GetSelectionRanges().Count(), 0);
+    EXPECT_FALSE(controller.IsCellSelected(TQuorGridCell(&controller, 1, ColName)));
+}
+
+TEST(TableView, ClicksFocusCellsAndGroupRowsCollapse) {
+    TTableGridFixture f(20);
+    TQuorGridTableView* view = f.View();
+    f.Click(f.Cell(4, ColCity));
+    EXPECT_EQ(view->GetFocusedRowIndex(), 4);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColCity);
+    view->GetTableColumn(ColCity)->SetGroupIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->GetRow(0)->GetType() == TQuorGridRowType::GroupRow);
+    TQuorGridTableVirtualRow* groupRow = f.Rows().FindVirtualRow(0);
+    ASSERT_NE(groupRow, nullptr);
+    EXPECT_EQ(groupRow->GetType(), TQuorGridTableVirtualRowType::Group);
+    EXPECT_EQ(groupRow->GetGroupGraphic()->GetText(), "city: Arden");
+    const auto hit = f.Grid->GetHitInfo(TTableGridFixture::Centre(groupRow->GetGroupGraphic()));
+    EXPECT_EQ(hit->GetInfo(), TQuorGridHitInfo::hitGroupRow);
+    const int rows = view->GetRowCount();
+    f.Click(groupRow->GetGroupGraphic()->GetBranchButton());
+    EXPECT_FALSE(view->GetRow(0)->IsExpanded());
+    EXPECT_EQ(view->GetRowCount(), rows - 4);
+    // The first data row carries the group indent in its first cell.
+    EXPECT_EQ(view->GetColumn(ColId)->GetGPrimitive()->GetWidth(),
+              static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColId))->GetWidth() + 20);
+}
+
+TEST(TableView, ThreeTopFrozenRowsThenScrollValue40ShowsRowFiveFirst) {
+    TTableGridFixture f(100);
+    TQuorGridTableView* view = f.View();
+    view->GetOptions().SetScrollRowStyle(TQuorGridScrollItemStyle::ScrollByItem);
+    for (int i = 0; i < 3; ++i)
+        view->GetRow(i)->SetFrozen(true);
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 3);
+    f.Root()->SetScrollValue(40);
+    EXPECT_EQ(f.Rows().GetTopRow(), 5);
+    for (int i = 0; i < 3; ++i) {
+        const TQuorGridTableVirtualRow* row = f.Rows().FindVirtualRow(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->GetType(), TQuorGridTableVirtualRowType::FrozenData);
+    }
+    EXPECT_EQ(f.Rows().FindVirtualRow(3), nullptr);
+    EXPECT_EQ(f.CellText(5, ColName), "Person 000006");
+    // Frozen rows lie above the rows panel and stay there.
+    EXPECT_LT(f.Cell(2, ColName)->MapToSite(TPoint()).Y, f.Root()->GetRowsPanel()->MapToSite(TPoint()).Y);
+}
+
+TEST(TableView, TwoNestedGroupsEndingTogetherGetTwoFooterLines) {
+    TTableGridFixture f(40, QSize(600, 800));
+    TQuorGridTableView* view = f.View();
+    view->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryFooter);
+    view->GetTableColumn(ColCity)->SetGroupIndex(0);
+    view->GetTableColumn(ColAmount)->SetGroupIndex(1);
+    view->ExpandAll();
+    QApplication::processEvents();
+    const TQuorGridRowPositions& positions = f.Rows().GetPositions();
+    // The first city's last amount group ends with the city: two footer lines follow its last row.
+    int row = -1;
+    for (int r = 0; r < view->GetRowCount() && row < 0; ++r)
+        if (positions.FooterLines(r) == 2)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(view->GetRow(row)->GetType(), TQuorGridRowType::DataRow);
+    EXPECT_TRUE(view->GetRow(row)->IsLast());
+    EXPECT_EQ(view->GetRow(row + 1)->GetType(), TQuorGridRowType::GroupRow);
+    EXPECT_EQ(view->GetRow(row + 1)->GetDepth(), 0);
+    view->ScrollToRow(row, true);
+    int summaries = 0;
+    for (const TQuorGridTableVirtualRow* virtualRow : f.Rows().BoundRows())
+        if (virtualRow->GetType() == TQuorGridTableVirtualRowType::Summary && virtualRow->GetRowIndex() == row)
+            ++summaries;
+    EXPECT_EQ(summaries, 2);
+    EXPECT_EQ(f.Rows().GetPositions().RowHeightWithSummaries(row),
+              f.Rows().GetDataRowHeight() + 2 * f.Rows().GetSummaryHeight());
+    // Collapsed, the last inner group of a city ends both groups at its own row.
+    view->CollapseAll();
+    view->GetRow(0)->SetExpanded(true);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Rows().GetPositions().FooterLines(8), 2);
+    EXPECT_EQ(f.Rows().GetPositions().FooterLines(7), 1);
+}
+
+TEST(TableView, RowsOfTenPixelsOrLessNeverGrowThePool) {
+    TTableGridFixture f(500, QSize(600, 120));
+    TQuorGridTableView* view = f.View();
+    const int pool = f.Rows().GetPoolSize();
+    EXPECT_GT(pool, 0);
+    view->GetOptions().SetGridLines(TQuorGridLinesStyle::LinesNone);
+    view->GetOptions().SetCellHeight(9);
+    f.Grid->resize(600, 800);
+    QApplication::processEvents();
+    ASSERT_LE(f.Rows().GetDataRowHeight(), 10);
+    EXPECT_EQ(f.Rows().GetPoolSize(), pool);
+    view->GetOptions().SetCellHeight(20);
+    QApplication::processEvents();
+    EXPECT_GT(f.Rows().GetPoolSize(), pool);
+    EXPECT_LE(f.Rows().GetPoolSize(), TQuorGridVirtualRowsLayout::MaxVirtualRows);
+}
+
+TEST(TableView, NewRowFlashesOnlyWithTheFlashEffectAndWithinItsBounds) {
+    TTableGridFixture f(5);
+    TQuorGridTableView* view = f.View();
+    TQuorGridVirtualRowsLayout& rows = f.Rows();
+    TQuorGridTableVirtualRow* row = rows.FindVirtualRow(0);
+    ASSERT_NE(row, nullptr);
+    view->GetOptions().SetNewRowHighlightEffect(TQuorGridRowHighlightEffect::RowAlphaEffect);
+    rows.StartFlashing(row);
+    EXPECT_FALSE(rows.IsFlashing());
+    EXPECT_FLOAT_EQ(row->GetOpacity(), view->GetOptions().GetNewRowOpacity());
+    rows.StopFlashing();
+    view->GetOptions().SetNewRowHighlightEffect(TQuorGridRowHighlightEffect::RowFlashEffect);
+    rows.StartFlashing(row);
+    EXPECT_TRUE(rows.IsFlashing());
+    const double start = row->GetOpacity();
+    QTest::qWait(200);
+    EXPECT_NE(row->GetOpacity(), start);
+    rows.StopFlashing();
+    // The oscillation never rises above 0.8 + 0.07 nor falls under the lower bound - 0.07.
+    double opacity = 1.0;
+    double low = 1.0;
+    double high = 0.0;
+    bool turnedUp = false;
+    for (int i = 0; i < 200; ++i) {
+        const double next = rows.FlashStep(opacity);
+        if (i > 2 && next > opacity)
+            turnedUp = true;
+        opacity = next;
+        if (i > 2) {
+            low = std::min(low, opacity);
+            high = std::max(high, opacity);
+        }
+    }
+    EXPECT_TRUE(turnedUp);
+    EXPECT_LE(high, TQuorGridVirtualRowsLayout::FlashUpperBound + TQuorGridVirtualRowsLayout::FlashIncrement + 1e-9);
+    EXPECT_GE(low, view->GetOptions().GetNewRowOpacity() - TQuorGridVirtualRowsLayout::FlashIncrement - 1e-9);
+}
+
+// Scrolling to the middle of a million rows shows exactly the expected rows, by item and by pixel.
+TEST(TableViewMillion, ScrollsToRow500000ByItemAndByPixel) {
+    TTableGridFixture f(1'000'000, QSize(600, 300));
+    TQuorGridTableView* view = f.View();
+    ASSERT_EQ(view->GetRowCount(), 1'000'000);
+    for (const auto style : {TQuorGridScrollItemStyle::ScrollByItem, TQuorGridScrollItemStyle::ScrollByPixel}) {
+        SCOPED_TRACE(int(style));
+        view->GetOptions().SetScrollRowStyle(style);
+        QApplication::processEvents();
+        view->ScrollToRow(500'000, true);
+        ASSERT_EQ(f.Rows().GetTopRow(), 500'000);
+        const TQuorGridTableCellGraphic* cell = f.Cell(500'000, ColName);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(f.CellText(500'000, ColName), "Person 500001");
+        const auto hit = f.Grid->GetHitInfo(TTableGridFixture::Centre(cell));
+        EXPECT_EQ(hit->GetInfo(), TQuorGridHitInfo::hitCell);
+        ASSERT_NE(hit->GetRow(), nullptr);
+        EXPECT_EQ(hit->GetRow()->GetRowIndex(), 500'000);
+        EXPECT_EQ(hit->GetColumnIndex(), ColName);
+        // The rows below follow in order, and nothing above the top row is bound.
+        const int bottom = f.Rows().GetBottomRow();
+        for (int r = 500'000; r <= bottom; ++r)
+            EXPECT_EQ(f.CellText(r, ColName), QStringLiteral("Person %1").arg(r + 1, 6, 10, QChar('0')));
+        EXPECT_EQ(f.Cell(499'999, ColName), nullptr);
+        // Scrolled to the bottom position, the row ends the page.
+        view->ScrollToRow(500'000, false);
+        EXPECT_EQ(f.Rows().GetBottomRow(), 500'000);
+        EXPECT_LE(f.Rows().GetPoolSize(), TQuorGridVirtualRowsLayout::MaxVirtualRows);
+    }
+    // The last row by pixel.
+    QScrollBar* bar = f.Root()->ScrollVer();
+    ASSERT_NE(bar, nullptr);
+    f.Root()->SetScrollValue(bar->maximum());
+    EXPECT_EQ(f.Rows().GetBottomRow(), 999'999);
+    EXPECT_EQ(f.CellText(999'999, ColName), "Person 1000000");
+}
+
+} // namespace
