@@ -4,6 +4,9 @@
 // three documents). The floating windows are drawn into the picture where they lie over the main form.
 #include "QuorDockManagerFixtures.h"
 
+#include "Base/QuorPainter.h"
+#include "Docking/QuorDockingTitleBar.h"
+
 #include "QuorImageProbe.h"
 
 #include <QListWidget>
@@ -75,6 +78,8 @@ TEST(DockWindowPictureTest, AFullMainFormWithFloatingWindows) {
 
     QImage picture = form.grab().toImage();
     ASSERT_EQ(picture.size(), FormSize * scale);
+    // Composed in device pixels.
+    picture.setDevicePixelRatio(1);
     {
         QPainter painter(&picture);
         for (TQuorDockWindow* window : {single, pair, documents}) {
