@@ -1,0 +1,324 @@
+// The table view on screen: painting a whole 1600 x 900 frame, scrolling a row, jumping to the end with pixel
+// scrolling, and opening the 1M-row table to its first painted frame. The peer is a QTableView of the same
+// size and columns over a QAbstractTableModel that serves the same values from memory. Everything runs
+// offscreen at scale 1.
+
+#include "BenchTable.h"
+#include "DataGrid/TableView/QuorGridTableView.h"
+#include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+#include "DataGrid/View/QuorDataGrid.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/SQLConnection.h"
+#include "Platform/Data/SQLTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include <map>
+#include <memory>
+
+using namespace Quor;
+
+namespace {
+
+constexpr int FrameWidth = 1600;
+constexpr int FrameHeight = 900;
+constexpr int CategoryColumn = 2;
+constexpr int SmallRowCount = 1000;
+
+// The bench table's first rows in a file of their own (made once, beside the big one).
+QString SmallDatabasePath() {
+    const QString path = Bench::BenchDatabasePath() + QStringLiteral(".1000.sqlite");
+    if (QFile::exists(path))
+        return path;
+    const QString name = QStringLiteral("bench-small");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("ATTACH DATABASE '%1' AS big").arg(Bench::BenchDatabasePath()));
+        query.exec(QStringLiteral("CREATE TABLE data AS SELECT * FROM big.data WHERE id <= %1").arg(SmallRowCount));
+        query.exec(QStringLiteral("DETACH DATABASE big"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return path;
+}
+
+// A grid bound to an open table, laid out at the frame size.
+class TGridOnTable {
+public:
+    explicit TGridOnTable(const QString& path) {
+        Connection.SetParams({"Database=" + path, "DriverID=SQLite", "LockingMode=Normal"});
+        Table.SetConnection(&Connection);
+        Table.SetTableName("data");
+        Table.Open();
+        Source.SetDataSet(&Table);
+        Grid = std::make_unique<TQuorDataGrid>();
+        Grid->resize(FrameWidth, FrameHeight);
+        Grid->SetViewType(TQuorCustomDataGrid::TQuorGridViewType::TableView);
+        View()->SetDataSource(&Source);
+        Grid->show();
+        QApplication::processEvents();
+    }
+    ~TGridOnTable() {
+        View()->SetDataSource(nullptr);
+        Grid.reset();
+    }
+    TQuorGridTableView* View() const { return static_cast<TQuorGridTableView*>(Grid->GetRootView()); }
+    void Group(bool grouped) {
+        TQuorGridTableColumn* category = View()->GetTableColumn(CategoryColumn);
+        category->SetGroupIndex(grouped ? 0 : -1);
+        if (grouped)
+            View()->ExpandAll();
+        QApplication::processEvents();
+    }
+
+    TSQLConnection Connection;
+    TSQLTable Table;
+    TDataSource Source;
+    std::unique_ptr<TQuorDataGrid> Grid;
+};
+
+// One grid per table size for the whole run: the open is timed only by its own benchmarks.
+TGridOnTable& SharedGrid(int rows) {
+    static std::map<int, std::unique_ptr<TGridOnTable>> grids;
+    auto& grid = grids[rows];
+    if (!grid)
+        grid = std::make_unique<TGridOnTable>(rows == SmallRowCount ? SmallDatabasePath()
+                                                                    : Bench::BenchDatabasePath());
+    return *grid;
+}
+
+void PaintFrame(QWidget& widget, QImage& image) {
+    QPainter painter(&image);
+    widget.render(&painter);
+}
+
+// --- Ours ----------------------------------------------------------------------------------------------------
+
+void BM_PaintFrame_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(int(state.range(0)));
+    grid.Group(state.range(1) != 0);
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PaintFrame(*grid.Grid, image); // texts are loaded once per bound row
+    for (auto _ : state)
+        PaintFrame(*grid.Grid, image);
+    grid.Group(false);
+}
+BENCHMARK(BM_PaintFrame_Quor)
+    ->ArgNames({"rows", "grouped"})
+    ->Args({1000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    grid.Group(state.range(0) != 0);
+    TQuorGridTableViewGraphic* root = grid.View()->GetTableGraphic();
+    grid.View()->GetOptions().SetScrollRowStyle(TQuorGridScrollItemStyle::ScrollByItem);
+    QApplication::processEvents();
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    root->SetScrollValue(0);
+    PaintFrame(*grid.Grid, image);
+    int value = 0;
+    for (auto _ : state) {
+        value += TQuorGridTableView::ScrollItemUnits;
+        root->SetScrollValue(value);
+        PaintFrame(*grid.Grid, image);
+    }
+    root->SetScrollValue(0);
+    grid.Group(false);
+}
+BENCHMARK(BM_ScrollStep_Quor)->ArgName("grouped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollToEndByPixel_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(int(state.range(0)));
+    TQuorGridTableView* view = grid.View();
+    TQuorGridTableViewGraphic* root = view->GetTableGraphic();
+    view->GetOptions().SetScrollRowStyle(TQuorGridScrollItemStyle::ScrollByPixel);
+    QApplication::processEvents();
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        root->SetScrollValue(0);
+        PaintFrame(*grid.Grid, image);
+        state.ResumeTiming();
+        root->SetScrollValue(root->ScrollVer()->maximum());
+        PaintFrame(*grid.Grid, image);
+    }
+    if (view->GetTableGraphic()->GetRowsLayout().GetBottomRow() != view->GetRowCount() - 1)
+        state.SkipWithError("the last row is not shown");
+    root->SetScrollValue(0);
+    view->GetOptions().SetScrollRowStyle(TQuorGridScrollItemStyle::ScrollByItem);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_ScrollToEndByPixel_Quor)->ArgName("rows")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTable_Quor(benchmark::State& state) {
+    for (auto _ : state) {
+        TSQLConnection connection;
+        connection.SetParams({"Database=" + Bench::BenchDatabasePath(), "DriverID=SQLite", "LockingMode=Normal"});
+        TSQLTable table;
+        table.SetConnection(&connection);
+        table.SetTableName("data");
+        table.Open();
+        if (table.GetRecordCount() != Bench::BenchRowCount)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_OpenTable_Quor)->Unit(benchmark::kMillisecond);
+
+void BM_OpenToFirstFrame_Quor(benchmark::State& state) {
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TGridOnTable grid(Bench::BenchDatabasePath());
+        PaintFrame(*grid.Grid, image);
+        if (grid.View()->GetRowCount() != Bench::BenchRowCount)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_OpenToFirstFrame_Quor)->Unit(benchmark::kMillisecond);
+
+// --- The peer ------------------------------------------------------------------------------------------------
+
+// The bench table's values in memory, one typed vector per column.
+class TMemoryTableModel : public QAbstractTableModel {
+public:
+    explicit TMemoryTableModel(const QString& path) {
+        const QString name = QStringLiteral("bench-peer-load");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec(QStringLiteral("SELECT id, name, category, quantity, price, amount, born, active FROM data"));
+            while (query.next()) {
+                FId.push_back(query.value(0).toLongLong());
+                FName.push_back(query.value(1).toString());
+                FCategory.push_back(query.value(2).toString());
+                FQuantity.push_back(query.value(3).toInt());
+                FPrice.push_back(query.value(4).toDouble());
+                FAmount.push_back(query.value(5).toString());
+                FBorn.push_back(query.value(6).toDate());
+                FActive.push_back(query.value(7).toBool());
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(FId.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 8; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        const std::size_t r = std::size_t(index.row());
+        switch (index.column()) {
+        case 0:
+            return FId[r];
+        case 1:
+            return FName[r];
+        case 2:
+            return FCategory[r];
+        case 3:
+            return FQuantity[r];
+        case 4:
+            return FPrice[r];
+        case 5:
+            return FAmount[r];
+        case 6:
+            return FBorn[r];
+        default:
+            return bool(FActive[r]);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* names[] = {"id", "name", "category", "quantity", "price", "amount", "born", "active"};
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+            return QString::fromLatin1(names[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::vector<qint64> FId;
+    std::vector<QString> FName;
+    std::vector<QString> FCategory;
+    std::vector<int> FQuantity;
+    std::vector<double> FPrice;
+    std::vector<QString> FAmount;
+    std::vector<QDate> FBorn;
+    std::vector<char> FActive;
+};
+
+struct TPeer {
+    TPeer()
+        : Model(Bench::BenchDatabasePath()) {
+        View.setModel(&Model);
+        View.resize(FrameWidth, FrameHeight);
+        View.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        View.verticalHeader()->setDefaultSectionSize(24);
+        View.verticalHeader()->hide();
+        View.show();
+        QApplication::processEvents();
+    }
+    TMemoryTableModel Model;
+    QTableView View;
+};
+
+TPeer& SharedPeer() {
+    static TPeer peer;
+    return peer;
+}
+
+void BM_PaintFrame_QTableView(benchmark::State& state) {
+    TPeer& peer = SharedPeer();
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PaintFrame(peer.View, image);
+    for (auto _ : state)
+        PaintFrame(peer.View, image);
+}
+BENCHMARK(BM_PaintFrame_QTableView)->ArgName("rows")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep_QTableView(benchmark::State& state) {
+    TPeer& peer = SharedPeer();
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = peer.View.verticalScrollBar();
+    bar->setValue(0);
+    PaintFrame(peer.View, image);
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 1);
+        PaintFrame(peer.View, image);
+    }
+    bar->setValue(0);
+}
+BENCHMARK(BM_ScrollStep_QTableView)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Bench::BenchDatabasePath();
+    SmallDatabasePath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+// Pictures of the demo database in a table view, to look at: a plain grid, and one grouped by a column and
+// sorted by another with a left-fixed column, a pinned top row and the new-row line. The picture names
+// carry the scale, so the runs at scale 1 and 1.5 keep their own.
+
+#include "DataTestSupport.h"
+
+#include "DemoDatabase.h"
+#include "QuorImageProbe.h"
+
+#include "DataGrid/TableView/QuorGridTableView.h"
+#include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+#include "DataGrid/View/QuorDataGrid.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/SQLConnection.h"
+#include "Platform/Data/SQLTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+using namespace Quor;
+
+namespace {
+
+class TableViewPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        const QString path = FDir.filePath("demo.sqlite");
+        const Demo::TDemoDatabaseResult made = Demo::CreateDemoDatabase(path, 300);
+        ASSERT_TRUE(made.Ok) << made.Error.toStdString();
+        Connection.SetParams({"Database=" + path, "DriverID=SQLite"});
+        Table.SetConnection(&Connection);
+        Table.SetTableName("data");
+        Table.Open();
+        Source.SetDataSet(&Table);
+        Grid = std::make_unique<TQuorDataGrid>();
+        Grid->resize(900, 420);
+        Grid->SetViewType(TQuorCustomDataGrid::TQuorGridViewType::TableView);
+        View()->SetDataSource(&Source);
+        Grid->show();
+        Grid->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        View()->SetDataSource(nullptr);
+        Grid.reset();
+    }
+    TQuorGridTableView* View() const { return static_cast<TQuorGridTableView*>(Grid->GetRootView()); }
+    QString Name(const char* base) const {
+        return QStringLiteral("%1_x%2.png").arg(QLatin1String(base)).arg(Grid->GetScaleFactor());
+    }
+    void Save(const char* base) {
+        QApplication::processEvents();
+        const QImage image = Grid->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        QuorTest::SavePicture(image, Name(base));
+    }
+
+    QTemporaryDir FDir;
+    TSQLConnection Connection;
+    TSQLTable Table;
+    TDataSource Source;
+    std::unique_ptr<TQuorDataGrid> Grid;
+};
+
+TEST_F(TableViewPicture, Plain) {
+    EXPECT_EQ(View()->GetRowCount(), 300);
+    Save("table_plain");
+}
+
+TEST_F(TableViewPicture, GroupedSortedFixedPinnedWithNewRowLine) {
+    TQuorGridTableView* view = View();
+    view->GetOptions().SetNewRowPlace(TQuorGridNewRowPlace::NewRowTop);
+    auto* customer = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("customer"));
+    ASSERT_NE(customer, nullptr);
+    customer->SetFixedKind(TQuorGridColumnFixedKind::FixedLeft);
+    auto* product = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("product"));
+    auto* quantity = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("quantity"));
+    ASSERT_NE(product, nullptr);
+    ASSERT_NE(quantity, nullptr);
+    view->GetRow(2)->SetFrozen(true); // pinned before grouping: a frozen row stays out of the groups
+    product->SetGroupIndex(0);
+    quantity->SetSortOrder(TQuorGridSortOrder::SortDescending);
+    view->ExpandAll();
+    view->SetCellFocus(3, quantity->GetIndex(), 0, {});
+    Save("table_grouped");
+    EXPECT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 1);
+}
+
+} // namespace
