@@ -487,11 +487,40 @@ void TQuorGridTableGroupSummaryGraphic::PaintEvent(TQuorPainter& painter) {
 TQuorGridTableQuickRowButtonGraphic::TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent,
                                                                          TQuorGridTableVirtualRow* row)
     : TQuorGraphicPrimitive(parent)
-    , FRow(row) {}
+    , FRow(row)
+    , FFrozenButtonGP(new TQuorGridTableQuickRowFrozenButtonGraphic(this, row))
+    , FQuickSelectGP(new TQuorGridTableQuickSelectButtonPrimitive(this, row)) {
+    FFrozenButtonGP->SetVisibility(false);
+    FQuickSelectGP->SetVisibility(false);
+}
+
+void TQuorGridTableQuickRowButtonGraphic::LayoutParts() {
+    const TQuorGridTableViewOptions& options = FRow->GetView()->GetOptions();
+    const float zoom = options.GetZoomFactor();
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    const TQuorGridTableVirtualRowType type = FRow->GetType();
+    const bool dataRow = type == TQuorGridTableVirtualRowType::Data || type == TQuorGridTableVirtualRowType::FrozenData;
+    int x = margin;
+    const auto place = [&](TQuorGraphicPrimitive* part, int hint, bool visible) {
+        const int side = int(Round(hint * zoom));
+        const int top = (GetHeight() - side) / 2;
+        part->SetRect(TRect(x, top, x + side, top + side));
+        part->SetVisibility(visible);
+        x += side + margin;
+    };
+    if (options.GetRowFrozenButtonVisible())
+        place(FFrozenButtonGP, TQuorGridTableQuickRowFrozenButtonGraphic::HintSize, dataRow);
+    else
+        FFrozenButtonGP->SetVisibility(false);
+    if (options.GetRowsQuickSelection())
+        place(FQuickSelectGP, TQuorGridTableQuickSelectButtonPrimitive::HintSize, dataRow);
+    else
+        FQuickSelectGP->SetVisibility(false);
+}
 
 void TQuorGridTableQuickRowButtonGraphic::PaintEvent(TQuorPainter& painter) {
     TQuorGridTableView* view = FRow->GetView();
-    const TQuorGridViewOptions& options = view->GetOptions();
+    const TQuorGridTableViewOptions& options = view->GetOptions();
     const TRect r(0, 0, GetWidth(), GetHeight());
     painter.FillRect(r, Theme(view).GetGridHeaderBrush());
     painter.FillRect(TRect(r.Right - 1, 0, r.Right, r.Bottom), options.GetGridLineColor());
@@ -503,23 +532,133 @@ void TQuorGridTableQuickRowButtonGraphic::PaintEvent(TQuorPainter& painter) {
         return;
     const float zoom = options.GetZoomFactor();
     const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
-    const int side = int(Round(11 * zoom));
+    const int side = int(Round(IndicatorSize * zoom));
     TQuorThemeManager::IconKind kind = TQuorThemeManager::FocusRowIndicatorIcon;
     if (view->IsEditing())
         kind = TQuorThemeManager::FocusRowEditIcon;
     const QImage& icon = Theme(view).GetIcon(kind, TSize{side, side});
+    // Right-aligned in what the visible parts leave of the strip.
+    int left = margin;
+    for (const TQuorGraphicPrimitive* part : {static_cast<TQuorGraphicPrimitive*>(FFrozenButtonGP),
+                                              static_cast<TQuorGraphicPrimitive*>(FQuickSelectGP)})
+        if (part->GetVisibility())
+            left = part->GetRect().Right + margin;
     const int right = r.Right - margin;
-    const TRect target(right - side, (r.Height() - side) / 2, right, (r.Height() - side) / 2 + side);
-    painter.DrawBitmap(target, icon, false);
+    if (right - left < side)
+        return;
+    const int top = (r.Height() - margin - side) / 2;
+    painter.DrawBitmap(TRect(right - side, top, right, top + side), icon, false);
 }
 
 void TQuorGridTableQuickRowButtonGraphic::MousePressEvent(const TPoint& point, TMouseButton button,
                                                           TShiftState shift) {
     TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
-    if (button != TMouseButton::mbLeft)
+    if (button != TMouseButton::mbLeft || shift.testFlag(ssDouble))
         return;
     if (const TQuorGridRow* row = FRow->GetGridRow())
         FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift);
+}
+
+void TQuorGridTableQuickRowButtonGraphic::MouseOverEvent(const TPoint& point) {
+    TQuorGraphicPrimitive::MouseOverEvent(point);
+    Update();
+}
+
+void TQuorGridTableQuickRowButtonGraphic::MouseOutEvent() {
+    TQuorGraphicPrimitive::MouseOutEvent();
+    Update();
+}
+
+TQuorGridTableQuickRowFrozenButtonGraphic::TQuorGridTableQuickRowFrozenButtonGraphic(TQuorGraphicPrimitive* parent,
+                                                                                     TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {}
+
+void TQuorGridTableQuickRowFrozenButtonGraphic::PaintEvent(TQuorPainter& painter) {
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    const bool hovered = IsMouseOver();
+    if (IsLeftButtonPressed() && hovered)
+        painter.FillRect(r, PressedColor);
+    const bool frozen = FRow->GetType() == TQuorGridTableVirtualRowType::FrozenData;
+    const bool overStrip = ParentGP() && ParentGP()->IsMouseOverRecursive();
+    if (frozen || overStrip) {
+        const TQuorGridTableView* view = FRow->GetView();
+        const int side = int(Round(IconSize * view->GetOptions().GetZoomFactor()));
+        const QImage& icon = Theme(view).GetIcon(
+            frozen ? TQuorThemeManager::FrozenPinOnIcon : TQuorThemeManager::FrozenPinOffIcon, TSize{side, side});
+        const TRect target((r.Width() - side) / 2, (r.Height() - side) / 2, (r.Width() - side) / 2 + side,
+                           (r.Height() - side) / 2 + side);
+        painter.DrawBitmap(target, icon, false);
+    }
+    if (hovered) {
+        painter.SetPenThickness(1);
+        painter.DrawRect(TRect(0, 0, r.Right - 1, r.Bottom - 1), HoverFrameColor);
+    }
+}
+
+void TQuorGridTableQuickRowFrozenButtonGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                                  TShiftState shift) {
+    TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    TQuorGridRow* row = FRow->GetGridRow();
+    if (!row)
+        return;
+    if (FRow->GetType() == TQuorGridTableVirtualRowType::Data)
+        row->SetFrozen(true);
+    else if (FRow->GetType() == TQuorGridTableVirtualRowType::FrozenData)
+        row->SetFrozen(false);
+}
+
+void TQuorGridTableQuickRowFrozenButtonGraphic::MouseOverEvent(const TPoint& point) {
+    TQuorGraphicPrimitive::MouseOverEvent(point);
+    if (ParentGP())
+        ParentGP()->Update();
+}
+
+void TQuorGridTableQuickRowFrozenButtonGraphic::MouseOutEvent() {
+    TQuorGraphicPrimitive::MouseOutEvent();
+    if (ParentGP())
+        ParentGP()->Update();
+}
+
+TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent,
+                                                                                   TQuorGridTableVirtualRow* row)
+    : TQuorGraphicPrimitive(parent)
+    , FRow(row) {}
+
+bool TQuorGridTableQuickSelectButtonPrimitive::IsChecked() const {
+    const TQuorGridRow* row = FRow->GetGridRow();
+    const TQuorGridTableView* view = FRow->GetView();
+    return row && view->GetModelController().IsCellSelected(TQuorGridCell(row, view->GetFirstColumnIndex()));
+}
+
+void TQuorGridTableQuickSelectButtonPrimitive::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorPalette& palette = view->GetOptions().GetCellPalette();
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    painter.FillRect(r, palette.GetColor(TQuorPalette::Base));
+    painter.SetPenThickness(1);
+    painter.DrawRect(TRect(0, 0, r.Right - 1, r.Bottom - 1), palette.GetColor(TQuorPalette::Mid));
+    if (!IsChecked())
+        return;
+    const int inset = std::max(3, r.Width() / 4);
+    painter.FillRect(TRect(inset, inset, r.Right - inset, r.Bottom - inset), palette.GetColor(TQuorPalette::Highlight));
+}
+
+void TQuorGridTableQuickSelectButtonPrimitive::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                                 TShiftState shift) {
+    TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (!row)
+        return;
+    TQuorGridTableView* view = FRow->GetView();
+    // The whole row: every visible column.
+    view->SelectRange(row->GetRowIndex(), row->GetRowIndex(), IsChecked() ? sopUnselect : sopSelect,
+                      view->IndexOfColumn(view->GetLastColumn()), view->GetFirstColumnIndex());
+    view->GetTableGraphic()->RepaintRows();
 }
 
 // --- New row line --------------------------------------------------------------------------------------------

@@ -142,15 +142,55 @@ private:
     TQuorGridTableVirtualRow* FRow; // not owned
 };
 
-// The strip left of a row, as wide as the header indent: the focused-row indicator.
-class TQuorGridTableQuickRowButtonGraphic : public TQuorGraphicPrimitive {
+// The pin of a row in its quick row strip: a click freezes the row, or lets a frozen row go.
+class TQuorGridTableQuickRowFrozenButtonGraphic : public TQuorGraphicPrimitive {
 public:
-    TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    static constexpr int HintSize = 17;
+    static constexpr int IconSize = 9;
+    static constexpr TAlphaColor PressedColor = 0xFFD3D3D3;
+    static constexpr TAlphaColor HoverFrameColor = 0x50DCDCDC;
+    TQuorGridTableQuickRowFrozenButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
     void PaintEvent(TQuorPainter& painter) override;
-    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
 
 private:
     TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// A check box that shows and toggles whether its row is selected.
+class TQuorGridTableQuickSelectButtonPrimitive : public TQuorGraphicPrimitive {
+public:
+    static constexpr int HintSize = 17;
+    TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    bool IsChecked() const;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+
+private:
+    TQuorGridTableVirtualRow* FRow; // not owned
+};
+
+// The strip left of a row, as wide as the header indent: the pin, the quick-select box and the
+// focused-row indicator.
+class TQuorGridTableQuickRowButtonGraphic : public TQuorGraphicPrimitive {
+public:
+    static constexpr int IndicatorSize = 11;
+    TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    TQuorGridTableQuickRowFrozenButtonGraphic* GetFrozenButton() const { return FFrozenButtonGP; }
+    TQuorGridTableQuickSelectButtonPrimitive* GetQuickSelectButton() const { return FQuickSelectGP; }
+    // Places the pin and the quick-select box for the row's type and the options.
+    void LayoutParts();
+    void PaintEvent(TQuorPainter& painter) override;
+    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
+
+private:
+    TQuorGridTableVirtualRow* FRow;                              // not owned
+    TQuorGridTableQuickRowFrozenButtonGraphic* FFrozenButtonGP;  // a child
+    TQuorGridTableQuickSelectButtonPrimitive* FQuickSelectGP;    // a child
 };
 
 // The "new row" line above or below the rows.

@@ -158,6 +158,7 @@ void TQuorGridTableVirtualRow::SetRect(const TRect& r, bool force) {
     // The strip left of the row.
     FQuickRowButtonGraphic->SetVisibility(r.Left > 0 && FType != TRowType::Summary);
     FQuickRowButtonGraphic->SetRect(TRect(0, r.Top, r.Left, r.Bottom));
+    FQuickRowButtonGraphic->LayoutParts();
     if (IsDataType(FType)) {
         LayoutData(r);
     } else if (FType == TRowType::Group) {

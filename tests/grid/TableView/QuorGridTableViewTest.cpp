@@ -423,6 +423,86 @@ TEST(TableView, NewRowFlashesOnlyWithTheFlashEffectAndWithinItsBounds) {
     EXPECT_GE(low, view->GetOptions().GetNewRowOpacity() - TQuorGridVirtualRowsLayout::FlashIncrement - 1e-9);
 }
 
+TEST(TableView, TheRowStripPinsRowsAndTicksThemSelected) {
+    TTableGridFixture f(20);
+    TQuorGridTableView* view = f.View();
+    view->GetOptions().SetRowFrozenButtonVisible(true);
+    view->GetOptions().SetRowsQuickSelection(true);
+    view->GetOptions().SetSelectionPolicy(TQuorGridSelectionPolicy::MultiRowSelection);
+    QApplication::processEvents();
+    TQuorGridTableVirtualRow* row = f.Rows().FindVirtualRow(4);
+    ASSERT_NE(row, nullptr);
+    TQuorGridTableQuickRowButtonGraphic* strip = row->GetQuickRowButton();
+    ASSERT_TRUE(strip->GetFrozenButton()->GetVisibility());
+    ASSERT_TRUE(strip->GetQuickSelectButton()->GetVisibility());
+    // The strip makes room for both parts and the indicator.
+    EXPECT_GE(strip->GetWidth(), strip->GetQuickSelectButton()->GetRect().Right);
+    f.Click(strip->GetQuickSelectButton());
+    EXPECT_TRUE(view->GetModelController().IsCellSelected(TQuorGridCell(view->GetRow(4), ColName)));
+    f.Click(f.Rows().FindVirtualRow(4)->GetQuickRowButton()->GetQuickSelectButton());
+    EXPECT_FALSE(view->GetModelController().IsCellSelected(TQuorGridCell(view->GetRow(4), ColName)));
+    f.Click(f.Rows().FindVirtualRow(4)->GetQuickRowButton()->GetFrozenButton());
+    ASSERT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 1);
+    EXPECT_EQ(f.CellText(0, ColName), "Person 000005");
+    TQuorGridTableVirtualRow* frozen = f.Rows().FindVirtualRow(0);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->GetType(), TQuorGridTableVirtualRowType::FrozenData);
+    f.Click(frozen->GetQuickRowButton()->GetFrozenButton());
+    EXPECT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 0);
+    EXPECT_EQ(f.CellText(0, ColName), "Person 000001");
+}
+
+TEST(TableView, CellButtonsAreLaidOutInTheCellAndReportClicks) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    TQuorGridTableColumn* city = view->GetTableColumn(ColCity);
+    std::vector<std::pair<int, int>> clicks; // button, row
+    view->OnCellButtonClick = [&](TQuorGridViewBase*, TQuorGridCellButtonClickEventArgs& args) {
+        clicks.emplace_back(args.GetButtonIndex(), args.GetRow()->GetRowIndex());
+    };
+    EXPECT_EQ(city->AddButton(TQuorGridCellButtonKind::ClearButton, TQuorGridCellButtonPosition::RightPosition, 16),
+              0);
+    EXPECT_EQ(city->AddButton(TQuorGridCellButtonKind::TextButton, TQuorGridCellButtonPosition::LeftPosition, 16),
+              1);
+    EXPECT_FALSE(city->RemoveButton(2));
+    QApplication::processEvents();
+    TQuorGridTableCellGraphic* cell = f.Cell(2, ColCity);
+    ASSERT_NE(cell, nullptr);
+    std::vector<TQuorGridTableCellButtonGraphic*> buttons;
+    for (TQuorGraphicPrimitive* child : cell->ChildrenGP())
+        buttons.push_back(dynamic_cast<TQuorGridTableCellButtonGraphic*>(child));
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetRect().Right, cell->GetWidth() - cell->BorderRight());
+    EXPECT_EQ(buttons[1]->GetRect().Left, 0);
+    EXPECT_EQ(f.Grid->GetHitInfo(TTableGridFixture::Centre(buttons[0]))->GetInfo(), TQuorGridHitInfo::hitCellButton);
+    f.Click(buttons[0]);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], std::make_pair(0, 2));
+    EXPECT_TRUE(city->RemoveButton(0));
+    QApplication::processEvents();
+    EXPECT_EQ(f.Cell(2, ColCity)->ChildrenCount(), 1);
+}
+
+TEST(TableView, FocusMovingRightScrollsItsColumnIntoView) {
+    TTableGridFixture f(10, QSize(260, 200));
+    TQuorGridTableView* view = f.View();
+    const int width = int(110 * f.Grid->GetScaleFactor());
+    for (int i = 0; i < view->GetColumnCount(); ++i)
+        static_cast<TQuorGridTableColumnBase*>(view->GetColumn(i))->SetWidth(width);
+    QApplication::processEvents();
+    auto* amount = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColAmount));
+    EXPECT_FALSE(view->IsShowingOnView(amount));
+    f.Grid->setFocus();
+    view->SetCellFocus(0, ColCity, 0, {});
+    f.Key(Qt::Key_Right);
+    EXPECT_EQ(view->GetFocusedColumnIndex(), ColAmount);
+    EXPECT_TRUE(view->IsShowingOnView(amount));
+    EXPECT_GT(f.Root()->GetHorizontalScroll(), 0);
+    f.Key(Qt::Key_Right); // wraps to the first column, which scrolls back
+    EXPECT_TRUE(view->IsShowingOnView(static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColId))));
+    EXPECT_EQ(f.Root()->GetHorizontalScroll(), 0);
+}
+
 // Scrolling to the middle of a million rows shows exactly the expected rows, by item and by pixel.
 TEST(TableViewMillion, ScrollsToRow500000ByItemAndByPixel) {
     TTableGridFixture f(1'000'000, QSize(600, 300));
