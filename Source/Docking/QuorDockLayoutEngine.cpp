@@ -296,6 +296,19 @@ void TQuorDockLayoutEngine::AdoptControlPanel(TQuorDockControlPanel* panel) {
     FControlPanelList.append(panel);
 }
 
+void TQuorDockLayoutEngine::AddLoadedControlPanel(TQuorDockControlPanel* panel) {
+    QUOR_ASSERT(panel && !FControlPanelList.contains(panel));
+    panel->SetLayoutEngine(this);
+    FControlPanelList.append(panel);
+}
+
+void TQuorDockLayoutEngine::CreateAutoHideWindow(TQuorDockArea side, TQuorDockLayoutPanel* layout) {
+    auto& window = FAutoHideWindows[size_t(AreaIndex(side))];
+    QUOR_ASSERT(!window);
+    window = std::make_unique<TQuorDockAutoHideWindow>(this, side);
+    window->SetLayoutPanel(layout);
+}
+
 void TQuorDockLayoutEngine::ClearControlPanels() {
     FControlPanelList.clear();
     FCentralPanel = nullptr;

@@ -16,13 +16,18 @@
 #include <array>
 #include <memory>
 
+class QXmlStreamWriter;
+
 namespace Quor {
+
+struct TQuorDockLayoutDocument;
 
 class TQuorDockAutoHideWindow;
 class TQuorDockControlPanel;
 class TQuorDockCustomWindow;
 class TQuorDockPanelBase;
 class TQuorDockSplitLayoutPanel;
+class TQuorDockLayoutPanel;
 
 class TQuorDockLayoutEngine : public TQuorDockLayoutEngineBase {
 public:
@@ -73,6 +78,13 @@ public:
     // Forgets the control panels and the central panel without touching them.
     void ClearControlPanels();
 
+    // Writes the tree: control panels, layouts, floating windows, the root and the central panel.
+    void SaveLayoutToXML(QXmlStreamWriter& writer) const;
+    // Builds a checked document into this new engine from the panels of `source`, the engine in use. False,
+    // with the reason and nothing changed anywhere, when the document does not fit those panels.
+    bool LoadLayoutFromXML(const TQuorDockLayoutDocument& document, const TQuorDockLayoutEngine& source,
+                           QString& error);
+
     // A new layout panel of the named class for this engine, as a stored layout names it; nil for a name that
     // is not a layout class of this library.
     TQuorDockPanelBase* CreatePanelByClassName(const QString& className);
@@ -88,6 +100,10 @@ public:
 
 private:
     TQuorDockAutoHideWindow* EnsureAutoHideWindow(TQuorDockArea side);
+    // A loaded panel joins this engine's list where it stands; the old engine forgets it at the swap.
+    void AddLoadedControlPanel(TQuorDockControlPanel* panel);
+    // The strip of `side` with a loaded auto-hide layout as its root.
+    void CreateAutoHideWindow(TQuorDockArea side, TQuorDockLayoutPanel* layout);
     void CollectWindows();
 
     QPointer<TQuorDockSplitLayoutPanel> FRootSplitPanel;

@@ -8,6 +8,7 @@
 #include "Docking/QuorDockControlPanel.h"
 #include "Docking/QuorDockDocumentLayoutPanel.h"
 #include "Docking/QuorDockDocumentTabbedLayoutPanel.h"
+#include "Docking/QuorDockLayoutStorage.h"
 #include "Docking/QuorDockMainFormLayout.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
 #include "Docking/QuorDockTabbedLayoutPanel.h"
@@ -16,8 +17,8 @@
 #include "Platform/QuorAssert.h"
 
 #include <QApplication>
-#include <QDomDocument>
 #include <QFile>
+#include <QSaveFile>
 #include <QScreen>
 #include <QXmlStreamWriter>
 
@@ -27,11 +28,6 @@ namespace Quor {
 
 namespace {
 
-const QString StorageNamespace = "urn:ostrelo:docking";
-const QString StoragePrefix = "Ostrelo";
-const QString StorageElement = "XMLStorage";
-const QString StorageType = "docking_layout";
-const QString StorageVersion = "1.0";
 // Size of a window a panel floats in when it has no place of its own, logical units.
 constexpr QSizeF FloatWindowSize(250, 350);
 constexpr QPointF FloatWindowFallbackPos(100, 100);
@@ -715,44 +711,49 @@ void TQuorDockPanelManager::SaveToStream(QIODevice& stream) {
     FLayoutEngine->DeleteEmptyDockControls();
     FLayoutEngine->AssignPanelIDs();
     QXmlStreamWriter writer(&stream);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeNamespace(StorageNamespace, StoragePrefix);
-    writer.writeStartElement(StorageNamespace, StorageElement);
-    writer.writeAttribute("Type", StorageType);
-    writer.writeAttribute("Version", StorageVersion);
-    // The tree's elements are written here once the layout storage format exists.
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    WriteDockLayoutDocument(writer, *FLayoutEngine);
 }
 
+// Written beside the file and renamed over it only when complete: a failed save leaves the old layout.
 bool TQuorDockPanelManager::SaveToFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FLastError = file.errorString();
         return false;
+    }
     SaveToStream(file);
+    if (!file.commit()) {
+        FLastError = file.errorString();
+        return false;
+    }
     return true;
 }
 
-// Only a document of this kind and version is read. Reading the tree itself belongs to the layout storage;
-// until it exists no document can be applied, so the arrangement is left as it is and the answer is False.
+// The whole document is read and checked before the new engine is built, so a refused document changes
+// nothing; on success the new engine replaces the present one.
 bool TQuorDockPanelManager::LoadFromStream(QIODevice& stream) {
     FLayoutEngine->AssignPanelIDs();
     const TQuorDockManagerBatch batch(this);
-    QDomDocument document;
-    if (!document.setContent(stream.readAll()))
+    FLastError.clear();
+    const std::optional<TQuorDockLayoutDocument> document =
+        ReadDockLayoutDocument(stream.readAll(), FLastError);
+    if (!document)
         return false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != StoragePrefix + ":" + StorageElement || root.attribute("Type") != StorageType ||
-        root.attribute("Version") != StorageVersion)
+    auto engine = std::make_unique<TQuorDockLayoutEngine>(this);
+    if (!engine->LoadLayoutFromXML(*document, *FLayoutEngine, FLastError)) {
+        engine->ClearControlPanels();
         return false;
-    return false;
+    }
+    SetLayoutEngine(std::move(engine));
+    return true;
 }
 
 bool TQuorDockPanelManager::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        FLastError = file.errorString();
         return false;
+    }
     return LoadFromStream(file);
 }
 

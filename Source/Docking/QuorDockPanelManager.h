@@ -2,7 +2,7 @@
 // TQuorDockPanelManager: the object an application talks to for docking. It owns the layout engine (the dock
 // tree) and a theme manager, hosts the root layout of the main dock site in its site, moves control panels
 // between the docked, floating, auto-hidden and closed states, lets the application veto those moves, and
-// saves and loads the arrangement's envelope.
+// saves and loads the arrangement.
 //
 // Every change of the tree runs inside BeginUpdate/EndUpdate: the outermost BeginUpdate remembers the
 // groups the panels are in (their owners), the outermost EndUpdate collects what is no longer needed and
@@ -139,11 +139,15 @@ public:
     void UpdateFocusPanel() override;
     void FocusChanged(QWidget* oldControl, QWidget* newControl);
 
-    // --- storage envelope
+    // --- layout storage
+    // False when the file cannot be written; an existing file is then left as it was.
     bool SaveToFile(const QString& fileName);
     void SaveToStream(QIODevice& stream);
     bool LoadFromFile(const QString& fileName);
+    // False, with the arrangement unchanged, for a document that is malformed or does not fit the panels.
     bool LoadFromStream(QIODevice& stream);
+    // Why the last save or load failed.
+    QString GetLastError() const { return FLastError; }
     // Installs a valid engine; the old one forgets the panels and goes with everything else it owns.
     void SetLayoutEngine(std::unique_ptr<TQuorDockLayoutEngine> engine);
 
@@ -198,6 +202,7 @@ private:
     bool FCloseGroupOnButtonClick = false;
     bool FHideGroupOnButtonClick = true;
     QSizeF FMinClientSize{60, 60};
+    QString FLastError;
     // The root layout in use, and the one the manager made for its site (which it destroys).
     QPointer<QWidget> FLayout;
     QPointer<TQuorDockMainFormLayout> FOwnLayout;

@@ -35,3 +35,36 @@ inline const QString DocumentLayoutClassName = QStringLiteral("TQuorDockDocument
 inline constexpr int TabBarIndent = 5;
 
 } // namespace Quor
+
+namespace Quor {
+
+// Element names, attribute names and truth values of the stored docking layout; the writer and the reader
+// share them.
+inline const QString PanelsTagNameXML = QStringLiteral("Panels");
+inline const QString PanelTagNameXML = QStringLiteral("Panel");
+inline const QString PanelInfoTagNameXML = QStringLiteral("Info");
+inline const QString LayoutPanelsTagNameXML = QStringLiteral("Layouts");
+inline const QString ChildPanelsTagNameXML = QStringLiteral("Children");
+inline const QString WindowsTagNameXML = QStringLiteral("Windows");
+inline const QString WindowTagNameXML = QStringLiteral("Window");
+inline const QString RootPanelTagNameXML = QStringLiteral("RootPanel");
+inline const QString CentralPanelTagNameXML = QStringLiteral("CentralPanel");
+inline const QString IDAttrXML = QStringLiteral("ID");
+inline const QString ParentPanelXML = QStringLiteral("Parent");
+inline const QString ClassNameAttrXML = QStringLiteral("ClassName");
+inline const QString OwnerInfoAttrXML = QStringLiteral("Owner");
+inline const QString FloatingInfoAttrXML = QStringLiteral("Floating");
+inline const QString LastInfoAttrXML = QStringLiteral("Last");
+inline const QString DockSizeXAttrXML = QStringLiteral("SizeX");
+inline const QString DockSizeYAttrXML = QStringLiteral("SizeY");
+inline const QString DockAreaAttrXML = QStringLiteral("DockArea");
+inline const QString TopAttrXML = QStringLiteral("Top");
+inline const QString BottomAttrXML = QStringLiteral("Bottom");
+inline const QString LeftAttrXML = QStringLiteral("Left");
+inline const QString RightAttrXML = QStringLiteral("Right");
+inline const QString HorizontalValueXML = QStringLiteral("Horizontal");
+inline const QString VisibleValueXML = QStringLiteral("Visible");
+inline const QString TrueValueXML = QStringLiteral("True");
+inline const QString FalseValueXML = QStringLiteral("False");
+
+} // namespace Quor
