@@ -75,6 +75,17 @@ void TQuorEmbedGraphicPrimitive::SetWidget(std::unique_ptr<QWidget> widget) {
         return;
     DisconnectWidget();
     FWidget = std::move(widget);
+    FForeignWidget = false;
+    ConnectWidget();
+    UpdateWidget(true);
+}
+
+void TQuorEmbedGraphicPrimitive::SetForeignWidget(QWidget* widget) {
+    if (widget == FWidget.get())
+        return;
+    DisconnectWidget();
+    FWidget.reset(widget);
+    FForeignWidget = widget != nullptr;
     ConnectWidget();
     UpdateWidget(true);
 }
@@ -105,8 +116,12 @@ void TQuorEmbedGraphicPrimitive::DisconnectWidget() {
     FOverWidget = nullptr;
     FCaptured = nullptr;
     FSpy.reset(); // its filters go with it
-    if (QWidget* widget = FWidget.release())
+    QWidget* widget = FWidget.release();
+    if (widget && FForeignWidget)
+        widget->hide(); // its owner frees it
+    else if (widget)
         ReleaseWidget(widget);
+    FForeignWidget = false;
 }
 
 void TQuorEmbedGraphicPrimitive::ReleaseWidget(QWidget* widget) {

@@ -28,6 +28,9 @@ public:
     // Takes ownership of the widget; the previous one is freed from the event loop (deleteLater), as is the
     // widget of a destroyed primitive.
     virtual void SetWidget(std::unique_ptr<QWidget> widget);
+    // Embeds a widget that someone else owns (an editor's control); it is let go, never freed, when
+    // replaced or when the primitive goes. Nil embeds nothing.
+    void SetForeignWidget(QWidget* widget);
     QWidget* GetWidget() const { return FWidget.get(); }
     // Margins between the content rectangle and the widget, in pixels.
     void SetMargins(int left, int top, int right, int bottom);
@@ -85,6 +88,7 @@ private:
     QPoint ToWidget(QWidget* control, const TPoint& point) const;
 
     std::unique_ptr<QWidget> FWidget;
+    bool FForeignWidget = false; // FWidget is borrowed: released, never deleted
     std::unique_ptr<QObject> FSpy; // watches the widget tree's paint requests
     QPointer<QWidget> FOverWidget;
     QPointer<QWidget> FCaptured;

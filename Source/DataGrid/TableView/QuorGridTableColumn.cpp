@@ -1,10 +1,12 @@
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/Model/QuorGridSummary.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "Platform/Data/DataTypes.h"
 #include "Platform/QuorAssert.h"
 
 #include <QFontMetrics>
@@ -136,8 +138,152 @@ TQuorGridTableColumn::TQuorGridTableColumn(TQuorGridTableView* view, const QStri
 
 TQuorGridTableColumn::~TQuorGridTableColumn() {
     FButtons.clear();
+    ReleaseRepository();
     if (FDataBinding)
         GetView()->GetModelController().GetSummary().RemoveForDataBinding(FDataBinding.get());
+}
+
+// --- Editing ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TQuorGridEditorRepositoryAbstract> NumericRepository(int decimals) {
+    auto repository = std::make_unique<TQuorGridNumericEditorRepository>();
+    repository->SetDecimals(decimals);
+    return repository;
+}
+
+std::unique_ptr<TQuorGridEditorRepositoryAbstract> RepositoryForFieldType(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftWideString:
+    case TFieldType::ftWideMemo:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftFixedWideChar:
+        return std::make_unique<TQuorGridStringEditorRepository>();
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLongWord:
+    case TFieldType::ftByte:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+        return NumericRepository(0);
+    case TFieldType::ftBoolean:
+        return std::make_unique<TQuorGridCheckBoxEditorRepository>();
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftExtended:
+    case TFieldType::ftSingle:
+        return NumericRepository(2);
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+        return NumericRepository(5);
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp:
+        return std::make_unique<TQuorGridDateEditorRepository>();
+    case TFieldType::ftTime:
+        return std::make_unique<TQuorGridTimeEditorRepository>();
+    default:
+        return nullptr; // bytes, blobs and the rest: read-only until their editors exist
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TQuorGridEditorRepositoryAbstract> TQuorGridTableColumn::CreateRepository() {
+    switch (FEditorType) {
+    case TQuorGridEditorType::AutoEditorType:
+        return RepositoryForFieldType(TFieldType(FDataBinding->GetValueType()));
+    case TQuorGridEditorType::StringEditorType:
+    case TQuorGridEditorType::TableEditorType:
+    case TQuorGridEditorType::MemoEditorType:
+    case TQuorGridEditorType::ComboBoxMemoEditorType:
+        return std::make_unique<TQuorGridStringEditorRepository>();
+    case TQuorGridEditorType::NumericEditorType:
+        return NumericRepository(0);
+    case TQuorGridEditorType::CheckBoxEditorType:
+        return std::make_unique<TQuorGridCheckBoxEditorRepository>();
+    case TQuorGridEditorType::DateTimeEditorType:
+    case TQuorGridEditorType::DateEditorType:
+        return std::make_unique<TQuorGridDateEditorRepository>();
+    case TQuorGridEditorType::TimeEditorType:
+        return std::make_unique<TQuorGridTimeEditorRepository>();
+    case TQuorGridEditorType::CustomEditType:
+        return FCustomRepositoryClass ? FCustomRepositoryClass() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void TQuorGridTableColumn::ApplyHeaderData(TQuorGridEditorRepositoryAbstract* repository) {
+    TQuorModelAbstract* model = GetView()->GetModel();
+    if (!model)
+        return;
+    const int modelColumn = FDataBinding->GetColumn();
+    const auto header = [&](TModelItemDataRole role) {
+        Variant value;
+        model->GetHeaderData(modelColumn, 0, value, role);
+        return value;
+    };
+    if (const Variant alignment = header(TModelItemDataRole::AlignmentRole); alignment.IsOrdinal()) {
+        const auto value = TAlignment(alignment.ToInt64());
+        repository->SetAlignment(value);
+        SetTextAlignment(value);
+    }
+    auto* numeric = dynamic_cast<TQuorGridNumericEditorRepository*>(repository);
+    if (!numeric)
+        return;
+    if (const Variant currency = header(TModelItemDataRole::CurrencyRole); currency.IsBoolean())
+        numeric->SetCurrency(currency.ToBoolean());
+    if (const Variant format = header(TModelItemDataRole::DisplayFormatRole); format.IsString())
+        numeric->SetFormat(format.ToString());
+    if (const Variant precision = header(TModelItemDataRole::PrecisionRole); precision.IsOrdinal())
+        numeric->SetPrecision(int(precision.ToInt64()));
+    // Limits count only as a real range: a field without them may still answer 0 and 0.
+    const Variant minimum = header(TModelItemDataRole::MinValueRole);
+    const Variant maximum = header(TModelItemDataRole::MaxValueRole);
+    if (minimum.IsNumeric() && maximum.IsNumeric() && minimum.ToDouble() < maximum.ToDouble())
+        numeric->SetRange(minimum.ToDouble(), maximum.ToDouble());
+}
+
+TQuorGridEditorRepositoryAbstract* TQuorGridTableColumn::GetEditorRepository() {
+    if (FEditorRepository || FNoRepository)
+        return FEditorRepository.get();
+    FEditorRepository = CreateRepository();
+    FNoRepository = !FEditorRepository;
+    if (FEditorRepository) {
+        FEditorRepository->Initialize(GetView(), FDataBinding.get());
+        ApplyHeaderData(FEditorRepository.get());
+    }
+    return FEditorRepository.get();
+}
+
+void TQuorGridTableColumn::ReleaseRepository() {
+    if (!FEditorRepository)
+        return;
+    // The cells let go of their editors before the repository that made them goes.
+    if (TQuorGridTableViewGraphic* graphic = GetTableView()->GetTableGraphic())
+        graphic->GetRowsLayout().EditorChanging(this);
+    FEditorRepository.reset();
+    TQuorGridModelController& controller = GetView()->GetModelController();
+    controller.RemoveDefaultValue(FDataBinding->GetColumn(), FDataBinding->GetDisplayRole());
+    controller.RemoveDefaultValue(FDataBinding->GetColumn(), FDataBinding->GetEditRole());
+}
+
+void TQuorGridTableColumn::SetEditorType(TQuorGridEditorType value) {
+    if (FEditorType == value && (FEditorRepository || FNoRepository))
+        return;
+    if (GetView()->IsEditing() && GetView()->GetFocusedColumnIndex() == GetIndex())
+        GetView()->HideEditor();
+    ReleaseRepository();
+    FEditorType = value;
+    FNoRepository = false;
+    GetEditorRepository();
+    GetTableView()->GetTableGraphic()->RepaintRows();
 }
 
 bool TQuorGridTableColumn::IsSortEnabled() const {

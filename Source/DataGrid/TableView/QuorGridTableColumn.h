@@ -9,11 +9,13 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace Quor {
 
+class TQuorGridEditorRepositoryAbstract;
 class TQuorGridModelDataBinding;
 class TQuorGridTableView;
 
@@ -157,8 +159,17 @@ public:
 
     int GetLayouterRow() const { return FLayouterRow; }
     void SetLayouterRow(int value) { FLayouterRow = value; }
+
+    // --- editing
+    using TRepositoryFactory = std::function<std::unique_ptr<TQuorGridEditorRepositoryAbstract>()>;
     TQuorGridEditorType GetEditorType() const { return FEditorType; }
-    void SetEditorType(TQuorGridEditorType value) { FEditorType = value; }
+    // Drops the current repository (its editors first); the next use makes one of the new type.
+    void SetEditorType(TQuorGridEditorType value);
+    // The repository of CustomEditType.
+    void SetCustomRepositoryClass(TRepositoryFactory factory) { FCustomRepositoryClass = std::move(factory); }
+    // Made on first use: by the editor type, or by the binding's value type for AutoEditorType. Nil when
+    // the column's values cannot be edited.
+    TQuorGridEditorRepositoryAbstract* GetEditorRepository();
 
     // --- cell buttons
     // With width -1: the options' button width, or the cell height - 1 when that is -1, plus the title.
@@ -170,6 +181,10 @@ public:
     const TQuorGridCellButtonInfo* GetButton(int index) const;
 
 private:
+    std::unique_ptr<TQuorGridEditorRepositoryAbstract> CreateRepository();
+    void ApplyHeaderData(TQuorGridEditorRepositoryAbstract* repository);
+    void ReleaseRepository();
+
     std::unique_ptr<TQuorGridModelDataBinding> FDataBinding;
     bool FSortLocaleAware = false;
     bool FSortCaseSensitivity = false;
@@ -178,8 +193,11 @@ private:
     bool FGroupingEnabled = true;
     bool FHidingOnGroupingEnabled = true;
     int FLayouterRow = 0;
+    std::unique_ptr<TQuorGridEditorRepositoryAbstract> FEditorRepository;
     TQuorGridEditorType FEditorType = TQuorGridEditorType::AutoEditorType;
     bool FFilterEnabled = true;
+    TRepositoryFactory FCustomRepositoryClass;
+    bool FNoRepository = false; // the value type has no editor: asked once
     std::vector<std::unique_ptr<TQuorGridCellButtonInfo>> FButtons;
 };
 

@@ -70,8 +70,13 @@ TQuorGridTableCellGraphic::TQuorGridTableCellGraphic(TQuorGraphicPrimitive* pare
                                                      TQuorGridTableColumnBase* column)
     : TQuorEmbedGraphicPrimitive(parent)
     , FRow(row)
-    , FColumn(column) {
+    , FColumn(column)
+    , FEditorSite(std::make_unique<TQuorGridEditorSite>(this)) {
     SetID(int(TQuorGridHitInfo::hitCell));
+}
+
+TQuorGridTableCellGraphic::~TQuorGridTableCellGraphic() {
+    ResetEditor();
 }
 
 int TQuorGridTableCellGraphic::HitColumnIndex() const {
@@ -82,6 +87,71 @@ TQuorGridRow* TQuorGridTableCellGraphic::HitRow() const {
     return FRow->GetGridRow();
 }
 
+TQuorGridEditorAbstract* TQuorGridTableCellGraphic::GetEditor() {
+    if (FEditor)
+        return FEditor.get();
+    TQuorGridTableView* view = FRow->GetView();
+    TQuorGridEditorRepositoryAbstract* repository = view->GetEditorRepository(FColumn);
+    if (!repository)
+        return nullptr;
+    FEditor = repository->CreateEditor();
+    if (!FEditor)
+        return nullptr;
+    FEditor->InitEditor(repository, FEditorSite.get());
+    FEditor->SetEditMode(false);
+    AttachEditorWidget();
+    FDirty = true;
+    if (view->OnEditorCreate)
+        view->OnEditorCreate(view, FEditor.get());
+    return FEditor.get();
+}
+
+void TQuorGridTableCellGraphic::ResetEditor() {
+    if (!FEditor)
+        return;
+    TQuorGridTableView* view = FRow->GetView();
+    if (view->ActiveEditor() == FEditor.get())
+        view->HideEditor();
+    DetachEditorWidget();
+    if (FEditor->IsEditMode())
+        FEditor->SetEditMode(false);
+    if (view->OnEditorDestroy)
+        view->OnEditorDestroy(view, FEditor.get());
+    FEditor.reset();
+    FDirty = true;
+}
+
+void TQuorGridTableCellGraphic::DetachEditorWidget() {
+    SetForeignWidget(nullptr);
+}
+
+void TQuorGridTableCellGraphic::AttachEditorWidget() {
+    // A control shown for editing starts with the cell's value, not with the next paint's.
+    if (FEditor && FEditor->IsEditMode() && FDirty)
+        LoadData();
+    SetForeignWidget(FEditor ? FEditor->GetCellWidget() : nullptr);
+}
+
+void TQuorGridTableCellGraphic::FocusCell(bool focus) {
+    if (focus) {
+        SetFocus();
+        if (QWidget* widget = GetWidget())
+            widget->setFocus();
+        return;
+    }
+    if (TQuorGraphicPrimitive* root = FRow->GetView()->GetViewGraphic())
+        root->SetFocus();
+}
+
+bool TQuorGridTableCellGraphic::IsEditedHere() const {
+    return FEditor && FEditor->IsEditMode() && FRow->GetView()->ActiveEditor() == FEditor.get();
+}
+
+bool TQuorGridTableCellGraphic::IsFocusedCell() const {
+    const TQuorGridRow* row = FRow->GetGridRow();
+    return row && FRow->GetView()->GetModelController().IsCellFocused(row, FColumn->GetIndex());
+}
+
 void TQuorGridTableCellGraphic::LoadData() {
     FDirty = false;
     FText.clear();
@@ -90,9 +160,19 @@ void TQuorGridTableCellGraphic::LoadData() {
     if (!row || !binding)
         return;
     const int modelRow = row->GetModelRowIndex();
+    TQuorGridEditorAbstract* editor = GetEditor();
+    // An edited cell takes the edit-role value, unless the user's change is still to be posted.
+    const bool editing = editor && editor->IsEditMode();
     Variant value;
-    if (modelRow >= 0 && binding->GetValue(modelRow, binding->GetDisplayRole(), value))
+    if (modelRow >= 0)
+        binding->GetValue(modelRow, editing ? binding->GetEditRole() : binding->GetDisplayRole(), value);
+    if (editor) {
+        if (!editing || !editor->IsContextModified())
+            editor->UpdateContext(value);
+        FText = editor->GetEditorRepository()->ValueToText(editor->GetContextValue());
+    } else {
         FText = value.DisplayText();
+    }
     TQuorGridTableView* view = FRow->GetView();
     if (view->OnCellButtonStateChange)
         for (TQuorGraphicPrimitive* child : ChildrenGP())
@@ -171,8 +251,7 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
         LoadData();
     const TRect bounds = BoundedRect();
     TRect content(bounds.Left + FLayoutRect.Left, bounds.Top, bounds.Right, bounds.Bottom);
-    const TQuorGridCellStyleOption option =
-        view->InitCellStyleOption(TQuorGridCell(row, FColumn->GetIndex()), content);
+    TQuorGridCellStyleOption option = view->InitCellStyleOption(TQuorGridCell(row, FColumn->GetIndex()), content);
     const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
     const TQuorPalette& palette = option.Palette;
     const bool dataRow = FRow->GetType() == TQuorGridTableVirtualRowType::Data;
@@ -182,7 +261,22 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
         painter.FillRect(content, palette.GetColor(TQuorPalette::AlternateBase));
     else if (!view->GetOptions().GetTransparentBackground())
         painter.FillRect(content, palette.GetColor(TQuorPalette::Base));
-    if (!FText.isEmpty()) {
+    if (GetWidget()) {
+        // The embedded control paints itself (an open editor, or a check box).
+        TQuorEmbedGraphicPrimitive::PaintEvent(painter);
+    } else if (FEditor) {
+        TQuorGridEditorStyleOption editorOption;
+        editorOption.Rect = content;
+        editorOption.Font = option.Font;
+        editorOption.Alignment = FEditor->GetEditorRepository()->GetAlignment();
+        editorOption.VerticalAlignment = FEditor->GetEditorRepository()->GetVerticalAlignment();
+        editorOption.State = option.State;
+        if (option.AlternateRow && dataRow)
+            editorOption.State |= TQuorStyleStateFlag::State_On;
+        editorOption.Palette = &option.Palette;
+        FEditor->PaintEvent(painter, editorOption);
+    } else if (!FText.isEmpty()) {
+        // A column without an editor (its values cannot be edited) shows its display text.
         const int margin = int(Round(CellTextMargin * view->GetOptions().GetZoomFactor()));
         TRect text(content.Left + margin, content.Top, content.Right - margin, content.Bottom);
         painter.SetFont(option.Font);
@@ -199,14 +293,58 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
 }
 
 void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
-    TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
+    if (IsEditedHere()) {
+        TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
+        return;
+    }
     if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight)
         return;
     TQuorGridTableView* view = FRow->GetView();
     const TQuorGridRow* row = FRow->GetGridRow();
     if (!row)
         return;
-    view->SetCellFocus(row->GetRowIndex(), FColumn->GetIndex(), eaActivateByMousePress, shift);
+    FPressedFocused = IsFocusedCell();
+    const TQuorGridEditorActivationPolicy policy =
+        button == TMouseButton::mbLeft
+            ? (FPressedFocused ? eaActivateByMousePressFocused : eaActivateByMousePressNoFocused)
+            : eaOtherMouseEvents;
+    view->SetCellFocus(row->GetRowIndex(), FColumn->GetIndex(), policy, shift);
+    // A control that eats mouse events (the check box) gets the press that started it.
+    if (IsEditedHere() && GetWidget()) {
+        const TQuorGridEditorRepositoryAbstract* repository = FEditor->GetEditorRepository();
+        if (NormalizeActivationPolicy(repository->GetEditorActivationPolicy()) & eaEatingMouseEvents)
+            TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
+    }
+}
+
+void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    if (GetWidget() && IsEditedHere()) {
+        TQuorEmbedGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+        return;
+    }
+    TQuorGridTableView* view = FRow->GetView();
+    if (!CheckClickEvent(point, button, shift) || view->IsEditing())
+        return;
+    const TQuorGridEditorActivationPolicy policy =
+        FPressedFocused ? eaActivateByClickFocused : eaActivateByClickNoFocused;
+    if (IsFocusedCell() && view->CanActivateEditor(policy))
+        view->ShowEditor(policy);
+}
+
+void TQuorGridTableCellGraphic::MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    if (IsEditedHere()) {
+        TQuorEmbedGraphicPrimitive::MouseDoubleClickEvent(point, button, shift);
+        return;
+    }
+    TQuorGridTableView* view = FRow->GetView();
+    if (button != TMouseButton::mbLeft || !IsFocusedCell() || view->IsEditing())
+        return;
+    const TQuorGridEditorActivationPolicy policy =
+        FPressedFocused ? eaActivateByDblClickFocused : eaActivateByDblClickNoFocused;
+    if (view->CanActivateEditor(policy))
+        view->ShowEditor(policy);
+    else if (view->CanActivateEditor(eaActivateByDblClickFocused))
+        view->ShowEditor(eaActivateByDblClickFocused);
 }
 
 void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
@@ -219,6 +357,36 @@ void TQuorGridTableCellGraphic::MouseOutEvent() {
     TQuorEmbedGraphicPrimitive::MouseOutEvent();
     if (ChildrenCount() > 0)
         UpdateButtons();
+}
+
+// --- Editor site -----------------------------------------------------------------------------------------------
+
+void TQuorGridEditorSite::Update(bool fullyViewUpdate) {
+    if (fullyViewUpdate) {
+        if (TQuorGraphicPrimitive* root = FCellGP->GetVirtualRow()->GetView()->GetViewGraphic())
+            root->Update();
+        return;
+    }
+    FCellGP->Update();
+}
+
+TQuorGridModelDataBinding* TQuorGridEditorSite::GetDataBinding() const {
+    return FCellGP->GetColumn()->GetDataBinding();
+}
+
+TModelIndex TQuorGridEditorSite::GetModelIndex() const {
+    const TQuorGridRow* row = FCellGP->GetVirtualRow()->GetGridRow();
+    return row ? TQuorGridCell(row, FCellGP->GetColumn()->GetIndex()).GetModelIndex() : TModelIndex::Null();
+}
+
+TRect TQuorGridEditorSite::GetGeometry() const {
+    return FCellGP->BoundedRect();
+}
+
+void TQuorGridEditorSite::ShowHint(const QString& text) {
+    const TQuorGridTableView* view = FCellGP->GetVirtualRow()->GetView();
+    const TPoint point = FCellGP->MapToGlobal(TPoint(0, FCellGP->GetHeight() + 2));
+    view->GetGrid()->ShowTooltip(QPoint(point.X, point.Y), text);
 }
 
 // --- Cell button ---------------------------------------------------------------------------------------------
@@ -687,13 +855,7 @@ void TQuorGridNewRowGraphic::PaintEvent(TQuorPainter& painter) {
 void TQuorGridNewRowGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     if (!CheckClickEvent(point, button, shift))
         return;
-    if (FView->OnNewRowEditorClick) {
-        TQuorGridNewRowEventArgs args;
-        FView->OnNewRowEditorClick(FView, args);
-        if (args.IsHandled())
-            return;
-    }
-    FView->StartEditor(eaActivateByClick);
+    FView->ShowNewRowEditor();
 }
 
 TQuorGridNewRowDelimeterGraphic::TQuorGridNewRowDelimeterGraphic(TQuorGraphicPrimitive* parent,

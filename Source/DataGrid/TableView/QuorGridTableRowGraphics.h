@@ -7,11 +7,14 @@
 #include "Base/QuorEmbedGraphicPrimitive.h"
 #include "Base/QuorScrolling.h"
 #include "Base/QuorStyledControls.h"
+#include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/View/QuorGridHitInfo.h"
+#include "DataGrid/View/QuorGridViewBase.h"
 
 #include <QString>
 
 #include <map>
+#include <memory>
 
 namespace Quor {
 
@@ -20,12 +23,46 @@ class TQuorGridTableView;
 class TQuorGridTableVirtualRow;
 struct TQuorGridCellButtonInfo;
 
-// A cell of a data row: the column's value as text, its background by selection and alternation, and the
-// focus frame.
-class TQuorGridTableCellGraphic : public TQuorEmbedGraphicPrimitive, public IQuorGridHitSource {
+class TQuorGridTableCellGraphic;
+
+// The cell's side of the editor contract.
+class TQuorGridEditorSite : public TQuorGridEditorSiteAbstract {
+public:
+    explicit TQuorGridEditorSite(TQuorGridTableCellGraphic* cell)
+        : FCellGP(cell) {}
+    void Update(bool fullyViewUpdate) override;
+    TQuorGridModelDataBinding* GetDataBinding() const override;
+    TModelIndex GetModelIndex() const override;
+    QWidget* GetParent() const override { return nullptr; } // the cell's embedding parents the control
+    TRect GetGeometry() const override;
+    // The grid's tooltip, 2 pixels below the cell's bottom-left corner.
+    void ShowHint(const QString& text) override;
+
+private:
+    TQuorGridTableCellGraphic* FCellGP; // not owned
+};
+
+// A cell of a data row: its background by selection and alternation, the value painted by the column's
+// editor (or as plain text for a column without one), the focus frame, and the editor's control while the
+// cell is edited.
+class TQuorGridTableCellGraphic : public TQuorEmbedGraphicPrimitive,
+                                  public IQuorGridHitSource,
+                                  public IQuorGridEditCell {
 public:
     TQuorGridTableCellGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row,
                               TQuorGridTableColumnBase* column);
+    ~TQuorGridTableCellGraphic() override;
+
+    // IQuorGridEditCell
+    TQuorGridEditorAbstract* GetEditor() override;
+    void DetachEditorWidget() override;
+    void AttachEditorWidget() override;
+    void MarkDataDirty() override { FDirty = true; }
+    void RepaintCell() override { Update(); }
+    void FocusCell(bool focus) override;
+    TQuorGridEditorAbstract* GetExistingEditor() const { return FEditor.get(); }
+    // Lets go of the editor (the column's repository is about to change or go).
+    void ResetEditor();
 
     TQuorGridTableColumnBase* GetColumn() const { return FColumn; }
     TQuorGridTableVirtualRow* GetVirtualRow() const { return FRow; }
@@ -44,15 +81,23 @@ public:
     TQuorGridRow* HitRow() const override;
     void PaintEvent(TQuorPainter& painter) override;
     void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     void MouseOverEvent(const TPoint& point) override;
     void MouseOutEvent() override;
 
 private:
+    bool IsEditedHere() const;
+    bool IsFocusedCell() const;
+
     TQuorGridTableVirtualRow* FRow;     // not owned
     TQuorGridTableColumnBase* FColumn;  // not owned
     QString FText;
     bool FDirty = true;
+    bool FPressedFocused = false; // the cell was focused when the button went down
     TRect FLayoutRect;
+    std::unique_ptr<TQuorGridEditorSite> FEditorSite;
+    std::unique_ptr<TQuorGridEditorAbstract> FEditor;
 };
 
 // A button inside a cell (choice, select, clear, text, icon).

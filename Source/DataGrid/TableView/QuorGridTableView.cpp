@@ -2,6 +2,7 @@
 
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
+#include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "Platform/QuorAssert.h"
@@ -51,6 +52,23 @@ TQuorGridTableColumn* TQuorGridTableView::GetTableColumn(int index) const {
 
 bool TQuorGridTableView::RowAutoHeight() const {
     return GetOptions().GetRowAutoHeight();
+}
+
+// --- Editing -----------------------------------------------------------------------------------------------
+
+TQuorGridEditorRepositoryAbstract* TQuorGridTableView::GetEditorRepository(const TQuorGridColumnBase* column) const {
+    auto* table = dynamic_cast<TQuorGridTableColumn*>(const_cast<TQuorGridColumnBase*>(column));
+    return table ? table->GetEditorRepository() : nullptr;
+}
+
+void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository) {
+    for (TQuorGridTableColumnBase* column : GetVisibleColumnsInOrder())
+        if (GetEditorRepository(column) == repository)
+            GetTableGraphic()->GetRowsLayout().EditorRepositoryChanged(column);
+}
+
+IQuorGridEditCell* TQuorGridTableView::GetEditCell(int columnIndex) {
+    return GetTableGraphic()->GetRowsLayout().GetEditCellPrimitive(columnIndex);
 }
 
 // --- Visual order ------------------------------------------------------------------------------------------
@@ -337,7 +355,7 @@ void TQuorGridTableView::NavigateUp(TShiftState shift) {
     const int row = GetFocusedRowIndex();
     if (row == 0 && place == TQuorGridNewRowPlace::NewRowTop) {
         if (!modifiers)
-            StartEditor(eaActivateByKeyboardFocus);
+            ShowNewRowEditor();
         return;
     }
     if (row > 0)
@@ -355,7 +373,7 @@ void TQuorGridTableView::NavigateDown(TShiftState shift) {
     const int row = GetFocusedRowIndex();
     if (row == GetRowCount() - 1 && place == TQuorGridNewRowPlace::NewRowBottom) {
         if (!modifiers)
-            StartEditor(eaActivateByKeyboardFocus);
+            ShowNewRowEditor();
         return;
     }
     if (row + 1 < GetRowCount())

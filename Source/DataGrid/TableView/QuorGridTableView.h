@@ -105,6 +105,10 @@ public:
     void ColumnCreated(TQuorGridColumnBase* column) override;
     void ColumnDestroying(TQuorGridColumnBase* column) override;
 
+    // --- editing
+    TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* column) const override;
+    void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository) override;
+
 protected:
     std::unique_ptr<TQuorGridViewOptions> CreateOptions() override;
     std::unique_ptr<TQuorGridViewPrimitiveBase> CreateViewGraphic() override;
@@ -112,6 +116,7 @@ protected:
     void FocusedRowChanged(int oldRowIndex, int rowIndex) override;
     void FocusedColumnChanged(int oldColumnIndex, int columnIndex) override;
     bool RowAutoHeight() const override;
+    IQuorGridEditCell* GetEditCell(int columnIndex) override;
 
 private:
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);

@@ -2,6 +2,7 @@
 
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
+#include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -550,6 +551,57 @@ void TQuorGridTableViewGraphic::WheelEvent(const TPoint& point, TShiftState shif
 
 // --- Keyboard ---------------------------------------------------------------------------------------------
 
+bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
+    TQuorGridTableView* view = GetTableView();
+    switch (key) {
+    case vk::Return:
+        if (view->IsEditing()) {
+            const TQuorGridEditorAbstract* editor = view->ActiveEditor();
+            const bool validates = editor->GetEditorRepository()->GetValidateOnEnter();
+            if (!validates || view->ValidateEditor())
+                view->CloseEditor();
+        } else if (view->CanActivateEditor(eaActivateByEnter)) {
+            view->ShowEditor(eaActivateByEnter);
+        }
+        return true;
+    case vk::Escape:
+        if (view->IsEditing())
+            view->HideEditor();
+        else if (view->IsNewRowEditing())
+            view->HideNewRowEditor();
+        return true;
+    case vk::F1 + 1: // F2
+        if (!view->IsEditing() && view->CanActivateEditor(eaActivateByKeyPress_F2))
+            view->ShowEditor(eaActivateByKeyPress_F2);
+        return true;
+    case vk::Space:
+        if (!shift.testFlag(ssCtrl))
+            return false;
+        view->SetCellFocus(view->GetFocusedRowIndex(), view->GetFocusedColumnIndex(), eaSelectCurrentEvent, shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift) {
+    TQuorGridTableView* view = GetTableView();
+    const bool typed = !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
+    if (!typed || view->IsEditing() || shift.testFlag(ssCtrl) || shift.testFlag(ssAlt) ||
+        !view->CanActivateEditor(eaActivateByKeyPress))
+        return false;
+    if (!view->ShowEditor(eaActivateByKeyPress))
+        return true;
+    const TQuorGridEditorAbstract* editor = view->ActiveEditor();
+    const bool eats = editor && (NormalizeActivationPolicy(editor->GetEditorRepository()->GetEditorActivationPolicy()) &
+                                 eaEatingKeyEvents);
+    if (eats)
+        if (auto* cell = dynamic_cast<TQuorGridTableCellGraphic*>(
+                FRowsLayout->GetEditCellPrimitive(view->GetFocusedColumnIndex())))
+            cell->KeyPressEvent(key, keyChar, shift);
+    return true;
+}
+
 void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGridTableView* view = GetTableView();
     bool consumed = true;
@@ -585,11 +637,11 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
         view->NavigateDown(shift);
         break;
     default:
-        if (key == vk::KeyA + ('A' - 'A') && shift.testFlag(ssCtrl)) {
+        if (key == vk::KeyA && shift.testFlag(ssCtrl)) {
             view->SelectAll();
             break;
         }
-        consumed = false;
+        consumed = EditingKey(key, shift) || TypedCharacter(key, keyChar, shift);
         break;
     }
     if (consumed) {

@@ -130,6 +130,10 @@ public:
     TSize SizeHint() const override { return {400, 250}; }
 
 private:
+    // Enter, Esc, F2 and Ctrl+Space: true when the key was the view's.
+    bool EditingKey(quint16 key, TShiftState shift);
+    // A typed character may start the editor and reach it.
+    bool TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift);
     void PlaceFrame();
     void ApplyScrollBarsMode();
 

@@ -573,7 +573,8 @@ void TQuorGridVirtualRowsLayout::EndUpdate(bool force) {
     for (TWaitingRowParam& param : FWaiting) {
         const bool focusable =
             param.Type == TRowType::FrozenData || param.Type == TRowType::Data || param.Type == TRowType::Group;
-        if (focusable && param.RowIndex == FFocusedGridRow && !newRowEditing && FFocusedRowLayoutItem->IsReady()) {
+        const bool newRowShown = newRowEditing && FView->GetTableGraphic()->GetNewRowGraphic()->GetVisibility();
+        if (focusable && param.RowIndex == FFocusedGridRow && !newRowShown && FFocusedRowLayoutItem->IsReady()) {
             param.Row = FFocusedRowLayoutItem.get();
             param.Row->SetReady(false);
             continue;
@@ -604,8 +605,23 @@ void TQuorGridVirtualRowsLayout::EndUpdate(bool force) {
         row->SetRect(param.Rect, true);
         row->Reload(true);
     }
-    if (FFocusedRowLayoutItem->IsReady())
-        FFocusedRowLayoutItem->Release();
+    if (FFocusedRowLayoutItem->IsReady()) {
+        TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+        const TQuorGraphicPrimitive* line = root->GetNewRowGraphic();
+        if (FView->IsNewRowEditing() && FFocusedGridRow >= 0 && line->GetVisibility()) {
+            // The row being added is edited on the new-row line.
+            FFocusedRowLayoutItem->SetReady(false);
+            FFocusedRowLayoutItem->Initialize(FFocusedGridRow, TRowType::NewData);
+            FFocusedRowLayoutItem->SetRect(line->GetRect(), force);
+            FFocusedRowLayoutItem->Reload(true);
+            if (FTransparentRow != FFocusedRowLayoutItem.get())
+                StartFlashing(FFocusedRowLayoutItem.get());
+        } else {
+            FFocusedRowLayoutItem->Release();
+            if (FTransparentRow == FFocusedRowLayoutItem.get())
+                StopFlashing();
+        }
+    }
     for (const auto& row : FVirtualRows)
         if (row->IsReady())
             row->Release();
@@ -695,6 +711,39 @@ void TQuorGridVirtualRowsLayout::UpdateCellButtons(TQuorGridTableColumnBase* col
         row->UpdateCellButtons(column);
     if (FFocusedRowLayoutItem)
         FFocusedRowLayoutItem->UpdateCellButtons(column);
+}
+
+void TQuorGridVirtualRowsLayout::EditorChanging(TQuorGridTableColumnBase* column) {
+    const auto reset = [column](TQuorGridTableVirtualRow* row) {
+        if (TQuorGridTableCellGraphic* cell = row->GetCell(column))
+            cell->ResetEditor();
+    };
+    for (const auto& row : FVirtualRows)
+        reset(row.get());
+    if (FFocusedRowLayoutItem)
+        reset(FFocusedRowLayoutItem.get());
+}
+
+void TQuorGridVirtualRowsLayout::EditorRepositoryChanged(TQuorGridTableColumnBase* column) {
+    const auto refresh = [column](TQuorGridTableVirtualRow* row) {
+        if (TQuorGridTableCellGraphic* cell = row->GetCell(column)) {
+            if (TQuorGridEditorAbstract* editor = cell->GetExistingEditor())
+                editor->RepositoryUpdated();
+            cell->MarkDataDirty();
+            cell->Update();
+        }
+    };
+    for (const auto& row : FVirtualRows)
+        refresh(row.get());
+    if (FFocusedRowLayoutItem)
+        refresh(FFocusedRowLayoutItem.get());
+}
+
+TQuorGridTableCellGraphic* TQuorGridVirtualRowsLayout::GetEditCellPrimitive(int columnIndex) const {
+    const auto* column = dynamic_cast<const TQuorGridTableColumnBase*>(FView->GetColumn(columnIndex));
+    if (!FFocusedRowLayoutItem || !column || FFocusedRowLayoutItem->GetType() == TRowType::Undefined)
+        return nullptr;
+    return FFocusedRowLayoutItem->GetCell(column);
 }
 
 void TQuorGridVirtualRowsLayout::UpdateCellsLayout() {

@@ -153,6 +153,12 @@ public:
     void RemoveColumn(TQuorGridTableColumnBase* column);
     void UpdateCellButtons(TQuorGridTableColumnBase* column);
     void UpdateCellsLayout();
+    // The column's repository is about to change: its cells let go of their editors.
+    void EditorChanging(TQuorGridTableColumnBase* column);
+    // The column's repository changed a setting: its editors take it and the cells repaint.
+    void EditorRepositoryChanged(TQuorGridTableColumnBase* column);
+    // The cell of the focused-row item for a column (where an editor opens).
+    TQuorGridTableCellGraphic* GetEditCellPrimitive(int columnIndex) const;
     void ResetVirtualRows();
     void ApplyScrollX(int scrollX);
     void RepaintRows();

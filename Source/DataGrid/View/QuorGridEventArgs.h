@@ -17,30 +17,33 @@ class QMenu;
 namespace Quor {
 
 class TQuorGridColumnBase;
+class TQuorGridEditorAbstract;
 class TQuorGridHitInfo;
 class TQuorGridViewBase;
 
 // How an editor may be activated (a set of flags; umbrella flags stand for several).
 enum TQuorGridEditorActivationPolicyFlag : quint32 {
+    // Bit n is the flag of ordinal n; stored policies rely on these positions.
     eaActivateByClickNoFocused = 1u << 0,
     eaActivateByClickFocused = 1u << 1,
-    eaActivateByMousePressNoFocused = 1u << 2,
-    eaActivateByMousePressFocused = 1u << 3,
-    eaActivateByDblClickNoFocused = 1u << 4,
-    eaActivateByDblClickFocused = 1u << 5,
-    eaActivateByKeyboardFocus = 1u << 6,
-    eaActivateByKeyPress = 1u << 7,
-    eaActivateByEnter = 1u << 8,
-    eaActivateByKeyPress_F2 = 1u << 9,
-    eaEatingKeyEvents = 1u << 10,
-    eaSelectCurrentEvent = 1u << 11,
-    eaOtherMouseEvents = 1u << 12,
-    eaActivateByClick = 1u << 13,
-    eaActivateByMousePress = 1u << 14,
-    eaActivateByDblClick = 1u << 15,
-    eaActivateByEditPress = 1u << 16,
-    eaActivateByKeyPress_WithEating = 1u << 17,
-    eaActivateByAnyEvents = 1u << 18,
+    eaActivateByClick = 1u << 2,
+    eaActivateByMousePressNoFocused = 1u << 3,
+    eaActivateByMousePressFocused = 1u << 4,
+    eaActivateByMousePress = 1u << 5,
+    eaActivateByDblClickNoFocused = 1u << 6,
+    eaActivateByDblClickFocused = 1u << 7,
+    eaActivateByDblClick = 1u << 8,
+    eaActivateByKeyboardFocus = 1u << 9,
+    eaActivateByKeyPress = 1u << 10,
+    eaActivateByKeyPress_WithEating = 1u << 11,
+    eaActivateByEnter = 1u << 12,
+    eaActivateByKeyPress_F2 = 1u << 13,
+    eaActivateByEditPress = 1u << 14,
+    eaEatingKeyEvents = 1u << 15,
+    eaEatingMouseEvents = 1u << 16,
+    eaSelectCurrentEvent = 1u << 17,
+    eaOtherMouseEvents = 1u << 18,
+    eaActivateByAnyEvents = 1u << 19,
 };
 using TQuorGridEditorActivationPolicy = quint32;
 
@@ -60,6 +63,36 @@ private:
     TQuorGridColumnBase* FColumn;
     TQuorGridRow* FRow;
     TQuorGridEditorActivationPolicy FActivationPolicy;
+};
+
+// An editor asks whether its editing value may be taken; a handler sets Handled and decides.
+class TQuorGridEditorValidationEventArgs : public TQuorBaseEventArgs {
+public:
+    TQuorGridEditorValidationEventArgs(TQuorGridEditorAbstract* editor, const Variant& editValue,
+                                       const Variant& editingValue)
+        : FEditingValue(editingValue)
+        , FEditValue(editValue)
+        , FEditor(editor) {}
+    TQuorGridEditorAbstract* GetEditor() const { return FEditor; }
+    const Variant& GetEditingValue() const { return FEditingValue; }
+    void SetEditingValue(const Variant& value) {
+        FEditingValue = value;
+        FEditingValueModified = true;
+    }
+    bool GetEditingValueModified() const { return FEditingValueModified; }
+    const Variant& GetEditValue() const { return FEditValue; }
+    bool IsValueValid() const { return FValueValid; }
+    void SetValueValid(bool value) { FValueValid = value; }
+    const QString& GetErrorHint() const { return FHint; }
+    void SetErrorHint(const QString& value) { FHint = value; }
+
+private:
+    bool FValueValid = true;
+    QString FHint = QStringLiteral("Validation Error: Value is not valid.");
+    Variant FEditingValue;
+    Variant FEditValue;
+    bool FEditingValueModified = false;
+    TQuorGridEditorAbstract* FEditor; // not owned
 };
 
 class TQuorGridNewRowEventArgs : public TQuorBaseEventArgs {

@@ -507,7 +507,9 @@ bool TQuorGridViewBase::SetCellFocus(int rowIndex, int columnIndex, TQuorGridEdi
     const bool rowChanges = rowIndex != GetFocusedRowIndex();
     const bool columnChanges = columnIndex != GetFocusedColumnIndex();
     // 2.-4. Editors close first; a refusal keeps everything as it is.
-    const bool leavesNewRow = IsNewRowEditing() && rowChanges;
+    const TQuorGridRow* targetRow = GetRow(rowIndex);
+    const bool leavesNewRow = IsNewRowEditing() && (!targetRow || targetRow->GetModelRowIndex() !=
+                                                                      FModelController->GetAddingModelRowIndex());
     if (IsEditing() && (rowChanges || columnChanges) && !CloseEditor())
         return false;
     if (leavesNewRow && !CloseNewRowEditor())
@@ -530,6 +532,7 @@ bool TQuorGridViewBase::SetCellFocus(int rowIndex, int columnIndex, TQuorGridEdi
         }
         FSelectionHandler->SetKeyboardModifiers({});
         FSelectionHandler->SetActivationPolicy(0);
+        ClearEditorChanged();
     }
     // 8. The editor of the focused column may start.
     if (CanActivateEditor(policy))

@@ -27,6 +27,21 @@ class TQuorGridDataSourceModel;
 class TQuorGridViewPrimitiveBase;
 class TQuorNativeDragObject;
 class TQuorGridEditorAbstract;
+class TQuorGridEditorRepositoryAbstract;
+
+// The cell side of editing: the primitive that shows the focused cell and embeds its editor's control.
+class IQuorGridEditCell {
+public:
+    virtual ~IQuorGridEditCell() = default;
+    // The cell's editor, made on first need (nil when the column has no repository).
+    virtual TQuorGridEditorAbstract* GetEditor() = 0;
+    virtual void DetachEditorWidget() = 0;
+    virtual void AttachEditorWidget() = 0;
+    virtual void MarkDataDirty() = 0;
+    virtual void RepaintCell() = 0;
+    // Keyboard focus to the cell (so its embedded control receives the keys), or back to the view.
+    virtual void FocusCell(bool focus) = 0;
+};
 
 // What a cell hands its editor for painting: rectangle, palette (its colour group follows the grid's
 // focus), state and the cell font at the view's zoom.
@@ -155,14 +170,36 @@ public:
     virtual void SelectCells(int rowFrom, int rowTo, int columnFrom, int columnTo,
                              TQuorGridSelectionOperation operation);
 
-    // --- editing (the editor framework overrides these; without one nothing is ever being edited)
-    virtual bool IsEditing() const { return false; }
-    virtual bool IsNewRowEditing() const { return false; }
-    virtual bool CloseEditor() { return true; }
-    virtual void HideEditor() {}
-    virtual bool CloseNewRowEditor() { return true; }
-    virtual bool CanActivateEditor(TQuorGridEditorActivationPolicy /*policy*/) const { return false; }
-    virtual bool StartEditor(TQuorGridEditorActivationPolicy /*policy*/) { return false; }
+    // --- editing: at most one editor at a time, on the focused cell
+    virtual bool IsEditing() const { return FEditContext.Editor != nullptr; }
+    TQuorGridEditorAbstract* ActiveEditor() const { return FEditContext.Editor; }
+    bool IsModified() const;
+    virtual bool CanActivateEditor(TQuorGridEditorActivationPolicy policy) const;
+    virtual bool StartEditor(TQuorGridEditorActivationPolicy policy);
+    bool ShowEditor(TQuorGridEditorActivationPolicy policy);
+    bool PostEditor();
+    virtual bool CloseEditor();
+    virtual void HideEditor();
+    bool ValidateEditor();
+    // An editor reports a change of its value: OnEditorModify, and an immediate post when its repository
+    // asks for one.
+    void EditorModified(TQuorGridEditorAbstract* editor);
+    // Every visible column that uses the repository refreshes its cell editors.
+    virtual void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository);
+    // The column's repository (nil: the column cannot be edited).
+    virtual TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
+        return nullptr;
+    }
+    bool WasEditorChanged() const { return FEditContext.Changed; }
+    void ClearEditorChanged() { FEditContext.Changed = false; }
+
+    // --- the new-row line
+    virtual bool IsNewRowEditing() const;
+    virtual bool ShowNewRowEditor();
+    void HideNewRowEditor();
+    virtual bool CloseNewRowEditor();
+    bool IsNewRowModified() const { return FNewRowModify; }
+
     // Reports a failure: OnError, else a message dialog.
     virtual void DoError(const QString& error, const QString& description);
 
@@ -198,6 +235,7 @@ public:
     TEvent<TQuorGridEditorEventArgs&> OnEditorStop;
     TEvent<TQuorGridEditorAbstract*> OnEditorEditModeChange;
     TEvent<TQuorGridEditorAbstract*> OnEditorModify;
+    TEvent<TQuorGridEditorValidationEventArgs&> OnEditorValidate;
     TEvent<TQuorGridContextMenuEventArgs&> OnContextMenu;
     TEvent<TQuorGridNewRowEventArgs&> OnNewRowEditorClick;
     TEvent<TQuorGridSummaryTextEventArgs&> OnSummaryFooterText;
@@ -237,6 +275,8 @@ protected:
     virtual void UpdateFocusPrimitive() {}
     // The filter changed state (the table view refreshes the controller).
     virtual void FilterChanged() {}
+    // The cell primitive of the focused row for a column (the table view's rows layout keeps one).
+    virtual IQuorGridEditCell* GetEditCell(int /*columnIndex*/) { return nullptr; }
     // Whether row heights follow their content (a table view option).
     virtual bool RowAutoHeight() const { return false; }
     void AddViewState(TQuorGridViewStates states) { FViewStates |= states; }
@@ -247,6 +287,14 @@ protected:
     void ModelUpdated();
 
 private:
+    struct TEditContext {
+        std::unique_ptr<TQuorGridPersistentRow> PersistentRow;
+        TQuorGridEditorAbstract* Editor = nullptr; // owned by its cell
+        IQuorGridEditCell* Cell = nullptr;         // not owned
+        bool Changed = false; // an editor started or stopped during the current input event
+    };
+
+    void EndEditing();
     void FocusChangedStep();
     bool SubmitOrReport();
     void RemoveColumnAt(int index);
@@ -266,6 +314,8 @@ private:
     TQuorGridViewStates FViewStates = 0;
     TQuorGridViewStates FContextStates = 0;
     bool FFilterPanelVisible = false;
+    TEditContext FEditContext;
+    bool FNewRowModify = false;
 };
 
 // Brackets a change in the view's BeginUpdate / EndUpdate.

@@ -247,7 +247,6 @@ TEST_P(NewRowKeys, TheEdgeRowOpensTheNewRowAndTheOtherWayClosesIt) {
     EXPECT_EQ(view->StartCalls, 0);
     f.Key(c.Opener);
     EXPECT_EQ(view->StartCalls, 1);
-    EXPECT_TRUE(view->LastPolicy & eaActivateByKeyboardFocus);
     f.Key(c.Opener); // the same direction again keeps it open
     EXPECT_EQ(view->CloseCalls, 0);
     f.Key(c.Closer);

@@ -116,11 +116,9 @@ class TRecordingTableView : public TQuorGridTableView {
 public:
     using TQuorGridTableView::TQuorGridTableView;
     bool IsNewRowEditing() const override { return NewRowEditing; }
-    bool StartEditor(TQuorGridEditorActivationPolicy policy) override {
+    bool ShowNewRowEditor() override {
         ++StartCalls;
-        LastPolicy = policy;
-        if (GetOptions().GetNewRowPlace() != TQuorGridNewRowPlace::NewRowNone)
-            NewRowEditing = true;
+        NewRowEditing = true;
         return true;
     }
     bool CloseNewRowEditor() override {
@@ -131,7 +129,6 @@ public:
     bool NewRowEditing = false;
     int StartCalls = 0;
     int CloseCalls = 0;
-    TQuorGridEditorActivationPolicy LastPolicy = 0;
 };
 
 class TRecordingGrid : public TQuorDataGrid {
