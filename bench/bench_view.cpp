@@ -4,6 +4,7 @@
 // offscreen at scale 1.
 
 #include "BenchTable.h"
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -168,6 +170,36 @@ void BM_ScrollToEndByPixel_Quor(benchmark::State& state) {
     QApplication::processEvents();
 }
 BENCHMARK(BM_ScrollToEndByPixel_Quor)->ArgName("rows")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Open an editor on a quantity cell of the sorted and grouped table, type a value, post it and repaint.
+void BM_EditAndPost_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    TQuorGridTableView* view = grid.View();
+    TQuorGridTableColumn* name = view->GetTableColumn(1);
+    name->SetSortOrder(TQuorGridSortOrder::SortAscending);
+    grid.Group(true);
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    constexpr int QuantityColumn = 3;
+    // The first data row under the first group. The focus stays on its row, so the edit stays pending (the
+    // default strategy writes when the row is left): the figure is the editor's and the view's, not SQLite's.
+    const int row = 1;
+    int value = 1;
+    for (auto _ : state) {
+        view->SetCellFocus(row, QuantityColumn, 0, {});
+        if (!view->ShowEditor(eaActivateByEnter)) {
+            state.SkipWithError("no editor");
+            break;
+        }
+        auto* editor = dynamic_cast<TQuorGridNumericEditor*>(view->ActiveEditor());
+        editor->GetNumericEdit()->setValue(value++ % 10000); // as typing does, through the box's change
+        view->CloseEditor();
+        PaintFrame(*grid.Grid, image);
+    }
+    view->GetModel()->Revert(); // the bench table stays as it was made
+    name->SetSortOrder(TQuorGridSortOrder::SortNone);
+    grid.Group(false);
+}
+BENCHMARK(BM_EditAndPost_Quor)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTable_Quor(benchmark::State& state) {
     for (auto _ : state) {
