@@ -67,9 +67,10 @@ Qt::CursorShape CursorOf(TQuorFormFrameSection section) {
 class TWindowMoveLoop : public TQuorMessageLoop, public QObject {
 public:
     // `grabOffset`: the mouse position relative to the window's top-left, logical units.
-    TWindowMoveLoop(TQuorCustomForm* form, const QPoint& grabOffset)
+    TWindowMoveLoop(TQuorCustomForm* form, const QPoint& grabOffset, const QRect& startFrame)
         : FForm(form)
-        , FGrabOffset(grabOffset) {
+        , FGrabOffset(grabOffset)
+        , FStartFrame(startFrame) {
         qApp->installEventFilter(this);
         FForm->grabMouse();
     }
@@ -90,6 +91,11 @@ protected:
                 Quit();
             }
             return true;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return false;
+            Cancel();
+            return true;
         default:
             return false;
         }
@@ -102,7 +108,16 @@ protected:
             Quit();
     }
 
+public:
+    bool IsCancelled() const { return FCancelled; }
+
 private:
+    void Cancel() {
+        FCancelled = true;
+        QuorGuard([&] { FForm->SetBounds(FStartFrame); });
+        Quit();
+    }
+
     // SetBounds is virtual (docking looks for drop targets there): what it raises is reported here, inside
     // Qt's event dispatch, and the loop goes on.
     void Follow(const QPointF& globalPos) {
@@ -119,6 +134,8 @@ private:
 
     TQuorCustomForm* FForm;
     QPoint FGrabOffset;
+    QRect FStartFrame;
+    bool FCancelled = false;
 };
 
 } // namespace
@@ -215,9 +232,10 @@ void TQuorCustomForm::SetBounds(const QRect& frameGeometry) {
     }
 }
 
-void TQuorCustomForm::StartDrag(TQuorCustomForm* form, const TPoint& pos) {
+bool TQuorCustomForm::StartDrag(TQuorCustomForm* form, const TPoint& pos) {
     QUOR_ASSERT(form);
     QCoreApplication::processEvents();
+    const QRect start = form->frameGeometry();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     // `pos` is the screen point taken hold of (docking passes the mouse position at the start of the drag):
@@ -225,8 +243,9 @@ void TQuorCustomForm::StartDrag(TQuorCustomForm* form, const TPoint& pos) {
     const TPoint mouse = RoundPoint(PlatformFMXGetMousePosition());
     form->SetBounds(form->frameGeometry().translated(mouse.X - pos.X, mouse.Y - pos.Y));
     form->repaint();
-    TWindowMoveLoop loop(form, ToQPoint(mouse) - form->frameGeometry().topLeft());
+    TWindowMoveLoop loop(form, ToQPoint(mouse) - form->frameGeometry().topLeft(), start);
     loop.Run();
+    return !loop.IsCancelled();
 }
 
 bool TQuorCustomForm::BeginResize(TQuorFormFrameSection section, const QPointF& globalPos) {

@@ -54,9 +54,9 @@ public:
 
     // Window-move loop. `pos` is the screen point (logical) taken hold of, as docking passes the mouse
     // position at the start of a drag: the window first moves by as far as the mouse has gone since, then
-    // follows the mouse, keeping that point under it, until the left button is released. Returns after
-    // the release.
-    static void StartDrag(TQuorCustomForm* form, const TPoint& pos);
+    // follows the mouse, keeping that point under it, until the left button is released. Esc ends the loop
+    // with the window back where it was before the call. True when the loop ended with the release.
+    static bool StartDrag(TQuorCustomForm* form, const TPoint& pos);
 
     // Every position change made by the move loop and the manual resize comes through here, so subclasses
     // can follow the window (docking looks for drop targets on each move).

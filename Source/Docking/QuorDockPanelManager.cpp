@@ -8,6 +8,7 @@
 #include "Docking/QuorDockControlPanel.h"
 #include "Docking/QuorDockDocumentLayoutPanel.h"
 #include "Docking/QuorDockDocumentTabbedLayoutPanel.h"
+#include "Docking/QuorDockDragDropObject.h"
 #include "Docking/QuorDockLayoutStorage.h"
 #include "Docking/QuorDockMainFormLayout.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
@@ -75,12 +76,14 @@ TQuorDockPanelManager::~TQuorDockPanelManager() {
     } catch (const std::exception& error) {
         ReportException(error);
     }
+    FDragDropObject.reset();
     FLayoutEngine.reset();
 }
 
 void TQuorDockPanelManager::Init() {
     FLayoutEngine = std::make_unique<TQuorDockLayoutEngine>(this);
     FLayoutEngine->Init(false);
+    FDragDropObject = std::make_unique<TQuorDockDragDropObject>(this);
 }
 
 // ---------------------------------------------------------------- site

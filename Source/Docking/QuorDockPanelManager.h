@@ -24,6 +24,7 @@ class QIODevice;
 namespace Quor {
 
 class TQuorDockControlPanel;
+class TQuorDockDragDropObject;
 class TQuorDockMainFormLayout;
 class TQuorDockWindow;
 
@@ -92,6 +93,7 @@ public:
     bool IsSaveState() const { return FSaveMode; }
     bool IsLayoutCreated() const { return FLayoutCreated; }
     TQuorDockLayoutEngine* LayoutEngine() const { return FLayoutEngine.get(); }
+    TQuorDockDragDropObject* GetDragDropObject() const override { return FDragDropObject.get(); }
 
     // --- batches
     void BeginUpdate() override;
@@ -188,6 +190,7 @@ private:
     int FUpdateCount = 0;
     TQuorDockManagerState FState = dsNormalState;
     std::unique_ptr<TQuorDockLayoutEngine> FLayoutEngine;
+    std::unique_ptr<TQuorDockDragDropObject> FDragDropObject;
     QPointer<TQuorDockControlPanel> FActivePanel;
     QPointer<QWidget> FControlLastFocus;
     QString FWindowTitle;

@@ -47,6 +47,8 @@ public:
     virtual QString GetWindowTitle() const { return {}; }
     // The control panel that became active last; nil when none.
     virtual TQuorDockPanelBase* GetActiveDockPanel() const { return nullptr; }
+    // The controller of panel drags; nil for a manager that offers none.
+    virtual class TQuorDockDragDropObject* GetDragDropObject() const { return nullptr; }
 };
 
 // BeginUpdate ... EndUpdate for a scope; nothing without a manager.

@@ -5,8 +5,11 @@
 #include "Base/QuorText.h"
 #include "Base/QuorThemeManager.h"
 #include "Docking/QuorDockControlPanel.h"
+#include "Docking/QuorDockDragDropObject.h"
 #include "Docking/QuorDockLayoutPanel.h"
 #include "Docking/QuorDockPanelManagerBase.h"
+#include "Docking/QuorDockTabbedLayoutPanel.h"
+#include "Docking/QuorDockWindow.h"
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
 
@@ -89,7 +92,8 @@ void TQuorDockTitleBarButton::mousePressEvent(QMouseEvent* event) {
 
 TQuorDockTitleBar::TQuorDockTitleBar(TQuorDockPanelManagerBase* manager, QWidget* owner)
     : TQuorCustomStyledControl(owner)
-    , FManager(manager) {
+    , FManager(manager)
+    , FPressPos(CursorPositionInvalid) {
     SetStyleLookup("menuitemstyle");
     FCloseButton = CreateButton(TQuorDockTitleBarButton::CloseButton, &TQuorDockTitleBar::OnCloseClick);
     FAutoHideButton =
@@ -288,6 +292,114 @@ void TQuorDockTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
         FManager->SwitchDockPanel(panel);
     });
     event->accept();
+}
+
+// ---------------------------------------------------------------- dragging
+
+namespace {
+
+// Movement of more than this many logical units (|dx| + |dy|) starts a drag.
+constexpr qreal DragThreshold = 4;
+
+} // namespace
+
+TQuorDockControlPanel* TQuorDockTitleBar::OwnerPanel() const {
+    // The title bar lies in the panel's inner layout.
+    QWidget* layout = parentWidget();
+    return qobject_cast<TQuorDockControlPanel*>(layout ? layout->parentWidget() : nullptr);
+}
+
+TQuorDockWindow* TQuorDockTitleBar::WholeWindow() const {
+    if (TQuorDockControlPanel* panel = OwnerPanel()) {
+        auto* window = dynamic_cast<TQuorDockWindow*>(panel->TopDockWindow());
+        if (window && window->GetTitleBar() && window->GetTitleBar()->isHidden())
+            return window;
+        return nullptr;
+    }
+    QWidget* layout = parentWidget();
+    auto* form = qobject_cast<TQuorDockWindowForm*>(layout ? layout->parentWidget() : nullptr);
+    return form ? form->GetDockWindow() : nullptr;
+}
+
+void TQuorDockTitleBar::RunDrag(TQuorDockPanelBase* subject, const QPointF& offset) {
+    TQuorDockDragDropObject* drag = FManager ? FManager->GetDragDropObject() : nullptr;
+    if (!drag)
+        return;
+    drag->ExecDrag(subject, offset);
+    if (drag->IsDragStart())
+        drag->AcceptDrag();
+    drag->StopDrag();
+}
+
+void TQuorDockTitleBar::mousePressEvent(QMouseEvent* event) {
+    TQuorDockDragDropObject* drag = FManager ? FManager->GetDragDropObject() : nullptr;
+    if (event->button() != Qt::LeftButton || !drag) {
+        TQuorCustomStyledControl::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    QuorGuard([&] {
+        TQuorDockControlPanel* panel = OwnerPanel();
+        if (panel && !panel->GetFeatures().Contains(DockPanelFloatable))
+            return;
+        if (auto* group =
+                qobject_cast<TQuorDockTabbedLayoutPanel*>(panel ? panel->GetParentPanel() : nullptr))
+            group->RestoreFocus();
+        if (TQuorDockWindow* window = WholeWindow(); window && window->GetLayoutPanel()) {
+            drag->StartDrag();
+            RunDrag(window->GetLayoutPanel(),
+                    QPointF(RoundPoint(event->globalPosition()).X, RoundPoint(event->globalPosition()).Y));
+            return;
+        }
+        if (!panel)
+            return;
+        FPressPos = event->globalPosition();
+        grabMouse();
+        drag->StartDrag();
+    });
+}
+
+void TQuorDockTitleBar::mouseMoveEvent(QMouseEvent* event) {
+    TQuorDockDragDropObject* drag = FManager ? FManager->GetDragDropObject() : nullptr;
+    if (FPressPos == CursorPositionInvalid || !drag || !drag->IsDragStart()) {
+        TQuorCustomStyledControl::mouseMoveEvent(event);
+        return;
+    }
+    QuorGuard([&] {
+        const QPointF delta = event->globalPosition() - FPressPos;
+        const float scale = GetScaleFactorForControl(this);
+        if (std::abs(delta.x()) * scale + std::abs(delta.y()) * scale <= DragThreshold * scale)
+            return;
+        TQuorDockControlPanel* panel = OwnerPanel();
+        if (!panel)
+            return;
+        // The whole group goes when every panel of it may float.
+        TQuorDockPanelBase* subject = panel;
+        if (TQuorDockPanelBase* group = panel->GetParentPanel()) {
+            bool all = true;
+            for (TQuorDockControlPanel* member : GetControlPanels(group))
+                all = all && member->GetFeatures().Contains(DockPanelFloatable);
+            if (all && IsLayoutPanelSupported(group, TQuorDockLayoutPanel::Tabbed))
+                subject = group;
+        }
+        const QPointF press = FPressPos;
+        releaseMouse();
+        FPressPos = CursorPositionInvalid;
+        RunDrag(subject, press);
+    });
+}
+
+void TQuorDockTitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (FPressPos == CursorPositionInvalid) {
+        TQuorCustomStyledControl::mouseReleaseEvent(event);
+        return;
+    }
+    FPressPos = CursorPositionInvalid;
+    TQuorDockDragDropObject* drag = FManager ? FManager->GetDragDropObject() : nullptr;
+    if (drag && drag->IsDragStart()) {
+        releaseMouse();
+        QuorGuard([&] { drag->StopDrag(); });
+    }
 }
 
 } // namespace Quor

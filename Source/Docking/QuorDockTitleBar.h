@@ -99,8 +99,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Switches the panel between docked and floating when it allows that by a caption double click.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Dragging the caption drags the panel (its group when every panel of it may float) to a new place; a
+    // floating window that shows this group only, or the window's own title bar, drags the whole window.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The control panel whose caption this is; nil for a floating window's own title bar.
+    class TQuorDockControlPanel* OwnerPanel() const;
+    // The floating window whose own title bar this is, or whose only group shows its caption here.
+    class TQuorDockWindow* WholeWindow() const;
+    void RunDrag(class TQuorDockPanelBase* subject, const QPointF& offset);
     TQuorDockTitleBarButton* CreateButton(TQuorDockTitleBarButton::Role role,
                                           TNotifyEvent TQuorDockTitleBar::*event);
     void SetButtonVisible(TQuorDockTitleBarButton* button, bool value);
@@ -117,6 +127,8 @@ private:
     bool FMovable = false;
     bool FFloatable = false;
     QRectF FTitleAreaRect;
+    // Screen point (logical) of the press that may start a drag; CursorPositionInvalid when none.
+    QPointF FPressPos;
 };
 
 } // namespace Quor

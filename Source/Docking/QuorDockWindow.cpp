@@ -1,12 +1,14 @@
 #include "Docking/QuorDockWindow.h"
 
 #include "Base/QuorPainter.h"
+#include "Base/QuorPlatformCalls.h"
 #include "Base/QuorStyleResources.h"
 #include "Docking/QuorDockControlPanel.h"
 #include "Docking/QuorDockControlPanelLayout.h"
 #include "Docking/QuorDockDocumentLayoutPanel.h"
 #include "Docking/QuorDockDocumentPanel.h"
 #include "Docking/QuorDockDocumentTabbedLayoutPanel.h"
+#include "Docking/QuorDockDragDropObject.h"
 #include "Docking/QuorDockLayoutEngine.h"
 #include "Docking/QuorDockPanelManagerBase.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
@@ -359,7 +361,15 @@ void TQuorDockWindow::FinitWindow() {
 
 // The drag controller follows a dragged window from here; without a drag in progress a move reports
 // nothing.
-void TQuorDockWindow::Move() {}
+// While a drag carries this window, each of its moves looks for a place to drop.
+void TQuorDockWindow::Move() {
+    const TQuorDockPanelManagerBase* manager = DockManager();
+    TQuorDockDragDropObject* drag = manager ? manager->GetDragDropObject() : nullptr;
+    if (!drag || !drag->IsDragStart() || !IsVisible())
+        return;
+    const TPoint mouse = ToPixelPoint(PlatformFMXGetMousePosition(), FForm->GetScaleFactor());
+    drag->MoveDrag(mouse, TShiftState());
+}
 
 void TQuorDockWindow::Activated() {
     FActive = true;

@@ -1,0 +1,453 @@
+#include "Docking/QuorDockDragDropObject.h"
+
+#include "Base/QuorPainter.h"
+#include "Base/QuorPlatformCalls.h"
+#include "Base/QuorThemeManager.h"
+#include "Docking/QuorDockCentralControl.h"
+#include "Docking/QuorDockControlPanel.h"
+#include "Docking/QuorDockPanelManager.h"
+#include "Docking/QuorDockSplitLayoutPanel.h"
+#include "Docking/QuorDockTabbedLayoutPanel.h"
+#include "Docking/QuorDockWindow.h"
+#include "Docking/QuorDockingConst.h"
+#include "Platform/QuorAssert.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdlib>
+
+QUOR_UNIT("Source/Docking/QuorDockingDragDropObject");
+
+namespace Quor {
+
+namespace {
+
+// Width of the edge band that docks beside a panel or the dock site, logical units.
+constexpr int DockZoneConst = 20;
+// A content that cannot float docks at the nearest side wherever it is: every distance is within reach.
+constexpr int UnboundedDockZone = 32000;
+// Width of the preview's outline, logical units, and its colour.
+constexpr int HighlightFrameWidth = 5;
+constexpr TAlphaColor HighlightFrameColor = 0xFFD3D3D3;
+constexpr qreal HighlightOpacity = 0.7;
+// Room kept beside the tab of an attach preview, pixels.
+constexpr int TabOffsetConst = 10;
+
+// Every control panel of the subtree whose class is exactly the control panel's: documents do not count.
+QList<TQuorDockControlPanel*> PlainControlPanels(TQuorDockPanelBase* panel) {
+    QList<TQuorDockControlPanel*> result;
+    if (!panel)
+        return result;
+    for (TQuorDockPanelBase* found : panel->FindPanels(ControlPanelClassName))
+        result.append(static_cast<TQuorDockControlPanel*>(found));
+    return result;
+}
+
+TQuorDockWindow* FloatingWindowOf(const TQuorDockPanelBase* panel) {
+    return panel ? dynamic_cast<TQuorDockWindow*>(panel->GetDockWindow()) : nullptr;
+}
+
+// The split or document layout that is the root of a floating window.
+bool IsWindowRoot(const TQuorDockPanelBase* panel) {
+    const TQuorDockWindow* window = FloatingWindowOf(panel);
+    return window && window->GetLayoutPanel() == panel &&
+           qobject_cast<const TQuorDockSplitLayoutPanel*>(panel);
+}
+
+QRect ToPixelQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TQuorDockHighlightWindow
+
+TQuorDockHighlightWindow::TQuorDockHighlightWindow(TQuorDockDragDropObject* dragDropObject)
+    : TQuorForm(nullptr)
+    , FDragDropObject(dragDropObject) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    SetFrameThickness(0);
+}
+
+void TQuorDockHighlightWindow::SetTabPosition(TQuorDockTabPosition position) {
+    FTabPosition = position;
+    update();
+}
+
+void TQuorDockHighlightWindow::SetTabVisible(bool value) {
+    FTabVisible = value;
+    update();
+}
+
+void TQuorDockHighlightWindow::SetTabRect(const TRect& rect) {
+    FTabRect = rect;
+    update();
+}
+
+QImage TQuorDockHighlightWindow::Render(const QSize& size, float scale) const {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Paint(painter, size, scale);
+    return image;
+}
+
+void TQuorDockHighlightWindow::paintEvent(QPaintEvent*) {
+    QuorGuard([&] {
+        QPainter painter(this);
+        const qreal dpr = devicePixelRatioF();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // Painted in device pixels, as the outline and the notch are measured.
+        painter.scale(1 / dpr, 1 / dpr);
+        Paint(painter, QSize(int(Round(width() * dpr)), int(Round(height() * dpr))), float(dpr));
+    });
+}
+
+// The body (and the tab below it in attach mode) in the highlight colour, the outline around both.
+void TQuorDockHighlightWindow::Paint(QPainter& painter, const QSize& pixels, float scale) const {
+    const int w = DPI_Scaled(HighlightFrameWidth, scale);
+    const TRect c(0, 0, pixels.width(), pixels.height());
+    const bool tab = FTabVisible && FTabPosition == BottomTabPosition;
+    const int tw = FTabRect.Width();
+    const int th = FTabRect.Height();
+    const TQuorDockPanelManager* manager = FDragDropObject ? FDragDropObject->GetManager() : nullptr;
+    const TAlphaColor highlight =
+        manager && manager->GetThemeManager()
+            ? manager->GetThemeManager()->Palette().GetColor(TQuorPalette::Highlight)
+            : TQuorPalette().GetColor(TQuorPalette::Highlight);
+    painter.setOpacity(HighlightOpacity);
+    const QColor fill = QColor::fromRgba(highlight);
+    TRect body(c.Left + w, c.Top + w, c.Right - w, c.Bottom - (tab ? th : w));
+    painter.fillRect(ToPixelQRect(body), fill);
+    if (tab)
+        painter.fillRect(QRect(body.Left, c.Bottom - th, tw - w, th - w), fill);
+    QPen pen(QColor::fromRgba(HighlightFrameColor), w);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const int half = int(Round(w / 2.0));
+    const TRect o(c.Left + half, c.Top + half, c.Right - half, c.Bottom - half);
+    if (!tab) {
+        painter.drawRect(QRectF(o.Left, o.Top, o.Width(), o.Height()));
+        return;
+    }
+    const QPolygonF outline({QPointF(o.Left, o.Top), QPointF(o.Left, o.Bottom),
+                             QPointF(o.Left + tw, o.Bottom), QPointF(o.Left + tw, o.Bottom + w - th),
+                             QPointF(o.Right, o.Bottom + w - th), QPointF(o.Right, o.Top)});
+    painter.drawPolygon(outline);
+}
+
+// ---------------------------------------------------------------- TQuorDockDragDropObject
+
+TQuorDockDragDropObject::TQuorDockDragDropObject(TQuorDockPanelManager* manager)
+    : FManager(manager) {
+    QUOR_ASSERT(manager);
+}
+
+TQuorDockDragDropObject::~TQuorDockDragDropObject() = default;
+
+void TQuorDockDragDropObject::StartDrag() {
+    FStartDrag = true;
+    FLastRect = TRect();
+}
+
+void TQuorDockDragDropObject::StopDrag() {
+    FDockPanel = nullptr;
+    FStartDrag = false;
+    FDragFrameRect = TRect();
+    ClearTarget();
+    FPhantomControl.reset();
+}
+
+void TQuorDockDragDropObject::ClearTarget() {
+    FTargetPanel = nullptr;
+    FAttach = false;
+    FCenterDock = false;
+    FSideDock = false;
+}
+
+float TQuorDockDragDropObject::DragScale() const {
+    if (FDockPanel)
+        return GetScaleFactorForControl(FDockPanel);
+    return GetScaleFactorForControl(FManager->GetRootLayout());
+}
+
+TQuorDockPanelBase* TQuorDockDragDropObject::GetCentralPanel() const {
+    return FManager->LayoutEngine()->GetCentralPanel();
+}
+
+// The subject is floated into a real window first (unless it already is one), then our window-move loop
+// carries that window; every move of its form comes back through MoveDrag.
+void TQuorDockDragDropObject::ExecDrag(TQuorDockPanelBase* panel, const QPointF& offset) {
+    QUOR_ASSERT(panel);
+    // Without the transparent mode a drag still moves a real window: that is the only mode there is.
+    FUseAlphaDragDrop = true;
+    const float scale = GetScaleFactorForControl(panel);
+    TQuorDockWindow* window = nullptr;
+    {
+        const TQuorDockManagerBatch batch(FManager);
+        if (IsWindowRoot(panel)) {
+            window = FloatingWindowOf(panel);
+        } else {
+            window = FManager->AddDockWindow(panel, panel->ScreenRect());
+        }
+    }
+    if (!window || !window->GetLayoutPanel()) {
+        StopDrag();
+        return;
+    }
+    // The grabbed point is where the drag frame is measured from, so the frame follows the window exactly.
+    InitDrag(window->GetLayoutPanel(), ToPixelPoint(offset, scale), window->GetScreenGeometry());
+    const bool released = TQuorCustomForm::StartDrag(window->GetForm(), RoundPoint(offset));
+    if (!released) {
+        // Esc: the loop has put the window back; nothing is dropped.
+        FStartDrag = false;
+        FPhantomControl.reset();
+    }
+}
+
+void TQuorDockDragDropObject::InitDrag(TQuorDockPanelBase* panel, const TPoint& point, const TRect& rect) {
+    QUOR_ASSERT(!FDockPanel && panel);
+    FDockPanel = panel;
+    FSnapPoint = point;
+    FLastPos = point;
+    FDragFrameRect = rect;
+    ClearTarget();
+    FAttachLast = false;
+    FFloatable = true;
+    FDockable = true;
+    for (TQuorDockControlPanel* control : PlainControlPanels(panel)) {
+        const TQuorDockPanelFeatures features = control->GetFeatures();
+        if (!features.Contains(DockPanelFloatable))
+            FFloatable = false;
+        if (!features.Contains(DockPanelDockable) || control->GetAllowedAreas().IsEmpty())
+            FDockable = false;
+    }
+}
+
+void TQuorDockDragDropObject::MoveDrag(const TPoint& point, TShiftState shift) {
+    if (!FDockPanel)
+        return;
+    FDragFrameRect.Offset(point.X - FLastPos.X, point.Y - FLastPos.Y);
+    ClearTarget();
+    if (!shift.testFlag(TShiftStateFlag::ssCtrl) && FDockable)
+        FindLayout(point);
+    FLastPos = point;
+    UpdateRect(false);
+    FSnapPoint = TPoint(0, 0);
+}
+
+// Floating windows first (most recently activated first), then the main site.
+bool TQuorDockDragDropObject::FindLayout(const TPoint& point) {
+    TQuorDockLayoutEngine* engine = FManager->LayoutEngine();
+    const TQuorDockWindow* dragged = FloatingWindowOf(FDockPanel);
+    for (TQuorDockCustomWindow* custom : engine->GetWindowList()) {
+        auto* window = dynamic_cast<TQuorDockWindow*>(custom);
+        if (!window || window == dragged || !window->IsVisible() || !window->GetLayoutPanel())
+            continue;
+        if (FindLayoutIn(window->GetLayoutPanel(), point))
+            return true;
+    }
+    return engine->GetRootPanel() && FindLayoutIn(engine->GetRootPanel(), point);
+}
+
+bool TQuorDockDragDropObject::FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point) {
+    // The deepest visible panel under the point, first child first.
+    TQuorDockPanelBase* deepest = nullptr;
+    if (root->isVisible() && root->ScreenRect().Contains(point)) {
+        deepest = root;
+        for (bool descended = true; descended;) {
+            descended = false;
+            const auto* layout = qobject_cast<TQuorDockLayoutPanel*>(deepest);
+            if (!layout)
+                break;
+            for (TQuorDockPanelBase* child : layout->Children()) {
+                if (child->isVisible() && child->ScreenRect().Contains(point)) {
+                    deepest = child;
+                    descended = true;
+                    break;
+                }
+            }
+        }
+    }
+    TQuorDockPanelBase* candidate = deepest;
+    while (candidate && !qobject_cast<TQuorDockLayoutPanel*>(candidate) &&
+           !qobject_cast<TQuorDockCentralControl*>(candidate))
+        candidate = candidate->GetParentPanel();
+    if (!candidate)
+        candidate = root;
+    const TRect rect = candidate->ScreenRect();
+    auto* tabbed = qobject_cast<TQuorDockTabbedLayoutPanel*>(candidate);
+    if (tabbed && IsLayoutPanelSupported(tabbed, TQuorDockLayoutPanel::Tabbed) &&
+        tabbed->CanDockInRect(rect, point) && IsAppendEnabled(candidate)) {
+        FAttach = true;
+        FTargetPanel = candidate;
+        FContainerRect = rect;
+        return true;
+    }
+    if (CheckDock(rect, point, candidate != root, candidate)) {
+        FTargetPanel = candidate;
+        CalculateDockRect(FDockPanel, FTargetArea, FContainerRect, candidate);
+        return true;
+    }
+    return false;
+}
+
+// The side of `rect` nearest to `point`: top, bottom, left, right in that order, an earlier side keeping a
+// tie.
+bool TQuorDockDragDropObject::CheckDock(const TRect& rect, const TPoint& point, bool inner,
+                                        TQuorDockPanelBase* panel) {
+    const float scale = DragScale();
+    int zone = ToPixel(DockZoneConst, scale);
+    double ratio = ToPixel(1, scale);
+    if (inner && !FFloatable) {
+        if (rect.Width() > 1 && rect.Height() > 1)
+            ratio = double(rect.Height()) / rect.Width();
+        zone = UnboundedDockZone;
+    }
+    if (rect.Width() == 0 || rect.Height() == 0)
+        return false;
+    if (inner) {
+        if (!rect.Contains(point))
+            return false;
+    } else {
+        const int band = ToPixel(DockZoneConst, scale);
+        const TRect outer(rect.Left - band, rect.Top - band, rect.Right + band, rect.Bottom + band);
+        if (!outer.Contains(point))
+            return false;
+    }
+    const int sign = inner ? 1 : -1;
+    struct TSide {
+        TQuorDockPanelArea Area;
+        int Difference;
+        double Weight;
+    };
+    const TSide sides[] = {{TopDockPanelArea, point.Y - rect.Top, 1},
+                           {BottomDockPanelArea, rect.Bottom - point.Y, 1},
+                           {LeftDockPanelArea, point.X - rect.Left, ratio},
+                           {RightDockPanelArea, rect.Right - point.X, ratio}};
+    double best = zone;
+    bool taken = false;
+    for (const TSide& side : sides) {
+        const double distance = std::abs(side.Difference) * side.Weight;
+        if (distance < best && side.Difference * sign >= 0) {
+            FTargetArea = side.Area;
+            best = distance;
+            taken = true;
+        }
+    }
+    return taken && IsDockToAreaEnabled(panel, FTargetArea, false);
+}
+
+void TQuorDockDragDropObject::CalculateDockRect(TQuorDockPanelBase* panel, TQuorDockPanelArea area,
+                                                TRect& rect, TQuorDockPanelBase* target) {
+    rect = TRect();
+    TQuorDockSplitLayoutPanel* root = FManager->LayoutEngine()->GetRootPanel();
+    if (!target)
+        target = root;
+    if (!target || !panel)
+        return;
+    const bool horizontal = area == LeftDockPanelArea || area == RightDockPanelArea;
+    if (target != root && !IsWindowRoot(target)) {
+        if (IsLayoutPanelSupported(target->GetParentPanel(), TQuorDockLayoutPanel::Tabbed))
+            target = target->GetParentPanel();
+        auto* parent = qobject_cast<TQuorDockSplitLayoutPanel*>(target->GetParentPanel());
+        if (!parent)
+            return;
+        if (parent->GetHorizontal() == horizontal)
+            parent->CalculatePanelsRectSelf(panel, area, rect, target);
+        else
+            parent->CalculatePanelsRectChild(target, panel, rect, area);
+        return;
+    }
+    if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(target))
+        split->CalculatePanelsRectChild(target, panel, rect, area);
+}
+
+bool TQuorDockDragDropObject::IsDockToAreaEnabled(TQuorDockPanelBase* panel, TQuorDockPanelArea area,
+                                                  bool center) const {
+    TQuorDockPanelAreas allowed;
+    for (TQuorDockControlPanel* control : PlainControlPanels(FDockPanel))
+        allowed = allowed + control->GetAllowedAreas();
+    if (!allowed.Contains(area) && !allowed.Contains(InsideDockPanelArea))
+        return false;
+    if (const auto* layout = qobject_cast<TQuorDockLayoutPanel*>(panel))
+        return layout->CanDock(area, FDockPanel, center);
+    return panel == GetCentralPanel();
+}
+
+bool TQuorDockDragDropObject::IsAppendEnabled(TQuorDockPanelBase* panel) const {
+    if (const auto* layout = qobject_cast<TQuorDockLayoutPanel*>(panel))
+        return layout->CanDock(InsideDockPanelArea, FDockPanel, false);
+    return true;
+}
+
+void TQuorDockDragDropObject::UpdateRect(bool) {
+    if (FManager->IsDockPanelFullContentsWhileDraggingShown() && !FTargetPanel && FFloatable && !FAttach &&
+        !FDragFrameRect.IsEmpty()) {
+        FPhantomControl.reset();
+        FLastRect = FDragFrameRect;
+        if (IsWindowRoot(FDockPanel))
+            FLastRect = FDockPanel->ScreenRect();
+        FAttachLast = false;
+        return;
+    }
+    const TRect rect = FTargetPanel ? FContainerRect : TRect();
+    FLastRect = rect;
+    if (FAttach != FAttachLast)
+        FPhantomControl.reset();
+    FAttachLast = FAttach;
+    if (rect.IsEmpty()) {
+        if (FPhantomControl)
+            FPhantomControl->hide();
+        return;
+    }
+    TRect tabRect;
+    if (FAttach) {
+        const int tabW = std::min(FTabDefaultSize.width(), rect.Width() - TabOffsetConst);
+        const int tabH = std::min(int(Round(rect.Height() / 2.0)), FTabDefaultSize.height());
+        tabRect = TRect(0, 0, tabW, tabH - 1);
+    }
+    if (!FPhantomControl)
+        FPhantomControl = std::make_unique<TQuorDockHighlightWindow>(this);
+    TQuorDockHighlightWindow* preview = FPhantomControl.get();
+    if (preview->GetScreenGeometry().Width() != rect.Width() ||
+        preview->GetScreenGeometry().Height() != rect.Height() || !preview->isVisible()) {
+        preview->SetTabPosition(BottomTabPosition);
+        if (FAttach) {
+            preview->SetTabVisible(true);
+            preview->SetTabRect(tabRect);
+        }
+    }
+    preview->SetScreenGeometry(rect);
+    preview->show();
+}
+
+void TQuorDockDragDropObject::AcceptDrag() {
+    if (!FDockPanel || FSnapPoint != TPoint(0, 0))
+        return;
+    const TQuorDockManagerBatch batch(FManager);
+    TQuorDockPanelBase* target = FTargetPanel;
+    if (target && FAttach) {
+        FManager->TabifyDockPanelInternal(FDockPanel, target);
+    } else if (target) {
+        FManager->InsertDockPanelBefore(FDockPanel, FTargetArea, target);
+        FManager->EnsureVisible(target);
+    } else if (FFloatable) {
+        if (TQuorDockWindow* window = FloatingWindowOf(FDockPanel); window && IsWindowRoot(FDockPanel))
+            window->SetScreenGeometry(FDragFrameRect);
+        else
+            FManager->AddDockWindow(FDockPanel, FDragFrameRect);
+    }
+}
+
+} // namespace Quor
