@@ -1,0 +1,156 @@
+// Real drags under Xvfb, driven by synthetic mouse events: a panel torn off by its title bar past the
+// threshold, carried by our move loop over the left edge of the site or over another group's title bar, and
+// dropped there; Esc mid-drag. Pictures of the preview in edge and attach mode over the main window.
+#include "QuorDockManagerFixtures.h"
+#include "QuorImageProbe.h"
+
+#include "Docking/QuorDockingDragDropObject.h"
+#include "Docking/QuorDockingTitleBar.h"
+
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Quor;
+using namespace QuorTest;
+
+namespace {
+
+class DragWindowTest : public ManagerTest {
+protected:
+    DragWindowTest() {
+        Window.move(100, 80);
+        A = Manager->AddDockPanel("A", LeftDockPanelArea);
+        B = Manager->AddDockPanel("B", RightDockPanelArea);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+
+    void MoveMouse(const QPoint& global) {
+        Services.Mouse().SetMousePos(global);
+        QWidget* under = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : &Window;
+        QTest::mouseMove(under, under->mapFromGlobal(global));
+    }
+    // Presses on the caption of `panel`, moves a little (no drag yet), then crosses the threshold; the steps
+    // run from a timer inside the move loop, which returns after the last one.
+    void DragCaption(TQuorDockControlPanel* panel, const QList<std::function<void()>>& steps) {
+        TQuorDockTitleBar* title = panel->GetTitleBar();
+        const QPoint press = title->mapToGlobal(QPoint(20, title->height() / 2));
+        Services.Mouse().SetMousePos(press);
+        Services.Mouse().SetLeftButtonDown(true);
+        QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, title->mapFromGlobal(press));
+        MoveMouse(press + QPoint(2, 1));
+        WindowsBeforeThreshold = int(Windows().size());
+        int step = 0;
+        QTimer driver;
+        driver.setInterval(40);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (step < steps.size())
+                steps[step++]();
+            else
+                driver.stop();
+        });
+        driver.start();
+        MoveMouse(press + QPoint(30, 40));
+        driver.stop();
+    }
+    void Release(const QPoint& global) {
+        Services.Mouse().SetLeftButtonDown(false);
+        QWidget* under = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : &Window;
+        QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(global));
+    }
+    // The main window with the preview drawn where it stands on the screen, as a compositor shows it.
+    QImage PictureWithPreview() {
+        QImage image = Window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const TQuorDockHighlightWindow* preview = Manager->GetDragDropObject()->GetHighlightWindow();
+        if (!preview)
+            return image;
+        const qreal dpr = image.devicePixelRatio();
+        const QPoint at = preview->geometry().topLeft() - Window.geometry().topLeft();
+        QPainter painter(&image);
+        painter.drawImage(
+            QPointF(at),
+            preview->Render(QSize(int(preview->width() * dpr), int(preview->height() * dpr)), float(dpr)));
+        return image;
+    }
+
+    TQuorDockControlPanel* A = nullptr;
+    TQuorDockControlPanel* B = nullptr;
+    int WindowsBeforeThreshold = -1;
+};
+
+TEST_F(DragWindowTest, TearOffByTheCaptionAndDockAtTheLeftEdgeOfTheSite) {
+    const QPoint edge = Manager->GetRootLayout()->mapToGlobal(QPoint(-5, 300));
+    bool windowUnderCursor = false;
+    TRect previewRect, container;
+    bool previewShown = false;
+    QColor body;
+    DragCaption(B, {[&] {
+                        TQuorDockWindow* torn = WindowOf(B);
+                        windowUnderCursor = torn && torn->GetForm()->frameGeometry().contains(
+                                                        Services.Mouse().GetMousePos().toPoint());
+                        MoveMouse(edge);
+                    },
+                    [&] {
+                        TQuorDockDragDropObject* drag = Manager->GetDragDropObject();
+                        const TQuorDockHighlightWindow* preview = drag->GetHighlightWindow();
+                        previewShown = preview && preview->isVisible();
+                        container = drag->GetContainerRect();
+                        if (preview) {
+                            previewRect = preview->GetScreenGeometry();
+                            const QImage image = preview->Render(preview->size(), 1);
+                            body = image.pixelColor(image.width() / 2, image.height() / 2);
+                        }
+                        SavePicture(PictureWithPreview(), "dock-drag-edge.png");
+                    },
+                    [&] { Release(edge); }});
+    EXPECT_EQ(WindowsBeforeThreshold, 0);
+    EXPECT_TRUE(windowUnderCursor);
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(previewRect, container);
+    EXPECT_FALSE(container.IsEmpty());
+    // The body is the highlight colour at 0.7 opacity.
+    EXPECT_NEAR(body.alphaF(), 0.7, 0.02);
+    EXPECT_TRUE(B->IsDocked());
+    EXPECT_EQ(Root()->GetChild(0), GroupOf(B)) << Tree().toStdString();
+    EXPECT_TRUE(Windows().isEmpty() || !Windows().first()->IsVisible());
+    ExpectSoundTree();
+}
+
+TEST_F(DragWindowTest, DropOnAnotherGroupsCaptionAttachesAsATab) {
+    TQuorDockTitleBar* target = B->GetTitleBar();
+    const QPoint over = target->mapToGlobal(QPoint(30, target->height() / 2));
+    bool attach = false;
+    DragCaption(A, {[&] { MoveMouse(over); },
+                    [&] {
+                        attach = Manager->GetDragDropObject()->IsAttach();
+                        SavePicture(PictureWithPreview(), "dock-drag-attach.png");
+                    },
+                    [&] { Release(over); }});
+    EXPECT_TRUE(attach);
+    EXPECT_EQ(GroupOf(A), GroupOf(B));
+    ExpectSoundTree();
+}
+
+TEST_F(DragWindowTest, EscMidDragPutsTheWindowBackAndDropsNothing) {
+    const QPoint edge = Manager->GetRootLayout()->mapToGlobal(QPoint(-5, 300));
+    QRect tornOff;
+    DragCaption(B, {[&] {
+                        tornOff = WindowOf(B)->GetForm()->frameGeometry();
+                        MoveMouse(edge);
+                    },
+                    [&] { QTest::keyClick(WindowOf(B)->GetForm(), Qt::Key_Escape); }});
+    Services.Mouse().SetLeftButtonDown(false);
+    EXPECT_TRUE(B->IsFloat());
+    // Back where the loop began: before it caught up with the mouse, so the edge is far from it.
+    const QRect back = WindowOf(B)->GetForm()->frameGeometry();
+    EXPECT_FALSE(back.contains(edge));
+    EXPECT_LE((back.topLeft() - tornOff.topLeft()).manhattanLength(), 80);
+    EXPECT_EQ(Manager->GetDragDropObject()->GetHighlightWindow(), nullptr);
+    EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
+    EXPECT_NE(Root()->GetChild(0), GroupOf(B));
+    ExpectSoundTree();
+}
+
+} // namespace
