@@ -8,6 +8,8 @@
 #include "DataGrid/TableView/QuorGridTableViewOptions.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Quor {
@@ -105,6 +107,11 @@ public:
     void ColumnCreated(TQuorGridColumnBase* column) override;
     void ColumnDestroying(TQuorGridColumnBase* column) override;
 
+    // --- layout storage
+    bool SaveLayout(TQuorLayoutNode& node) override;
+    bool LoadLayout(const TQuorLayoutNode& node) override;
+    virtual void SaveColumnLayout(TQuorGridTableColumn* column, TQuorLayoutNode& node);
+
     // --- editing
     TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* column) const override;
     void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository) override;
@@ -119,6 +126,10 @@ protected:
     IQuorGridEditCell* GetEditCell(int columnIndex) override;
 
 private:
+    // Applies saved visual and group positions of `count` columns in ascending target order.
+    void ApplyLayoutPositions(std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
+                              const std::function<std::optional<int>(std::size_t)>& visualIndex,
+                              const std::function<std::optional<int>(std::size_t)>& groupIndex);
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);
     int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
 

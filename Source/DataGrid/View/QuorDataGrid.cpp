@@ -1,6 +1,10 @@
 #include "DataGrid/View/QuorDataGrid.h"
 
+#include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 #include "Base/QuorPainter.h"
 #include "Base/QuorResources.h"
@@ -185,6 +189,59 @@ void TQuorCustomDataGrid::ApplyStyleToOptions() {
         }
     }
     options.SetCellPalette(FThemeManager->Palette());
+}
+
+// --- Layout storage ----------------------------------------------------------------------------------------
+
+bool TQuorCustomDataGrid::SaveLayoutToStream(QIODevice& device) const {
+    if (!FView)
+        return false;
+    TQuorLayoutNode root(QStringLiteral("Tavrin:GridStorage"));
+    root.SetAttribute(QStringLiteral("Type"), QStringLiteral("layout"));
+    root.SetAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+    if (!FView->SaveLayout(root))
+        return false;
+    WriteLayoutDocument(device, root);
+    return true;
+}
+
+bool TQuorCustomDataGrid::SaveLayoutToFile(const QString& fileName) const {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EQuorGridLayoutError(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+    if (!SaveLayoutToStream(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw EQuorGridLayoutError(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+    return true;
+}
+
+bool TQuorCustomDataGrid::LoadLayoutFromStream(QIODevice& device) {
+    if (!FView)
+        return false;
+    struct TLoading {
+        TQuorGridViewBase* View;
+        explicit TLoading(TQuorGridViewBase* view)
+            : View(view) {
+            View->SetLayoutLoading(true);
+        }
+        ~TLoading() { View->SetLayoutLoading(false); }
+    } loading(FView.get());
+    const TQuorLayoutNode root = ReadLayoutDocument(device);
+    if (root.GetName() != QStringLiteral("Tavrin:GridStorage") ||
+        root.GetNamespaceUri() != QLatin1String(LayoutNamespaceUri) ||
+        root.GetAttribute(QStringLiteral("Version")) != QStringLiteral("1.0"))
+        return false;
+    return FView->LoadLayout(root);
+}
+
+bool TQuorCustomDataGrid::LoadLayoutFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EQuorGridLayoutError(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
+    return LoadLayoutFromStream(file);
 }
 
 } // namespace Quor

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QIODevice;
+
 namespace Quor {
 
 class TQuorGridViewBase;
@@ -50,6 +52,15 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
+
+    // --- layout storage (XML). Saving answers false without a view. Loading answers false, changing
+    // nothing, for a document of another kind or version or one the view cannot apply whole; it raises
+    // EQuorGridLayoutError for a file that cannot be read or is not well-formed XML. A file is written
+    // through a temporary file, so a failed save leaves the previous layout intact.
+    bool SaveLayoutToStream(QIODevice& device) const;
+    bool SaveLayoutToFile(const QString& fileName) const;
+    bool LoadLayoutFromStream(QIODevice& device);
+    bool LoadLayoutFromFile(const QString& fileName);
 
     QSize sizeHint() const override;
     void StyleChanged() override;

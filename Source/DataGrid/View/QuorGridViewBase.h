@@ -28,6 +28,7 @@ class TQuorGridViewPrimitiveBase;
 class TQuorNativeDragObject;
 class TQuorGridEditorAbstract;
 class TQuorGridEditorRepositoryAbstract;
+class TQuorLayoutNode;
 
 // The cell side of editing: the primitive that shows the focused cell and embeds its editor's control.
 class IQuorGridEditCell {
@@ -100,6 +101,11 @@ public:
     bool IsDestroying() const { return FViewStates & gstViewDestroying; }
     void SetDestroying() { FViewStates |= gstViewDestroying; }
     bool IsLayoutLoading() const { return FLayoutLoading; }
+    void SetLayoutLoading(bool value) { FLayoutLoading = value; }
+    // The arrangement the user sees, into and out of a layout document's root element. Loading answers
+    // false, changing nothing, for a document it cannot apply whole.
+    virtual bool SaveLayout(TQuorLayoutNode& /*node*/) { return false; }
+    virtual bool LoadLayout(const TQuorLayoutNode& /*node*/) { return false; }
 
     // --- updates
     void BeginUpdate();

@@ -1,0 +1,152 @@
+#include "DataGrid/TableView/QuorGridLayoutDocument.h"
+
+#include <QIODevice>
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <limits>
+
+namespace Quor {
+
+namespace {
+
+QString PrefixOf(const QString& name) {
+    const int colon = name.indexOf(':');
+    return colon < 0 ? QString() : name.left(colon);
+}
+
+void WriteNode(QXmlStreamWriter& writer, const TQuorLayoutNode& node, bool root) {
+    writer.writeStartElement(node.GetName());
+    if (root)
+        writer.writeNamespace(QString::fromLatin1(LayoutNamespaceUri), QString::fromLatin1(LayoutPrefix));
+    for (const auto& [name, value] : node.GetAttributes())
+        writer.writeAttribute(name, value);
+    for (const TQuorLayoutNode& child : node.GetChildren())
+        WriteNode(writer, child, false);
+    writer.writeEndElement();
+}
+
+TQuorLayoutNode ReadNode(QXmlStreamReader& reader) {
+    TQuorLayoutNode node(reader.qualifiedName().toString());
+    node.SetNamespaceUri(reader.namespaceUri().toString());
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        node.SetAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    while (reader.readNextStartElement())
+        node.AppendChild(ReadNode(reader));
+    return node;
+}
+
+} // namespace
+
+void TQuorLayoutNode::SetAttribute(const QString& name, const QString& value) {
+    for (auto& attribute : FAttributes)
+        if (attribute.first == name) {
+            attribute.second = value;
+            return;
+        }
+    FAttributes.emplace_back(name, value);
+}
+
+bool TQuorLayoutNode::HasAttribute(const QString& name) const {
+    for (const auto& attribute : FAttributes)
+        if (attribute.first == name)
+            return true;
+    return false;
+}
+
+QString TQuorLayoutNode::GetAttribute(const QString& name) const {
+    for (const auto& attribute : FAttributes)
+        if (attribute.first == name)
+            return attribute.second;
+    return QString();
+}
+
+TQuorLayoutNode& TQuorLayoutNode::AddChild(const QString& name) {
+    const QString prefix = PrefixOf(FName);
+    const QString qualified = name.contains(':') || prefix.isEmpty() ? name : prefix + ':' + name;
+    FChildren.emplace_back(qualified);
+    return FChildren.back();
+}
+
+const TQuorLayoutNode* TQuorLayoutNode::FindChild(const QString& name) const {
+    for (const TQuorLayoutNode& child : FChildren)
+        if (child.GetName() == name)
+            return &child;
+    return nullptr;
+}
+
+void WriteLayoutDocument(QIODevice& device, const TQuorLayoutNode& root) {
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    WriteNode(writer, root, true);
+    writer.writeEndDocument();
+    if (writer.hasError())
+        throw EQuorGridLayoutError(QStringLiteral("The layout could not be written."));
+}
+
+TQuorLayoutNode ReadLayoutDocument(QIODevice& device) {
+    QXmlStreamReader reader(&device);
+    // Entities come only from a DTD: without one there is nothing to expand.
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            throw EQuorGridLayoutError(QStringLiteral("A layout document may not carry a DTD."));
+        if (token == QXmlStreamReader::StartElement) {
+            TQuorLayoutNode root = ReadNode(reader);
+            // The rest must be well-formed too (nothing but comments and white space).
+            while (!reader.atEnd()) {
+                const QXmlStreamReader::TokenType rest = reader.readNext();
+                if (rest == QXmlStreamReader::DTD || rest == QXmlStreamReader::StartElement)
+                    throw EQuorGridLayoutError(QStringLiteral("The layout document has content after its root."));
+            }
+            if (reader.hasError())
+                throw EQuorGridLayoutError(QStringLiteral("The layout is not well-formed XML: %1 (line %2)")
+                                               .arg(reader.errorString())
+                                               .arg(reader.lineNumber()));
+            return root;
+        }
+    }
+    throw EQuorGridLayoutError(reader.hasError() ? QStringLiteral("The layout is not well-formed XML: %1 (line %2)")
+                                                       .arg(reader.errorString())
+                                                       .arg(reader.lineNumber())
+                                                 : QStringLiteral("The layout document is empty."));
+}
+
+QString LayoutNumber(double value) {
+    return QLocale::c().toString(value, 'g', 17);
+}
+
+bool ParseLayoutInt(const QString& text, int& value) {
+    bool ok = false;
+    const int parsed = QLocale::c().toInt(text.trimmed(), &ok);
+    if (ok)
+        value = parsed;
+    return ok;
+}
+
+bool ParseLayoutDouble(const QString& text, double& value) {
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) > double(std::numeric_limits<int>::max()))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseLayoutBool(const QString& text, bool& value) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace Quor

@@ -1,0 +1,70 @@
+#pragma once
+// The XML document of a saved grid layout, as a small element tree: views fill it when saving and read it
+// when loading. Elements carry the "Tavrin" prefix, bound to the namespace below. Numbers are written and
+// read in the C locale ("65.5", never "65,5"), so a layout moves between machines and languages unchanged.
+// Reading refuses DTDs (and with them entity expansion) and anything that is not well-formed XML.
+
+#include <QString>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+
+namespace Quor {
+
+inline constexpr const char* LayoutNamespaceUri = "urn:quor:grid-layout:1";
+inline constexpr const char* LayoutPrefix = "Tavrin";
+
+// A layout file that cannot be read: not well-formed, a DTD, an unreadable or unwritable file.
+class EQuorGridLayoutError : public std::runtime_error {
+public:
+    explicit EQuorGridLayoutError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromStdString(what()); }
+};
+
+class TQuorLayoutNode {
+public:
+    TQuorLayoutNode() = default;
+    // The qualified name, "Tavrin:Column".
+    explicit TQuorLayoutNode(QString name)
+        : FName(std::move(name)) {}
+
+    const QString& GetName() const { return FName; }
+    // The namespace the element was read in (empty for one written here before saving).
+    const QString& GetNamespaceUri() const { return FNamespaceUri; }
+    void SetNamespaceUri(const QString& uri) { FNamespaceUri = uri; }
+
+    // Attributes keep the order they were set in.
+    void SetAttribute(const QString& name, const QString& value);
+    bool HasAttribute(const QString& name) const;
+    QString GetAttribute(const QString& name) const;
+    const std::vector<std::pair<QString, QString>>& GetAttributes() const { return FAttributes; }
+
+    // A child with a local name gets the prefix of this element ("Column" under "Tavrin:Columns").
+    TQuorLayoutNode& AddChild(const QString& name);
+    void AppendChild(TQuorLayoutNode child) { FChildren.push_back(std::move(child)); }
+    const TQuorLayoutNode* FindChild(const QString& name) const;
+    const std::vector<TQuorLayoutNode>& GetChildren() const { return FChildren; }
+
+private:
+    QString FName;
+    QString FNamespaceUri;
+    std::vector<std::pair<QString, QString>> FAttributes;
+    std::vector<TQuorLayoutNode> FChildren;
+};
+
+// Writes the tree as an XML document (UTF-8, with the namespace declared on the root).
+void WriteLayoutDocument(QIODevice& device, const TQuorLayoutNode& root);
+// Reads a document; raises EQuorGridLayoutError for malformed XML and for a DTD.
+TQuorLayoutNode ReadLayoutDocument(QIODevice& device);
+
+// Numbers in the C locale. The readers answer false for anything but a whole, in-range number.
+QString LayoutNumber(double value);
+bool ParseLayoutInt(const QString& text, int& value);
+bool ParseLayoutDouble(const QString& text, double& value);
+bool ParseLayoutBool(const QString& text, bool& value);
+
+} // namespace Quor
