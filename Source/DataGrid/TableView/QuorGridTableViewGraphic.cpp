@@ -81,8 +81,89 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
 
 void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     TQuorGridColumnPrimitive::MouseReleaseEvent(point, button, shift);
-    if (GetColumn() && CheckClickEvent(point, button, shift))
+    if (GetColumn() && CheckClickEvent(point, button, shift) && !ColumnToSize(point))
         GetColumn()->DoClick(shift);
+}
+
+TQuorGridTableColumnBase* TQuorGridTableColumnGraphic::ColumnToSize(const TPoint& point) const {
+    auto* column = dynamic_cast<TQuorGridTableColumnBase*>(GetColumn());
+    if (!column || point.Y < 0 || point.Y >= GetHeight())
+        return nullptr;
+    const TQuorGridTableView* view = column->GetTableView();
+    if (point.X >= GetWidth() - SizingZone && point.X < GetWidth() && view->CanSizeColumn(column))
+        return column;
+    if (point.X >= 0 && point.X < SizingZone)
+        if (TQuorGridTableColumnBase* previous = view->GetPrevColumn(column); previous && view->CanSizeColumn(previous))
+            return previous;
+    return nullptr;
+}
+
+void TQuorGridTableColumnGraphic::MouseMoveEvent(const TPoint& point, TShiftState shift) {
+    TQuorGridColumnPrimitive::MouseMoveEvent(point, shift);
+    SetCursor(ColumnToSize(point) ? crHSplit : crDefault);
+}
+
+bool TQuorGridTableColumnGraphic::StartDragDropEvent(const TPoint& point) {
+    return ColumnToSize(point) != nullptr;
+}
+
+TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPoint& point) {
+    TQuorGridTableColumnBase* column = ColumnToSize(point);
+    return column ? new TQuorGridTableColumnSizingObject(this, column, MapToSite(point)) : nullptr;
+}
+
+// --- Column sizing ----------------------------------------------------------------------------------------
+
+TQuorGridTableColumnSizingObject::TQuorGridTableColumnSizingObject(TQuorGraphicPrimitive* source,
+                                                                   TQuorGridTableColumnBase* column,
+                                                                   const TPoint& sitePos)
+    : TQuorDragDropObject(source)
+    , FColumn(column)
+    , FStart(sitePos) {
+    SetImmediateStart(true);
+    SetCursor(crHSplit);
+    SetAcceptedCursor(crHSplit);
+}
+
+int TQuorGridTableColumnSizingObject::HeaderWidthWithoutIndent() const {
+    const TQuorGridTableView* view = FColumn->GetTableView();
+    const int indent = view->HasGroupIndent(FColumn) ? view->GetGroupColumnCount() * TQuorGridTableView::GroupIndentWidth : 0;
+    return FColumn->GetGPrimitive()->GetWidth() - indent;
+}
+
+void TQuorGridTableColumnSizingObject::MoveEvent(const TPoint& pos) {
+    TQuorDragDropObject::MoveEvent(pos);
+    const TQuorGridTableView* view = FColumn->GetTableView();
+    const int width = HeaderWidthWithoutIndent();
+    const int wanted = std::clamp(width + (pos.X - FStart.X), view->GetColumnMinWidth(FColumn),
+                                  std::max(view->GetColumnMinWidth(FColumn), view->GetColumnMaxWidth(FColumn)));
+    if (wanted - width == FDeltaX)
+        return;
+    FDeltaX = wanted - width;
+    if (TQuorGraphicPrimitive* root = view->GetViewGraphic())
+        root->Update();
+}
+
+void TQuorGridTableColumnSizingObject::AcceptEvent() {
+    if (FDeltaX != 0)
+        FColumn->SetWidth(HeaderWidthWithoutIndent() + FDeltaX);
+    else if (TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic())
+        root->Update();
+}
+
+void TQuorGridTableColumnSizingObject::PaintEvent(TQuorPainter& painter) {
+    const TQuorGridColumnPrimitive* header = FColumn->GetGPrimitive();
+    const TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic();
+    if (!header || !root)
+        return;
+    const int x = header->MapToSite(TPoint(header->GetWidth(), 0)).X + FDeltaX;
+    const TPoint top = root->MapToSite(TPoint(0, 0));
+    TStrokeBrush pen = painter.Stroke();
+    painter.SetPenColor(0xFF000000);
+    painter.SetPenThickness(1);
+    painter.SetPenDash(TStrokeDash::Dot);
+    painter.DrawLine(TPoint(x, top.Y), TPoint(x, top.Y + root->GetHeight()));
+    painter.SetPenBrush(pen);
 }
 
 // --- Quick button -----------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // and the filter panel. The vertical scroll bar drives the rows layout (by item or by pixel); the
 // horizontal one scrolls the header and the data rows together while fixed columns stay.
 
+#include "Base/QuorDragDrop.h"
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
@@ -18,12 +19,41 @@ class TQuorGridNewRowGraphic;
 class TQuorGridTableColumnBase;
 class TQuorGridTableView;
 
-// A column's header: caption, sort indicator, and the click that sorts.
+class TQuorGridTableColumnBase;
+
+// A column's header: caption, sort indicator, the click that sorts, and the 4-pixel zones at its edges
+// that size this column (right edge) or the previous one (left edge).
 class TQuorGridTableColumnGraphic : public TQuorGridColumnPrimitive {
 public:
+    static constexpr int SizingZone = 4;
+
     TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent, TQuorGridColumnBase* column);
+    // The column a press at a local point would size, nil outside the zones.
+    TQuorGridTableColumnBase* ColumnToSize(const TPoint& point) const;
     void PaintEvent(TQuorPainter& painter) override;
+    void MouseMoveEvent(const TPoint& point, TShiftState shift) override;
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    bool StartDragDropEvent(const TPoint& point) override;
+    TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
+};
+
+// Sizing a column with the mouse: a dotted line follows the pointer, the width is set on release.
+class TQuorGridTableColumnSizingObject : public TQuorDragDropObject {
+public:
+    TQuorGridTableColumnSizingObject(TQuorGraphicPrimitive* source, TQuorGridTableColumnBase* column,
+                                     const TPoint& sitePos);
+    int GetDeltaX() const { return FDeltaX; }
+    void MoveEvent(const TPoint& pos) override;
+    void AcceptEvent() override;
+    void PaintEvent(TQuorPainter& painter) override;
+    bool IsAccepted() const override { return true; }
+
+private:
+    int HeaderWidthWithoutIndent() const;
+
+    TQuorGridTableColumnBase* FColumn; // not owned
+    TPoint FStart;                      // site pixels
+    int FDeltaX = 0;
 };
 
 // The corner left of the header line, as wide as the row strips below it.

@@ -502,6 +502,39 @@ TEST(TableView, FocusMovingRightScrollsItsColumnIntoView) {
     EXPECT_EQ(f.Root()->GetHorizontalScroll(), 0);
 }
 
+TEST(TableView, DraggingAHeaderEdgeSizesItsColumnAndAClickThereDoesNotSort) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    auto* name = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColName));
+    auto* city = static_cast<TQuorGridTableColumnBase*>(view->GetColumn(ColCity));
+    const int before = name->GetWidth();
+    const int step = int(30 * f.Grid->GetScaleFactor());
+    const auto drag = [&](const TQuorGraphicPrimitive* header, int x, int dx) {
+        const TPoint start = header->MapToSite(TPoint(x, header->GetHeight() / 2));
+        const QPoint from = f.Logical(start);
+        const QPoint to = f.Logical(TPoint(start.X + dx, start.Y));
+        QTest::mouseMove(f.Grid.get(), from);
+        QTest::mousePress(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(f.Grid.get(), f.Logical(TPoint(start.X + dx / 2, start.Y)));
+        QTest::mouseMove(f.Grid.get(), to);
+        QTest::mouseRelease(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    };
+    // The right edge of "name" sizes name.
+    drag(name->GetGPrimitive(), name->GetGPrimitive()->GetWidth() - 2, step);
+    EXPECT_NEAR(name->GetWidth(), before + step, 2);
+    EXPECT_EQ(static_cast<TQuorGridTableColumn*>(view->GetColumn(ColName))->GetSortOrder(), TQuorGridSortOrder::SortNone);
+    // The left edge of "city" sizes the column before it, name, down to its minimum at most.
+    drag(city->GetGPrimitive(), 1, -10 * step);
+    EXPECT_EQ(name->GetWidth(), view->GetColumnMinWidth(name));
+    // With auto width the last column's edge sizes nothing.
+    view->GetOptions().SetColumnAutoWidth(true);
+    QApplication::processEvents();
+    auto* last = static_cast<TQuorGridTableColumnBase*>(view->GetLastColumn());
+    const auto* graphic = static_cast<const TQuorGridTableColumnGraphic*>(last->GetGPrimitive());
+    EXPECT_EQ(graphic->ColumnToSize(TPoint(graphic->GetWidth() - 2, 3)), nullptr);
+}
+
 // Scrolling to the middle of a million rows shows exactly the expected rows, by item and by pixel.
 TEST(TableViewMillion, ScrollsToRow500000ByItemAndByPixel) {
     TTableGridFixture f(1'000'000, QSize(600, 300));
