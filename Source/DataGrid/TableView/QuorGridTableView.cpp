@@ -67,6 +67,10 @@ void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstra
             GetTableGraphic()->GetRowsLayout().EditorRepositoryChanged(column);
 }
 
+bool TQuorGridTableView::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
+    return GetOptions().GetMainMenuEnabled() && TQuorGridViewBase::ShowContextMenu(screenPos, hit);
+}
+
 IQuorGridEditCell* TQuorGridTableView::GetEditCell(int columnIndex) {
     return GetTableGraphic()->GetRowsLayout().GetEditCellPrimitive(columnIndex);
 }

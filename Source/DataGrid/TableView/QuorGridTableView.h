@@ -107,6 +107,9 @@ public:
     void ColumnCreated(TQuorGridColumnBase* column) override;
     void ColumnDestroying(TQuorGridColumnBase* column) override;
 
+    // Menus only while the options allow them.
+    bool ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) override;
+
     // --- layout storage
     bool SaveLayout(TQuorLayoutNode& node) override;
     bool LoadLayout(const TQuorLayoutNode& node) override;

@@ -1,5 +1,7 @@
 #include "DataGrid/View/QuorGridViewBase.h"
 
+#include "DataGrid/View/QuorGridViewActions.h"
+
 #include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
@@ -103,6 +105,11 @@ void TQuorGridViewBase::AfterConstruction() {
     FViewGraphicPrimitive = FOwnedViewGraphic.get();
     FViewGraphicPrimitive->Initialize(this);
     FOptions->ApplyToRoot();
+    FActions = std::make_unique<TQuorGridViewActions>(this);
+}
+
+bool TQuorGridViewBase::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
+    return FActions && FActions->ShowContextMenu(screenPos, hit);
 }
 
 std::unique_ptr<TQuorGridViewOptions> TQuorGridViewBase::CreateOptions() {

@@ -29,6 +29,7 @@ class TQuorNativeDragObject;
 class TQuorGridEditorAbstract;
 class TQuorGridEditorRepositoryAbstract;
 class TQuorLayoutNode;
+class TQuorGridViewActions;
 
 // The cell side of editing: the primitive that shows the focused cell and embeds its editor's control.
 class IQuorGridEditCell {
@@ -209,6 +210,11 @@ public:
     // Reports a failure: OnError, else a message dialog.
     virtual void DoError(const QString& error, const QString& description);
 
+    // --- actions and the context menu
+    TQuorGridViewActions& GetActions() const { return *FActions; }
+    // The menu for the primitive under a screen point (only when the view offers menus); true when shown.
+    virtual bool ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit);
+
     // --- filter panel
     virtual void ShowFilterPanel();
     virtual void HideFilterPanel();
@@ -314,6 +320,7 @@ private:
     std::unique_ptr<TQuorGridViewOptions> FOptions;
     bool FLayoutLoading = false;
     std::unique_ptr<TQuorGridViewSelectionHandler> FSelectionHandler;
+    std::unique_ptr<TQuorGridViewActions> FActions;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FColumnsList;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FRemovedColumns; // freed at the end of the update
     std::unique_ptr<TQuorGridDataSourceModel> FDataSourceModel;        // the model made for a data source

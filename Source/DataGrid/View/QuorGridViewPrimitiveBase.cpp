@@ -1,5 +1,6 @@
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
 
+#include "Base/QuorGraphicControl.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/View/QuorGridHitInfo.h"
 #include "DataGrid/View/QuorGridViewBase.h"
@@ -23,6 +24,14 @@ void TQuorGridViewPrimitiveBase::WheelEvent(const TPoint& point, TShiftState shi
         return;
     }
     TQuorScrollableGraphicPrimitive::WheelEvent(point, shift, wheelDelta, handled);
+}
+
+void TQuorGridViewPrimitiveBase::ShowContextMenuEvent(const TPoint& screenPos, const TPoint&) {
+    TQuorGraphicControl* host = GraphicControl();
+    if (!FView || !host)
+        return;
+    TQuorGraphicPrimitive* hit = host->HitTestGP(host->GlobalToSite(screenPos));
+    FView->ShowContextMenu(QPoint(screenPos.X, screenPos.Y), hit);
 }
 
 } // namespace Quor

@@ -37,6 +37,8 @@ public:
     virtual void RepaintRows() { Update(); }
     // Ctrl + wheel zooms the view and consumes the wheel.
     void WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) override;
+    // A context-menu request that reached the root (from any primitive below it) opens the view's menu.
+    void ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos) override;
 
 private:
     TQuorGridViewBase* FView = nullptr; // not owned

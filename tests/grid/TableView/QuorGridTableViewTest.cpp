@@ -5,6 +5,7 @@
 #include "TableViewTestSupport.h"
 
 #include "DataGrid/Model/QuorGridSelection.h"
+#include "DataGrid/View/QuorGridViewActions.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ namespace {
 
 // Model columns of the people table.
 enum { ColId, ColName, ColCity, ColAmount };
+
+int FileCount(const QString& path) {
+    TRawDatabase db(path);
+    return db.Value("SELECT count(*) FROM people").toInt();
+}
 
 std::vector<int> VisualOrder(const TQuorGridTableView* view) {
     std::vector<int> order;
@@ -533,6 +539,60 @@ TEST(TableView, DraggingAHeaderEdgeSizesItsColumnAndAClickThereDoesNotSort) {
     auto* last = static_cast<TQuorGridTableColumnBase*>(view->GetLastColumn());
     const auto* graphic = static_cast<const TQuorGridTableColumnGraphic*>(last->GetGPrimitive());
     EXPECT_EQ(graphic->ColumnToSize(TPoint(graphic->GetWidth() - 2, 3)), nullptr);
+}
+
+TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
+    TTableGridFixture f(20);
+    TQuorGridTableView* view = f.View();
+    TQuorGridTableColumn* city = view->GetTableColumn(ColCity);
+    const auto open = [&](const TQuorGraphicPrimitive* primitive) -> QMenu* {
+        const TPoint site = TTableGridFixture::Centre(primitive);
+        const QPoint screen = f.Grid->mapToGlobal(f.Logical(site));
+        if (!f.Grid->ShowContextMenu(screen))
+            return nullptr;
+        return view->GetActions().GetOpenMenu();
+    };
+    const auto texts = [](QMenu* menu) {
+        QStringList result;
+        for (QAction* action : menu->actions())
+            result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return result.join('|');
+    };
+    const auto trigger = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                EXPECT_TRUE(action->isEnabled()) << text.toStdString();
+                action->trigger();
+            }
+        menu->close();
+        QApplication::processEvents();
+    };
+    QMenu* menu = open(city->GetGPrimitive());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu), "Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|Zoom In|Zoom Out|-|"
+                           "Group By This Field|Group By Box|-|Remove This Column|-|Footer|Group Footers|Remove");
+    EXPECT_FALSE(view->GetActions().GetAction(TQuorGridActionId::ExpandAll)->isEnabled());
+    EXPECT_EQ(view->GetActions().GetAction(TQuorGridActionId::SortAscending)->shortcut(), QKeySequence("Ctrl+A"));
+    trigger(menu, "Sort Descending");
+    EXPECT_EQ(city->GetSortOrder(), TQuorGridSortOrder::SortDescending);
+    EXPECT_EQ(view->GetActions().GetOpenMenu(), nullptr); // freed on close
+    trigger(open(city->GetGPrimitive()), "Group By This Field");
+    EXPECT_EQ(city->GetGroupIndex(), 0);
+    menu = open(view->GetTableColumn(ColName)->GetGPrimitive());
+    EXPECT_TRUE(view->GetActions().GetAction(TQuorGridActionId::ExpandAll)->isEnabled());
+    trigger(menu, "Remove This Column");
+    EXPECT_FALSE(view->GetColumn(ColName)->IsVisible());
+    // A cell's menu removes its row.
+    view->ExpandAll();
+    QApplication::processEvents();
+    const int rows = view->GetRowCount();
+    TQuorGridTableCellGraphic* cell = f.Cell(1, ColAmount);
+    ASSERT_NE(cell, nullptr);
+    trigger(open(cell), "Remove");
+    EXPECT_EQ(view->GetRowCount(), rows - 1);
+    EXPECT_EQ(FileCount(f.Path()), 19);
+    view->GetOptions().SetMainMenuEnabled(false);
+    EXPECT_EQ(open(city->GetGPrimitive()), nullptr);
 }
 
 // Scrolling to the middle of a million rows shows exactly the expected rows, by item and by pixel.
