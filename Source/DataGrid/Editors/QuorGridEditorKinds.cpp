@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QTimeEdit>
 
 #include <cmath>
@@ -503,6 +504,11 @@ TQuorGridCheckBoxEditor::~TQuorGridCheckBoxEditor() = default;
 QWidget* TQuorGridCheckBoxEditor::GetCellWidget() const {
     if (!FCheckEdit) {
         FCheckEdit = std::make_unique<QCheckBox>(GetSite() ? GetSite()->GetParent() : nullptr);
+        // The cell paints the background (selection, alternation); the box draws only its indicator.
+        QPalette palette = FCheckEdit->palette();
+        palette.setColor(QPalette::Window, Qt::transparent);
+        FCheckEdit->setPalette(palette);
+        FCheckEdit->setAttribute(Qt::WA_TranslucentBackground);
         auto* self = const_cast<TQuorGridCheckBoxEditor*>(this);
         QObject::connect(FCheckEdit.get(), &QCheckBox::toggled, [self](bool) { self->Changed(); });
         self->RepositoryUpdated();

@@ -9,6 +9,9 @@
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridEventArgs.h"
 
+#include <QCheckBox>
+#include <QStyle>
+
 #include <algorithm>
 
 namespace Quor {
@@ -130,6 +133,28 @@ void TQuorGridTableCellGraphic::AttachEditorWidget() {
     if (FEditor && FEditor->IsEditMode() && FDirty)
         LoadData();
     SetForeignWidget(FEditor ? FEditor->GetCellWidget() : nullptr);
+    PlaceEditorWidget();
+}
+
+void TQuorGridTableCellGraphic::PlaceEditorWidget() {
+    QWidget* widget = GetWidget();
+    if (!widget || !FEditor)
+        return;
+    // A control narrower than the cell (the check box's indicator) sits where the repository aligns it.
+    int left = FLayoutRect.Left;
+    const int free = BoundedRect().Width() - FLayoutRect.Left;
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        const float scale = GraphicControl() ? GraphicControl()->GetScaleFactor() : 1.0f;
+        const int indicator = int(Round(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) * scale)) + 2;
+        const TAlignment alignment = FEditor->GetEditorRepository()->GetAlignment();
+        if (alignment == TAlignment::taCenter)
+            left += std::max(0, (free - indicator) / 2);
+        else if (alignment == TAlignment::taRightJustify)
+            left += std::max(0, free - indicator - CellTextMargin);
+        else
+            left += CellTextMargin;
+    }
+    SetMargins(left, 0, 0, 0);
 }
 
 void TQuorGridTableCellGraphic::FocusCell(bool focus) {
@@ -186,6 +211,7 @@ void TQuorGridTableCellGraphic::LoadData() {
 
 void TQuorGridTableCellGraphic::SetLayoutRect(const TRect& r) {
     FLayoutRect = r;
+    PlaceEditorWidget();
     const TQuorGridTableView* view = FRow->GetView();
     const TQuorGridLinesStyle lines = view->GetOptions().GetGridLines();
     SetBorderRight(DrawsVerticalLines(lines) ? view->GetOptions().GetGridLineWidth() : 0);

@@ -88,6 +88,8 @@ public:
 
 private:
     bool IsEditedHere() const;
+    // Margins that place the embedded control inside the cell's own part.
+    void PlaceEditorWidget();
     bool IsFocusedCell() const;
 
     TQuorGridTableVirtualRow* FRow;     // not owned

@@ -10,6 +10,7 @@
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridColumnBase.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/SQLConnection.h"
 #include "Platform/Data/SQLTable.h"
@@ -87,6 +88,20 @@ TEST_F(TableViewPicture, GroupedSortedFixedPinnedWithNewRowLine) {
     view->SetCellFocus(3, quantity->GetIndex(), 0, {});
     Save("table_grouped");
     EXPECT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 1);
+}
+
+TEST_F(TableViewPicture, AnOpenEditorOfEachKind) {
+    TQuorGridTableView* view = View();
+    for (const char* name : {"customer", "quantity", "price", "order_date", "delivery_time", "paid"}) {
+        SCOPED_TRACE(name);
+        TQuorGridColumnBase* column = view->GetColumnByModelColumnName(QLatin1String(name));
+        ASSERT_NE(column, nullptr);
+        view->SetCellFocus(1, column->GetIndex(), 0, {});
+        ASSERT_TRUE(view->ShowEditor(eaActivateByEnter));
+        ASSERT_TRUE(view->IsEditing());
+        Save(QStringLiteral("editor_%1").arg(QLatin1String(name)).toLatin1().constData());
+        view->HideEditor();
+    }
 }
 
 } // namespace
