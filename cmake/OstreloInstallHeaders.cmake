@@ -1,0 +1,40 @@
+# Run at install time: copies OSTRELO_PUBLIC_HEADERS (paths under OSTRELO_SOURCE_ROOT) and every header
+# they include with quotes, recursively, to OSTRELO_HEADER_DESTINATION, keeping their folders. A quoted
+# include is looked up beside the including header first, then under the source root, as the compiler
+# does with the source root on the include path.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.22)
+
+function(ostrelo_resolve_include result including name)
+  get_filename_component(dir "${including}" DIRECTORY)
+  if(EXISTS "${OSTRELO_SOURCE_ROOT}/${dir}/${name}")
+    set(${result} "${dir}/${name}" PARENT_SCOPE)
+  elseif(EXISTS "${OSTRELO_SOURCE_ROOT}/${name}")
+    set(${result} "${name}" PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${including} includes \"${name}\", which is not in the source tree")
+  endif()
+endfunction()
+
+set(pending ${OSTRELO_PUBLIC_HEADERS})
+set(seen)
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST seen)
+    continue()
+  endif()
+  list(APPEND seen "${header}")
+  file(STRINGS "${OSTRELO_SOURCE_ROOT}/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    ostrelo_resolve_include(resolved "${header}" "${name}")
+    list(APPEND pending "${resolved}")
+  endforeach()
+endwhile()
+
+list(SORT seen)
+foreach(header IN LISTS seen)
+  get_filename_component(dir "${header}" DIRECTORY)
+  file(INSTALL "${OSTRELO_SOURCE_ROOT}/${header}" DESTINATION "${OSTRELO_HEADER_DESTINATION}/${dir}")
+endforeach()
+cmake_policy(POP)
