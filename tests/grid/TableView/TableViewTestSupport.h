@@ -59,7 +59,7 @@ public:
         QApplication::processEvents();
     }
     ~TTableGridFixture() {
-        if (View())
+        if (Grid && View())
             View()->SetDataSource(nullptr);
         Grid.reset();
     }
