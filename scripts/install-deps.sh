@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
-  qt6-tools-dev designer-qt6
+  qt6-tools-dev designer-qt6 libqt6opengl6-dev
   libqt6sql6-psql postgresql libpq-dev
   libxcb1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
