@@ -1,9 +1,15 @@
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
 
 #include "Base/QuorText.h"
+#include "Base/QuorPainter.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/View/QuorGridViewBase.h"
 #include "Platform/QuorAssert.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -554,6 +560,179 @@ void TQuorGridCheckBoxEditor::RepositoryUpdated() {
         return;
     TQuorGridEditorContextUpdate update(*this);
     FCheckEdit->setEnabled(GetRepository()->GetEnabled());
+}
+
+// --- Memo ----------------------------------------------------------------------------------------------------
+
+TQuorGridMemoEditorRepository::TQuorGridMemoEditorRepository() {
+    FDefValueDisplay = Variant(QString());
+    FDefValueEdit = Variant(QString());
+}
+
+std::unique_ptr<TQuorGridEditorAbstract> TQuorGridMemoEditorRepository::CreateEditor() {
+    return std::make_unique<TQuorGridMemoEditor>();
+}
+
+void TQuorGridMemoEditorRepository::SetWordWrapMode(bool value) {
+    FWordWrapMode = value;
+    Changed();
+}
+
+int TQuorGridMemoEditorRepository::HeightHint(int width, const Variant& value) const {
+    const QString text = value.DisplayText();
+    if (text.isEmpty() || !GetView())
+        return -1;
+    const QFontMetrics metrics(GetView()->GetOptions().GetCellFont());
+    const int flags = FWordWrapMode ? Qt::TextWordWrap : 0;
+    return metrics.boundingRect(QRect(0, 0, std::max(1, width - 6), 100000), flags, text).height();
+}
+
+TQuorGridMemoEditor::~TQuorGridMemoEditor() {
+    QUOR_ASSERT(!IsEditMode());
+}
+
+QWidget* TQuorGridMemoEditor::GetCellWidget() const {
+    return FInplaceWidget.get();
+}
+
+void TQuorGridMemoEditor::CreateEditModeContext() {
+    QUOR_ASSERT(IsEditMode() && !FInplaceWidget);
+    FInplaceWidget = std::make_unique<QPlainTextEdit>(GetSite() ? GetSite()->GetParent() : nullptr);
+    FInplaceWidget->setFrameShape(QFrame::NoFrame);
+    QObject::connect(FInplaceWidget.get(), &QPlainTextEdit::textChanged,
+                     [this] { EditingValueChanged(Variant(FInplaceWidget->toPlainText()), false); });
+    RepositoryUpdated();
+}
+
+void TQuorGridMemoEditor::DestroyEditModeContext() {
+    TQuorGridEditor::DestroyEditModeContext();
+    FInplaceWidget.reset();
+}
+
+void TQuorGridMemoEditor::UpdateContext(const Variant& value) {
+    TQuorGridEditorContextUpdate update(*this);
+    if (IsEditMode())
+        SetValueToControl(value);
+    TQuorGridEditor::UpdateContext(value);
+}
+
+void TQuorGridMemoEditor::SetValueToControl(const Variant& value) {
+    if (!FInplaceWidget)
+        return;
+    TQuorGridEditorContextUpdate update(*this);
+    FInplaceWidget->setPlainText(value.DisplayText());
+}
+
+void TQuorGridMemoEditor::RepositoryUpdated() {
+    if (!FInplaceWidget)
+        return;
+    TQuorGridEditorContextUpdate update(*this);
+    const auto* repository = static_cast<TQuorGridMemoEditorRepository*>(GetRepository());
+    FInplaceWidget->setLineWrapMode(repository->GetWordWrapMode() ? QPlainTextEdit::WidgetWidth
+                                                                   : QPlainTextEdit::NoWrap);
+    FInplaceWidget->setEnabled(repository->GetEnabled());
+}
+
+void TQuorGridMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
+    TQuorPalette palette = option.Palette ? *option.Palette : TQuorPalette();
+    palette.Current =
+        option.State.testFlag(TQuorStyleStateFlag::State_Active) ? TQuorPalette::Active : TQuorPalette::Inactive;
+    const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
+    painter.SetTextColor(palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
+    painter.SetFont(option.Font);
+    TRect rect = option.Rect;
+    rect.Left += 3;
+    rect.Right -= 3;
+    rect.Top += 2;
+    rect.Bottom -= 2;
+    const auto* repository = static_cast<TQuorGridMemoEditorRepository*>(GetRepository());
+    draw_text(painter, GetContextValue().DisplayText(), rect, repository->GetAlignment(),
+              repository->GetVerticalAlignment(), false, repository->GetWordWrapMode());
+}
+
+// --- Lookup combo box ----------------------------------------------------------------------------------------
+
+TQuorGridLookupComboBoxEditorRepository::TQuorGridLookupComboBoxEditorRepository() {
+    FDefValueDisplay = Variant(QString());
+    FDefValueEdit = Variant(0);
+}
+
+std::unique_ptr<TQuorGridEditorAbstract> TQuorGridLookupComboBoxEditorRepository::CreateEditor() {
+    return std::make_unique<TQuorGridLookupComboBoxEditor>();
+}
+
+TQuorGridLookupComboBoxEditor::~TQuorGridLookupComboBoxEditor() {
+    QUOR_ASSERT(!IsEditMode());
+}
+
+QWidget* TQuorGridLookupComboBoxEditor::GetCellWidget() const {
+    return FComboBox.get();
+}
+
+void TQuorGridLookupComboBoxEditor::CreateEditModeContext() {
+    QUOR_ASSERT(IsEditMode());
+    FComboBox = std::make_unique<QComboBox>(GetSite() ? GetSite()->GetParent() : nullptr);
+    FComboBox->setFrame(false);
+    QObject::connect(FComboBox.get(), &QComboBox::currentIndexChanged, [this](int index) { Changed(index); });
+    RepositoryUpdated();
+}
+
+void TQuorGridLookupComboBoxEditor::DestroyEditModeContext() {
+    TQuorGridEditor::DestroyEditModeContext();
+    FComboBox.reset();
+}
+
+void TQuorGridLookupComboBoxEditor::UpdateContext(const Variant& value) {
+    TQuorGridEditorContextUpdate update(*this);
+    if (IsEditMode())
+        SetValueToControl(value);
+    TQuorGridEditor::UpdateContext(value);
+}
+
+void TQuorGridLookupComboBoxEditor::SetValueToControl(const Variant& value) {
+    TQuorGridModelDataBinding* binding = GetSite() ? GetSite()->GetDataBinding() : nullptr;
+    if (!FComboBox || !binding || !value.IsOrdinal() ||
+        binding->GetRelationMode() != TQuorGridRelationMode::ForeignKeyRelation)
+        return;
+    TQuorModelAbstract* relation = binding->GetRelationModel();
+    if (!relation)
+        return;
+    TQuorGridEditorContextUpdate update(*this);
+    FComboBox->clear();
+    const TModelIndex parent = binding->GetRelationParentIndex();
+    const int column = binding->GetForeignColumnMapping(TModelItemDataRole::DisplayRole);
+    const int rows = relation->GetRowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        Variant text;
+        // Each item keeps its relation row: rows whose text cannot be read add no item, and the
+        // positions of the others must not drift from their rows.
+        if (relation->GetData(relation->CreateIndex(row, column, parent), text, TModelItemDataRole::DisplayRole))
+            FComboBox->addItem(text.DisplayText(), row);
+    }
+    const TModelIndex found = binding->FindRelationModelIndex(value);
+    FComboBox->setCurrentIndex(found.IsValid() ? FComboBox->findData(found.Row) : -1);
+}
+
+void TQuorGridLookupComboBoxEditor::Changed(int index) {
+    if (IsContextUpdating())
+        return;
+    TQuorGridModelDataBinding* binding = GetSite() ? GetSite()->GetDataBinding() : nullptr;
+    TQuorModelAbstract* relation = binding ? binding->GetRelationModel() : nullptr;
+    Variant value(index);
+    if (IsEditMode() && relation && binding->GetRelationMode() == TQuorGridRelationMode::ForeignKeyRelation &&
+        index >= 0) {
+        const int row = FComboBox->itemData(index).toInt();
+        relation->GetData(relation->CreateIndex(row, binding->GetForeignKeyColumn(), binding->GetRelationParentIndex()),
+                          value, binding->GetforeignKeyRole());
+    }
+    EditingValueChanged(value, true);
+}
+
+void TQuorGridLookupComboBoxEditor::RepositoryUpdated() {
+    if (!FComboBox)
+        return;
+    TQuorGridEditorContextUpdate update(*this);
+    FComboBox->setEnabled(GetRepository()->GetEnabled());
 }
 
 } // namespace Quor

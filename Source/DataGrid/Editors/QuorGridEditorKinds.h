@@ -9,6 +9,8 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -210,6 +212,71 @@ protected:
 private:
     void Changed();
     mutable std::unique_ptr<QCheckBox> FCheckEdit;
+};
+
+// --- Memo ----------------------------------------------------------------------------------------------------
+
+class TQuorGridMemoEditorRepository : public TQuorGridEditorRepository {
+public:
+    TQuorGridMemoEditorRepository();
+    std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
+    // The height the text wants at a width in the cell font (-1 for an empty text).
+    int HeightHint(int width, const Variant& value) const override;
+    bool GetWordWrapMode() const { return FWordWrapMode; }
+    void SetWordWrapMode(bool value);
+
+private:
+    bool FWordWrapMode = true;
+};
+
+class TQuorGridMemoEditor : public TQuorGridEditor {
+public:
+    ~TQuorGridMemoEditor() override;
+    QWidget* GetCellWidget() const override;
+    QPlainTextEdit* GetMemo() const { return FInplaceWidget.get(); }
+    void UpdateContext(const Variant& value) override;
+    void RepositoryUpdated() override;
+    void PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) override;
+
+protected:
+    void CreateEditModeContext() override;
+    void DestroyEditModeContext() override;
+    void SetValueToControl(const Variant& value) override;
+
+private:
+    std::unique_ptr<QPlainTextEdit> FInplaceWidget;
+};
+
+// --- Lookup combo box ----------------------------------------------------------------------------------------
+
+// Picks a key of a relation (the binding's foreign key) by the relation's display text.
+class TQuorGridLookupComboBoxEditorRepository : public TQuorGridEditorRepository {
+public:
+    TQuorGridLookupComboBoxEditorRepository();
+    std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
+    bool IsComboBoxEditable() const { return FComboBoxEditable; }
+    void SetComboBoxEditable(bool value) { FComboBoxEditable = value; }
+
+private:
+    bool FComboBoxEditable = false;
+};
+
+class TQuorGridLookupComboBoxEditor : public TQuorGridEditor {
+public:
+    ~TQuorGridLookupComboBoxEditor() override;
+    QWidget* GetCellWidget() const override;
+    QComboBox* GetComboBox() const { return FComboBox.get(); }
+    void UpdateContext(const Variant& value) override;
+    void RepositoryUpdated() override;
+
+protected:
+    void CreateEditModeContext() override;
+    void DestroyEditModeContext() override;
+    void SetValueToControl(const Variant& value) override;
+
+private:
+    void Changed(int index);
+    std::unique_ptr<QComboBox> FComboBox;
 };
 
 } // namespace Quor

@@ -200,9 +200,12 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> TQuorGridTableColumn::CreateR
         return RepositoryForFieldType(TFieldType(FDataBinding->GetValueType()));
     case TQuorGridEditorType::StringEditorType:
     case TQuorGridEditorType::TableEditorType:
-    case TQuorGridEditorType::MemoEditorType:
-    case TQuorGridEditorType::ComboBoxMemoEditorType:
         return std::make_unique<TQuorGridStringEditorRepository>();
+    case TQuorGridEditorType::MemoEditorType:
+    case TQuorGridEditorType::ComboBoxMemoEditorType: // the memo until its drop-down form exists
+        return std::make_unique<TQuorGridMemoEditorRepository>();
+    case TQuorGridEditorType::LookupComboBoxEditorType:
+        return std::make_unique<TQuorGridLookupComboBoxEditorRepository>();
     case TQuorGridEditorType::NumericEditorType:
         return NumericRepository(0);
     case TQuorGridEditorType::CheckBoxEditorType:

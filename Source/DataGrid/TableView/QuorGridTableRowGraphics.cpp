@@ -300,7 +300,11 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
         if (option.AlternateRow && dataRow)
             editorOption.State |= TQuorStyleStateFlag::State_On;
         editorOption.Palette = &option.Palette;
+        // Editors draw inside their cell, however long their text.
+        painter.Save();
+        painter.IntersectClipRect(content);
         FEditor->PaintEvent(painter, editorOption);
+        painter.Restore();
     } else if (!FText.isEmpty()) {
         // A column without an editor (its values cannot be edited) shows its display text.
         const int margin = int(Round(CellTextMargin * view->GetOptions().GetZoomFactor()));

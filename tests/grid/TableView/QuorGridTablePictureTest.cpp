@@ -11,6 +11,8 @@
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/SQLConnection.h"
 #include "Platform/Data/SQLTable.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace Quor;
@@ -102,6 +106,62 @@ TEST_F(TableViewPicture, AnOpenEditorOfEachKind) {
         Save(QStringLiteral("editor_%1").arg(QLatin1String(name)).toLatin1().constData());
         view->HideEditor();
     }
+}
+
+// The memo and the lookup combo on the demo database: notes edited as wrapped text, the city picked by name
+// and written as its key.
+TEST_F(TableViewPicture, AMemoAndALookupComboEditTheirColumns) {
+    TQuorGridTableView* view = View();
+    TSQLTable cities;
+    cities.SetConnection(&Connection);
+    cities.SetTableName("city");
+    cities.Open();
+    TDataSource citySource;
+    citySource.SetDataSet(&cities);
+    view->OnRelationConnect = [&](TQuorGridViewBase*, TQuorGridRelationEventArgs& args) {
+        args.GetDataBinding()->SetRelationDataSource(&citySource);
+        args.GetDataBinding()->SetForeignKey("id", TModelItemDataRole::DisplayRole, TModelItemDataRole::EditRole);
+        args.GetDataBinding()->SetRoleMapping(TModelItemDataRole::DisplayRole, "name", TModelItemDataRole::DisplayRole);
+    };
+    auto* city = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("city_id"));
+    auto* notes = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("notes"));
+    city->GetDataBinding()->SetRelationMode(TQuorGridRelationMode::ForeignKeyRelation);
+    city->SetEditorType(TQuorGridEditorType::LookupComboBoxEditorType);
+    notes->SetEditorType(TQuorGridEditorType::MemoEditorType);
+    // The lookup: the row's city is the current item; another pick writes that city's key.
+    int row = -1;
+    for (int r = 0; r < view->GetRowCount() && row < 0; ++r) {
+        Variant key;
+        city->GetDataBinding()->GetValue(view->GetRow(r)->GetModelRowIndex(), TModelItemDataRole::EditRole, key);
+        if (!key.IsClear() && key.ToInt64() == 2)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    view->SetCellFocus(row, city->GetIndex(), 0, {});
+    ASSERT_TRUE(view->ShowEditor(eaActivateByEnter));
+    auto* lookup = dynamic_cast<TQuorGridLookupComboBoxEditor*>(view->ActiveEditor());
+    ASSERT_NE(lookup, nullptr);
+    QComboBox* combo = lookup->GetComboBox();
+    ASSERT_EQ(combo->count(), cities.GetRecordCount());
+    EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), 1); // city 2 is the relation's second row
+    Save("editor_lookup");
+    combo->setCurrentIndex(combo->findData(4)); // the fifth city, id 5
+    ASSERT_TRUE(view->CloseEditor());
+    Variant key;
+    city->GetDataBinding()->GetValue(view->GetRow(row)->GetModelRowIndex(), TModelItemDataRole::EditRole, key);
+    EXPECT_EQ(key.ToInt64(), 5);
+    // The memo.
+    view->SetCellFocus(row, notes->GetIndex(), 0, {});
+    ASSERT_TRUE(view->ShowEditor(eaActivateByEnter));
+    auto* memo = dynamic_cast<TQuorGridMemoEditor*>(view->ActiveEditor());
+    ASSERT_NE(memo, nullptr);
+    memo->GetMemo()->setPlainText("First line\nsecond line");
+    Save("editor_memo");
+    ASSERT_TRUE(view->CloseEditor());
+    Variant text;
+    notes->GetDataBinding()->GetValue(view->GetRow(row)->GetModelRowIndex(), TModelItemDataRole::EditRole, text);
+    EXPECT_EQ(text.ToString(), "First line\nsecond line");
+    view->SetDataSource(nullptr);
 }
 
 } // namespace
