@@ -14,6 +14,8 @@ void TQuorGridRowPositions::Build(int first, int count, int dataRowHeight, int g
     FSummaryHeight = summaryHeight;
     FGroupRows = std::move(groupRows);
     FFooters = std::move(footers);
+    FExtraTree.clear();
+    FExtras.clear();
     FFooterPrefix.assign(FFooters.size() + 1, 0);
     for (std::size_t i = 0; i < FFooters.size(); ++i)
         FFooterPrefix[i + 1] = FFooterPrefix[i] + FFooters[i].Lines;
@@ -30,7 +32,35 @@ int TQuorGridRowPositions::FooterLines(int row) const {
 }
 
 int TQuorGridRowPositions::RowHeight(int row) const {
-    return IsGroupRow(row) ? FGroupRowHeight : FDataRowHeight;
+    return (IsGroupRow(row) ? FGroupRowHeight : FDataRowHeight) + Extra(row);
+}
+
+void TQuorGridRowPositions::SetExtra(int row, int extra) {
+    const int offset = row - FFirst;
+    if (offset < 0 || offset >= FCount)
+        return;
+    if (FExtras.empty()) {
+        FExtras.assign(std::size_t(FCount), 0);
+        FExtraTree.assign(std::size_t(FCount) + 1, 0);
+    }
+    const long long change = extra - FExtras[std::size_t(offset)];
+    FExtras[std::size_t(offset)] = extra;
+    for (std::size_t i = std::size_t(offset) + 1; i < FExtraTree.size(); i += i & (~i + 1))
+        FExtraTree[i] += change;
+}
+
+int TQuorGridRowPositions::Extra(int row) const {
+    const int offset = row - FFirst;
+    return FExtras.empty() || offset < 0 || offset >= FCount ? 0 : FExtras[std::size_t(offset)];
+}
+
+long long TQuorGridRowPositions::ExtraBefore(int row) const {
+    long long sum = 0;
+    if (FExtraTree.empty())
+        return 0;
+    for (std::size_t i = std::size_t(std::clamp(row - FFirst, 0, FCount)); i > 0; i -= i & (~i + 1))
+        sum += FExtraTree[i];
+    return sum;
 }
 
 int TQuorGridRowPositions::RowHeightWithSummaries(int row) const {
@@ -52,7 +82,7 @@ int TQuorGridRowPositions::RowTop(int row) const {
     const long long groups = GroupRowsBefore(row);
     const long long rows = row - FFirst;
     const long long top = (rows - groups) * FDataRowHeight + groups * FGroupRowHeight +
-                          (long long)FooterLinesBefore(row) * FSummaryHeight;
+                          (long long)FooterLinesBefore(row) * FSummaryHeight + ExtraBefore(row);
     return int(std::min<long long>(top, 0x7FFFFFFF));
 }
 

@@ -34,7 +34,13 @@ public:
     // The last row whose top is at or above y (the first row for y <= 0).
     int FindRow(int y) const;
 
+    // Rows whose content wants more (or less) than the data row height: a height added to one row moves
+    // every row below it. Kept in a Fenwick tree, so setting and summing stay logarithmic.
+    void SetExtra(int row, int extra);
+    int Extra(int row) const;
+
 private:
+    long long ExtraBefore(int row) const;
     int GroupRowsBefore(int row) const;
     int FooterLinesBefore(int row) const;
 
@@ -46,6 +52,8 @@ private:
     std::vector<int> FGroupRows;
     std::vector<TFooterRun> FFooters;
     std::vector<int> FFooterPrefix; // footer lines of FFooters[0 .. i)
+    std::vector<long long> FExtraTree; // Fenwick tree over the rows' extra heights, empty until one is set
+    std::vector<int> FExtras;
 };
 
 } // namespace Quor

@@ -439,7 +439,7 @@ void TQuorGridTableViewGraphic::ResetVirtualRows() {
 }
 
 void TQuorGridTableViewGraphic::ResetAutoHeightMode() {
-    FRowsLayout->InvalidatePositions();
+    FRowsLayout->ResetAutoHeights();
 }
 
 // --- Layout -----------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 
+#include "DataGrid/Editors/QuorGridEditors.h"
+#include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
@@ -315,7 +317,57 @@ int TQuorGridVirtualRowsLayout::GetRowHeight(int rowIndex) const {
     const TQuorGridRow* row = FView->GetRow(rowIndex);
     if (!row)
         return FDefaultDataRowHeight;
-    return row->GetType() == TQuorGridRowType::GroupRow ? FDefaultGroupRowHeight : FDefaultDataRowHeight;
+    if (row->GetType() == TQuorGridRowType::GroupRow)
+        return FDefaultGroupRowHeight;
+    const auto measured = FAutoHeightInfo.find(rowIndex);
+    return measured != FAutoHeightInfo.end() ? measured->second : FDefaultDataRowHeight;
+}
+
+bool TQuorGridVirtualRowsLayout::IsAutoHeightActive() const {
+    if (!FView->GetOptions().GetRowAutoHeight())
+        return false;
+    // Only while every visible column spans one line.
+    for (const TQuorGridTableColumnBase* column : FView->GetVisibleColumnsInOrder())
+        if (FView->GetColumnRowSpan(column) != 1)
+            return false;
+    return true;
+}
+
+void TQuorGridVirtualRowsLayout::ResetAutoHeights() {
+    FAutoHeightInfo.clear();
+    FPositionsValid = false;
+}
+
+int TQuorGridVirtualRowsLayout::GetAutoHeight(int rowIndex) {
+    const auto measured = FAutoHeightInfo.find(rowIndex);
+    if (measured != FAutoHeightInfo.end())
+        return measured->second;
+    const TQuorGridRow* row = FView->GetRow(rowIndex);
+    if (!row || row->GetType() != TQuorGridRowType::DataRow)
+        return GetRowHeight(rowIndex);
+    const int modelRow = row->GetModelRowIndex();
+    const int indent = std::max(0, row->GetDepth() + 1) * TQuorGridTableView::GroupIndentWidth;
+    int line = FDefaultCellHeight;
+    for (TQuorGridTableColumnBase* column : FView->GetVisibleColumnsInOrder()) {
+        TQuorGridModelDataBinding* binding = column->GetDataBinding();
+        const TQuorGridEditorRepositoryAbstract* repository = FView->GetEditorRepository(column);
+        if (!binding || !repository || modelRow < 0)
+            continue;
+        Variant value;
+        binding->GetValue(modelRow, binding->GetDisplayRole(), value);
+        const int width = column->GetWidth() - (FView->HasGroupIndent(column) ? indent : 0) - 10;
+        line = std::max(line, repository->HeightHint(width, value));
+    }
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    const TQuorGridLinesStyle lines = options.GetGridLines();
+    int height = line + (DrawsHorizontalLines(lines) ? options.GetGridLineWidth() : 0);
+    if (Is2D(lines))
+        height += options.GetGridLineWidth() + 1;
+    height = std::max(height, FDefaultDataRowHeight);
+    FAutoHeightInfo[rowIndex] = height;
+    if (FPositionsValid)
+        FPositions.SetExtra(rowIndex, height - FDefaultDataRowHeight);
+    return height;
 }
 
 int TQuorGridVirtualRowsLayout::GetRowHeightWithSummaries(int rowIndex) const {
@@ -376,6 +428,8 @@ const TQuorGridRowPositions& TQuorGridVirtualRowsLayout::GetPositions() {
     }
     FPositions.Build(first, end - first, FDefaultDataRowHeight, FDefaultGroupRowHeight, FDefaultSummaryHeight,
                      std::move(groupRows), std::move(footers));
+    for (const auto& [row, height] : FAutoHeightInfo)
+        FPositions.SetExtra(row, height - FDefaultDataRowHeight);
     FPositionsValid = true;
     return FPositions;
 }
@@ -482,7 +536,7 @@ bool TQuorGridVirtualRowsLayout::QueueRowWithSummaries(int rowIndex, bool frozen
     const int capacity = int(FVirtualRows.size());
     if (int(FWaiting.size()) >= capacity)
         return false;
-    const int height = GetRowHeight(rowIndex);
+    const int height = IsAutoHeightActive() ? GetAutoHeight(rowIndex) : GetRowHeight(rowIndex);
     Queue(rowIndex, TypeOf(rowIndex, frozen), TRect(rect.Left, rect.Top, rect.Right, rect.Top + height), 0);
     rect.Top += height;
     if (frozen)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Quor {
@@ -115,6 +116,12 @@ public:
     int GetRowHeight(int rowIndex) const;
     int GetRowHeightWithSummaries(int rowIndex) const;
 
+    // --- automatic row heights: rows are measured as they are shown, and the measures kept until reset
+    bool IsAutoHeightActive() const;
+    void ResetAutoHeights();
+    // The measured height of a data row (measured now when it was not yet).
+    int GetAutoHeight(int rowIndex);
+
     // --- positions of the scrollable rows
     void InvalidatePositions() { FPositionsValid = false; }
     const TQuorGridRowPositions& GetPositions();
@@ -210,6 +217,7 @@ private:
     double FTransparentRowOpacity = 1.0;
     bool FTransparentRowAnimationOrder = false; // true: fading out
     QTimer FNewRowAnimationTimer;
+    std::unordered_map<int, int> FAutoHeightInfo; // grid row -> measured height
 };
 
 } // namespace Quor

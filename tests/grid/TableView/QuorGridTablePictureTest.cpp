@@ -9,6 +9,7 @@
 
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+#include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
@@ -162,6 +163,35 @@ TEST_F(TableViewPicture, AMemoAndALookupComboEditTheirColumns) {
     notes->GetDataBinding()->GetValue(view->GetRow(row)->GetModelRowIndex(), TModelItemDataRole::EditRole, text);
     EXPECT_EQ(text.ToString(), "First line\nsecond line");
     view->SetDataSource(nullptr);
+}
+
+TEST_F(TableViewPicture, AutomaticRowHeightsFollowTheMemoText) {
+    TQuorGridTableView* view = View();
+    auto* notes = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("notes"));
+    notes->SetEditorType(TQuorGridEditorType::MemoEditorType);
+    notes->SetWidth(int(90 * Grid->GetScaleFactor()));
+    view->GetOptions().SetRowAutoHeight(true);
+    QApplication::processEvents();
+    TQuorGridVirtualRowsLayout& rows = view->GetTableGraphic()->GetRowsLayout();
+    const int plain = rows.GetDataRowHeight();
+    int tall = -1;
+    int flat = -1;
+    for (int r = rows.GetTopRow(); r <= rows.GetBottomRow(); ++r) {
+        Variant text;
+        notes->GetDataBinding()->GetValue(view->GetRow(r)->GetModelRowIndex(), TModelItemDataRole::DisplayRole, text);
+        (text.DisplayText().isEmpty() ? flat : tall) = r;
+    }
+    ASSERT_GE(tall, 0);
+    ASSERT_GE(flat, 0);
+    const TQuorGridRowPositions& positions = rows.GetPositions();
+    EXPECT_GT(positions.RowHeight(tall), plain);
+    EXPECT_EQ(positions.RowHeight(flat), plain);
+    EXPECT_EQ(positions.RowTop(tall + 1) - positions.RowTop(tall), positions.RowHeight(tall));
+    EXPECT_EQ(rows.FindVirtualRow(tall)->GetRect().Height(), positions.RowHeight(tall));
+    Save("table_auto_height");
+    view->GetOptions().SetRowAutoHeight(false);
+    QApplication::processEvents();
+    EXPECT_EQ(rows.GetPositions().RowHeight(tall), plain);
 }
 
 } // namespace
