@@ -731,9 +731,14 @@ void TQuorGridTableQuickRowButtonGraphic::PaintEvent(TQuorPainter& painter) {
     const float zoom = options.GetZoomFactor();
     const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
     const int side = int(Round(IndicatorSize * zoom));
+    // The indicator tells the editing state: focused, editing, changed and valid, changed and not yet valid.
     TQuorThemeManager::IconKind kind = TQuorThemeManager::FocusRowIndicatorIcon;
-    if (view->IsEditing())
+    if (const TQuorGridEditorAbstract* editor = view->ActiveEditor()) {
         kind = TQuorThemeManager::FocusRowEditIcon;
+        if (editor->IsContextModified())
+            kind = editor->IsValidated() ? TQuorThemeManager::FocusRowEditValidIcon
+                                         : TQuorThemeManager::FocusRowEditModifyIcon;
+    }
     const QImage& icon = Theme(view).GetIcon(kind, TSize{side, side});
     // Right-aligned in what the visible parts leave of the strip.
     int left = margin;

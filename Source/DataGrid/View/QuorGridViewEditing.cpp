@@ -177,6 +177,8 @@ bool TQuorGridViewBase::ValidateEditor() {
 void TQuorGridViewBase::EditorModified(TQuorGridEditorAbstract* editor) {
     if (OnEditorModify)
         OnEditorModify(this, editor);
+    if (FViewGraphicPrimitive)
+        FViewGraphicPrimitive->RepaintRows(); // the row strip shows the changed state
     if (editor == FEditContext.Editor && editor->GetEditorRepository()->GetImmediatePost())
         PostEditor();
 }
