@@ -1,9 +1,11 @@
 // Draws the PNG artwork of the base library and of the data grid. Its output is committed; the build never
 // runs it. Run it after changing a picture:
 //   cmake --build build --target QuorArtwork
-//   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork resources/base resources/grid
-// The first directory receives the base artwork, the second (optional) the grid's icons and logo. List a
-// new grid picture in resources/grid.qrc as well (alias = file name, prefix /grid).
+//   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork resources/base resources/grid \
+//       Examples/Kelvadi/resources
+// The first directory receives the base artwork, the second (optional) the grid's icons and logo, the third
+// (optional) the demo program's header tile and logo. List a new grid picture in resources/grid.qrc as well
+// (alias = file name, prefix /grid), a new demo picture in Examples/Kelvadi/resources/kelvadi.qrc.
 //   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork --sheet /tmp/grid-icons-sheet.png
 // writes a contact sheet for review (not committed): every grid icon and, for comparison, the title-bar
 // icons at 1x, at 2x scaled smoothly and at 4x pixel by pixel, black and recoloured to a grey-blue shade.
@@ -515,6 +517,69 @@ QImage GridLogo() {
     return image;
 }
 
+// The demo form's header strip is filled with this tile side by side: a deep blue band, darker towards the
+// bottom, with a thin light rule at the top and a faint diagonal weave so the strip does not look flat. The
+// title is painted over it in white, so every pixel stays dark enough for white text.
+QImage TopHeaderTile() {
+    constexpr int Width = 40, Height = 80;
+    QImage image(Width, Height, QImage::Format_ARGB32);
+    QPainter p(&image);
+    QLinearGradient band(0, 0, 0, Height);
+    band.setColorAt(0, QColor(0x24, 0x4E, 0x86));
+    band.setColorAt(0.55, QColor(0x1B, 0x3C, 0x6B));
+    band.setColorAt(1, QColor(0x12, 0x2A, 0x4E));
+    p.fillRect(QRect(0, 0, Width, Height), band);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 14), 6));
+    // Two diagonals per tile that meet their neighbours' at the tile edges, so the tiling shows no seam.
+    for (int x = -Height; x < Width + Height; x += Width / 2)
+        p.drawLine(QPointF(x, Height), QPointF(x + Height, 0));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, 0, Width, 1), QColor(0x6F, 0x9C, 0xD8));
+    p.fillRect(QRect(0, Height - 1, Width, 1), QColor(0x0B, 0x1C, 0x36));
+    return image;
+}
+
+// The demo program's logo, 48 x 48: the grid's table glyph drawn large on a white card with a soft shadow,
+// with one group row and one selected row, readable on the dark header strip.
+QImage KelvadiLogo() {
+    constexpr int Size = 48;
+    QImage image = Blank(Size, Size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRoundedRect(QRectF(4, 5, 42, 41), 5, 5);
+    const QRectF card(2, 2, 42, 41);
+    QPainterPath clip;
+    clip.addRoundedRect(card, 5, 5);
+    p.setClipPath(clip);
+    p.fillRect(card, Qt::white);
+    QLinearGradient heading(0, 2, 0, 13);
+    heading.setColorAt(0, QColor(0x6C, 0xA8, 0xEC));
+    heading.setColorAt(1, QColor(0x2F, 0x6D, 0xB5));
+    p.fillRect(QRectF(2, 2, 42, 11), heading);
+    p.fillRect(QRectF(2, 13, 42, 7), QColor(0xE4, 0xEC, 0xF5));  // group row
+    p.fillRect(QRectF(2, 27, 42, 7), QColor(0xB5, 0xD3, 0xF5));  // selected row
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor rule(0xB8, 0xC6, 0xD4);
+    for (int y : {20, 27, 34, 41})
+        p.fillRect(QRect(2, y, 42, 1), rule);
+    for (int x : {16, 30})
+        p.fillRect(QRect(x, 20, 1, 23), rule);
+    for (int x : {16, 30})
+        p.fillRect(QRect(x, 4, 1, 7), QColor(0x9C, 0xC4, 0xF0));
+    // The group row's expand triangle.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x2F, 0x6D, 0xB5));
+    p.drawPolygon(QPolygonF({QPointF(5, 14.5), QPointF(11, 14.5), QPointF(8, 18.5)}));
+    p.setClipping(false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x3A, 0x6E, 0xA5), 1.2));
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    return image;
+}
+
 struct TArtwork {
     const char* Name;
     QImage Image;
@@ -569,6 +634,13 @@ std::vector<TArtwork> BaseArtwork() {
         {"titlebar_pin-18x18.png", Pin(false)},
         {"titlebar_pinned-18x18.png", Pin(true)},
         {"indicator_arrowdown-18x18.png", ArrowDown()},
+    };
+}
+
+std::vector<TArtwork> DemoArtwork() {
+    return {
+        {"topheader.png", TopHeaderTile()},
+        {"kelvadi_logo.png", KelvadiLogo()},
     };
 }
 
@@ -677,13 +749,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc > 3) {
-        std::fprintf(stderr, "usage: QuorArtwork [base-dir [grid-dir]] | QuorArtwork --sheet file.png\n");
+    if (argc > 4) {
+        std::fprintf(stderr,
+                     "usage: QuorArtwork [base-dir [grid-dir [demo-dir]]] | QuorArtwork --sheet file.png\n");
         return 2;
     }
     if (!Save(BaseArtwork(), argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")))
         return 1;
     if (argc > 2 && !Save(GridArtwork(), QString::fromLocal8Bit(argv[2])))
+        return 1;
+    if (argc > 3 && !Save(DemoArtwork(), QString::fromLocal8Bit(argv[3])))
         return 1;
     return 0;
 }

@@ -1,0 +1,68 @@
+#pragma once
+// Kelvadi's main form: one grid in a table view over the table "data" of an SQLite database, the demo
+// form's style strip and the grid's settings frame.
+
+#include "DemoMainForm.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Quor {
+
+class TDataSource;
+class TQuorDataGrid;
+class TQuorDataGridSettingsFrame;
+class TQuorGridTableView;
+class TSQLConnection;
+class TSQLTable;
+
+class TMainForm : public TQuorDemoForm {
+    Q_OBJECT
+
+public:
+    // Relative to the working directory: the program is started from a folder beside Examples.
+    static const QString DefaultDatabasePath;
+    static const QString TableName;
+    static const QString GeneratedColumnName;
+    static const QString GridVersion;
+    static const QString PlatformName;
+    static constexpr QSize DesignedClientSize{1120, 662};
+    static constexpr int SettingsWidth = 250;
+
+    // Opens the table; raises EDatabaseError with the database's text when the file is missing, is not a
+    // database, lacks the table or is locked. A missing file is never created.
+    explicit TMainForm(const QString& databasePath = DefaultDatabasePath, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TQuorDataGrid* GetGrid() const { return FGrid; }
+    TQuorGridTableView* GetView() const;
+    TQuorDataGridSettingsFrame* GetSettingsFrame() const { return FSettingsFrame; }
+    TSQLTable& GetTable() const { return *FTable; }
+
+protected:
+    void StyleSelected(int index) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate(const QString& databasePath);
+    void CreateGrid();
+    void ApplyViewOptions();
+    void ApplyGridLineColor();
+    void OpenTable(const QString& databasePath);
+    void MarkGeneratedColumn();
+    void CreateSettingsFrame();
+
+    // Declared in the order they are needed: the table uses the connection, the data source the table.
+    std::unique_ptr<TSQLConnection> FConnection;
+    std::unique_ptr<TSQLTable> FTable;
+    std::unique_ptr<TDataSource> FDataSource;
+    TQuorDataGrid* FGrid = nullptr;                       // owned by Contents
+    TQuorDataGridSettingsFrame* FSettingsFrame = nullptr; // owned by SettingsLayout
+    bool FShown = false;
+};
+
+// The main form on the database, or nil after the database's error was shown in a message box.
+std::unique_ptr<TMainForm> CreateMainFormOrReport(const QString& databasePath);
+
+} // namespace Quor
