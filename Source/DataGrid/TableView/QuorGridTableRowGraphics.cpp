@@ -240,25 +240,39 @@ void TQuorGridTableCellGraphic::UpdateButtons() {
     const int height = GetHeight();
     int left = FLayoutRect.Left;
     int right = GetWidth() - BorderRight();
+    bool moving = false;
     for (TQuorGridTableCellButtonGraphic* button : buttons) {
         const TQuorGridCellButtonInfo* info = button->GetInfo();
         const bool focused = FRow->GetView()->GetModelController().IsCellFocused(FRow->GetGridRow(), FColumn->GetIndex());
         bool shown = true;
+        bool fluent = false;
         switch (info->Policy) {
+        case TQuorGridCellButtonActivatePolicy::FluentFixedPolicy:
+            fluent = true;
+            break;
         case TQuorGridCellButtonActivatePolicy::MouseOverPolicy:
         case TQuorGridCellButtonActivatePolicy::FluentMouseOverPolicy:
             shown = IsMouseOverRecursive();
+            fluent = info->Policy == TQuorGridCellButtonActivatePolicy::FluentMouseOverPolicy;
             break;
         case TQuorGridCellButtonActivatePolicy::FocusPolicy:
         case TQuorGridCellButtonActivatePolicy::FluentFocusPolicy:
             shown = focused;
+            fluent = info->Policy == TQuorGridCellButtonActivatePolicy::FluentFocusPolicy;
             break;
         default:
             break;
         }
-        const int width = info->GetButtonWidth();
-        button->SetVisibility(shown);
-        if (!shown)
+        const int target = shown ? info->GetButtonWidth() : 0;
+        int width = target;
+        if (fluent && button->GetShownWidth() != target) {
+            const int step = std::min(FluentStep, std::abs(target - button->GetShownWidth()));
+            width = button->GetShownWidth() + (target > button->GetShownWidth() ? step : -step);
+            moving = moving || width != target;
+        }
+        button->SetShownWidth(width);
+        button->SetVisibility(width > 0);
+        if (width <= 0)
             continue;
         if (info->Position == TQuorGridCellButtonPosition::LeftPosition) {
             button->SetRect(TRect(left, 0, left + width, height));
@@ -268,6 +282,24 @@ void TQuorGridTableCellGraphic::UpdateButtons() {
             right -= width;
         }
     }
+    if (moving) {
+        if (!FActivateButtonsTimer) {
+            FActivateButtonsTimer = std::make_unique<QTimer>();
+            FActivateButtonsTimer->setInterval(1);
+            QObject::connect(FActivateButtonsTimer.get(), &QTimer::timeout, [this] {
+                UpdateButtons();
+                Update();
+            });
+        }
+        if (!FActivateButtonsTimer->isActive())
+            FActivateButtonsTimer->start();
+    } else if (FActivateButtonsTimer) {
+        FActivateButtonsTimer->stop();
+    }
+}
+
+bool TQuorGridTableCellGraphic::IsAnimatingButtons() const {
+    return FActivateButtonsTimer && FActivateButtonsTimer->isActive();
 }
 
 void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {

@@ -12,6 +12,7 @@
 #include "DataGrid/View/QuorGridViewBase.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -74,8 +75,11 @@ public:
     // The part of the cell right of the group indent it carries.
     const TRect& GetLayoutRect() const { return FLayoutRect; }
     void SetLayoutRect(const TRect& r);
-    // Cell buttons laid out inside the cell: hidden ones have an empty rectangle.
+    // Cell buttons laid out inside the cell: hidden ones have an empty rectangle. Fluent buttons move
+    // toward their shown or hidden width by FluentStep pixels per tick of a 1 ms timer.
+    static constexpr int FluentStep = 2;
     void UpdateButtons();
+    bool IsAnimatingButtons() const;
 
     int HitColumnIndex() const override;
     TQuorGridRow* HitRow() const override;
@@ -100,6 +104,7 @@ private:
     TRect FLayoutRect;
     std::unique_ptr<TQuorGridEditorSite> FEditorSite;
     std::unique_ptr<TQuorGridEditorAbstract> FEditor;
+    std::unique_ptr<QTimer> FActivateButtonsTimer; // made when a fluent button first moves
 };
 
 // A button inside a cell (choice, select, clear, text, icon).
@@ -111,6 +116,9 @@ public:
     int GetIndex() const { return FIndex; }
     bool IsEnabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
+    // The width shown now: a fluent button grows to or shrinks from its full width a step at a time.
+    int GetShownWidth() const { return FShownWidth; }
+    void SetShownWidth(int value) { FShownWidth = value; }
     int HitColumnIndex() const override;
     TQuorGridRow* HitRow() const override;
     void PaintEvent(TQuorPainter& painter) override;
@@ -121,6 +129,7 @@ private:
     const TQuorGridCellButtonInfo* FInfo;  // not owned: the column's
     int FIndex;
     bool FEnabled = true;
+    int FShownWidth = 0;
 };
 
 // The cells of one grid row; scrolls horizontally with the header.

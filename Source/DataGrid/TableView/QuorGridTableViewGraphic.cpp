@@ -558,6 +558,12 @@ void TQuorGridTableViewGraphic::UpdateLayout() {
     Update();
 }
 
+void TQuorGridTableViewGraphic::ResizeEvent(const TRect& rect) {
+    TQuorGridViewPrimitiveBase::ResizeEvent(rect);
+    if (FRowsLayout && !FInLayout && GetView() && !GetView()->IsDestroying())
+        UpdateLayout();
+}
+
 void TQuorGridTableViewGraphic::UpdateFixedColumnMasks() {
     if (!FRowsLayout)
         return;

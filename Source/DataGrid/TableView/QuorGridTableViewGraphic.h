@@ -150,6 +150,8 @@ public:
     void UpdateRows(bool force) override;
     void RepaintRows() override;
     void UpdateLayout() override;
+    // A new size lays the view out again: the header, the rows that now fit, the scroll bars.
+    void ResizeEvent(const TRect& rect) override;
     void UpdateScrollBars() override;
     void UpdateCellButtons(TQuorGridTableColumnBase* column);
     void UpdateFixedColumnMasks();

@@ -6,6 +6,7 @@
 
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/View/QuorGridViewActions.h"
+#include "QuorImageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -488,6 +489,31 @@ TEST(TableView, CellButtonsAreLaidOutInTheCellAndReportClicks) {
     EXPECT_EQ(f.Cell(2, ColCity)->ChildrenCount(), 1);
 }
 
+TEST(TableView, AFluentFocusButtonGrowsStepByStepWhenItsCellIsFocused) {
+    TTableGridFixture f(10);
+    TQuorGridTableView* view = f.View();
+    TQuorGridTableColumn* city = view->GetTableColumn(ColCity);
+    city->AddButton(TQuorGridCellButtonKind::ChoiceButton, TQuorGridCellButtonPosition::RightPosition, 16, QString(),
+                    QImage(), TQuorGridCellButtonActivatePolicy::FluentFocusPolicy);
+    QApplication::processEvents();
+    const auto button = [&](int row) {
+        TQuorGridTableCellGraphic* cell = f.Cell(row, ColCity);
+        return cell ? dynamic_cast<TQuorGridTableCellButtonGraphic*>(cell->ChildrenGP().front()) : nullptr;
+    };
+    ASSERT_NE(button(3), nullptr);
+    EXPECT_EQ(button(3)->GetShownWidth(), 0);
+    view->SetCellFocus(3, ColCity, 0, {});
+    // The first steps are taken; the rest follow on the timer.
+    EXPECT_GT(button(3)->GetShownWidth(), 0);
+    EXPECT_LT(button(3)->GetShownWidth(), 16);
+    EXPECT_EQ(button(3)->GetShownWidth() % TQuorGridTableCellGraphic::FluentStep, 0);
+    EXPECT_TRUE(f.Cell(3, ColCity)->IsAnimatingButtons());
+    for (int i = 0; i < 100 && f.Cell(3, ColCity)->IsAnimatingButtons(); ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(button(3)->GetShownWidth(), 16);
+    EXPECT_FALSE(f.Cell(3, ColCity)->IsAnimatingButtons());
+}
+
 TEST(TableView, FocusMovingRightScrollsItsColumnIntoView) {
     TTableGridFixture f(10, QSize(260, 200));
     TQuorGridTableView* view = f.View();
@@ -593,6 +619,20 @@ TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
     EXPECT_EQ(FileCount(f.Path()), 19);
     view->GetOptions().SetMainMenuEnabled(false);
     EXPECT_EQ(open(city->GetGPrimitive()), nullptr);
+}
+
+TEST(TableView, AGridBoundBeforeItGrowsShowsEveryColumnOnceItHasRoom) {
+    TTableGridFixture f(10, QSize(120, 200));
+    f.Grid->resize(700, 300);
+    QApplication::processEvents();
+    for (int column = ColId; column <= ColAmount; ++column) {
+        TQuorGridTableCellGraphic* cell = f.Cell(1, column);
+        ASSERT_NE(cell, nullptr) << column;
+        const auto hit = f.Grid->GetHitInfo(TTableGridFixture::Centre(cell));
+        EXPECT_EQ(hit->GetInfo(), TQuorGridHitInfo::hitCell) << column;
+        EXPECT_EQ(hit->GetColumnIndex(), column);
+    }
+    QuorTest::SavePicture(f.Grid->grab().toImage(), "table_grown.png");
 }
 
 // Scrolling to the middle of a million rows shows exactly the expected rows, by item and by pixel.
