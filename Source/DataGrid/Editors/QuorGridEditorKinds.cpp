@@ -3,6 +3,7 @@
 #include "Base/QuorText.h"
 #include "Base/QuorPainter.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 #include "Platform/QuorAssert.h"
 
@@ -580,11 +581,13 @@ void TQuorGridMemoEditorRepository::SetWordWrapMode(bool value) {
 
 int TQuorGridMemoEditorRepository::HeightHint(int width, const Variant& value) const {
     const QString text = value.DisplayText();
-    if (text.isEmpty() || !GetView())
+    if (text.isEmpty() || !GetView() || !GetView()->GetGrid())
         return -1;
-    const QFontMetrics metrics(GetView()->GetOptions().GetCellFont());
-    const int flags = FWordWrapMode ? Qt::TextWordWrap : 0;
-    return metrics.boundingRect(QRect(0, 0, std::max(1, width - 6), 100000), flags, text).height();
+    // Measured in the grid's pixels, as the width is given.
+    const TQuorGridMetrics& metrics = GetView()->GetGrid()->GetMetrics();
+    return metrics.BoundedText(TRect(0, 0, std::max(1, width - 6), 100000), GetView()->GetOptions().GetCellFont(),
+                               FWordWrapMode, text)
+        .cy;
 }
 
 TQuorGridMemoEditor::~TQuorGridMemoEditor() {
