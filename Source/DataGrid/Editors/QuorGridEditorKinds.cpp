@@ -511,10 +511,6 @@ TQuorGridCheckBoxEditor::~TQuorGridCheckBoxEditor() = default;
 QWidget* TQuorGridCheckBoxEditor::GetCellWidget() const {
     if (!FCheckEdit) {
         FCheckEdit = std::make_unique<QCheckBox>(GetSite() ? GetSite()->GetParent() : nullptr);
-        // The cell paints the background (selection, alternation); the box draws only its indicator.
-        QPalette palette = FCheckEdit->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        FCheckEdit->setPalette(palette);
         FCheckEdit->setAttribute(Qt::WA_TranslucentBackground);
         auto* self = const_cast<TQuorGridCheckBoxEditor*>(this);
         QObject::connect(FCheckEdit.get(), &QCheckBox::toggled, [self](bool) { self->Changed(); });
@@ -561,6 +557,11 @@ void TQuorGridCheckBoxEditor::RepositoryUpdated() {
         return;
     TQuorGridEditorContextUpdate update(*this);
     FCheckEdit->setEnabled(GetRepository()->GetEnabled());
+    // The cell paints the background (selection, alternation); the box draws only its indicator, in the
+    // colours the host's palette gives it otherwise.
+    QPalette palette = FCheckEdit->palette();
+    palette.setColor(QPalette::Window, Qt::transparent);
+    FCheckEdit->setPalette(palette);
 }
 
 // --- Memo ----------------------------------------------------------------------------------------------------

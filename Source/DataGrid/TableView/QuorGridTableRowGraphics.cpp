@@ -415,6 +415,12 @@ void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
         UpdateButtons();
 }
 
+void TQuorGridTableCellGraphic::StyleChanged() {
+    TQuorEmbedGraphicPrimitive::StyleChanged();
+    if (FEditor)
+        FEditor->RepositoryUpdated();
+}
+
 void TQuorGridTableCellGraphic::MouseOutEvent() {
     TQuorEmbedGraphicPrimitive::MouseOutEvent();
     if (ChildrenCount() > 0)

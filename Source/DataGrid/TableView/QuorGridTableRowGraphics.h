@@ -89,6 +89,8 @@ public:
     void MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     void MouseOverEvent(const TPoint& point) override;
     void MouseOutEvent() override;
+    // The embedded control takes the host's new palette; its editor then re-applies its own settings.
+    void StyleChanged() override;
 
 private:
     bool IsEditedHere() const;
