@@ -94,10 +94,15 @@ public:
     std::unique_ptr<TQuorDataGrid> Grid;
 };
 
-// One grid per table size for the whole run: the open is timed only by its own benchmarks.
-TGridOnTable& SharedGrid(int rows) {
+// One grid per table size for the whole run: the open is timed only by its own benchmarks. They are widgets,
+// so main lets them go before the application object.
+std::map<int, std::unique_ptr<TGridOnTable>>& SharedGrids() {
     static std::map<int, std::unique_ptr<TGridOnTable>> grids;
-    auto& grid = grids[rows];
+    return grids;
+}
+
+TGridOnTable& SharedGrid(int rows) {
+    auto& grid = SharedGrids()[rows];
     if (!grid)
         grid = std::make_unique<TGridOnTable>(rows == SmallRowCount ? SmallDatabasePath()
                                                                     : Bench::BenchDatabasePath());
@@ -313,9 +318,15 @@ struct TPeer {
     QTableView View;
 };
 
-TPeer& SharedPeer() {
-    static TPeer peer;
+std::unique_ptr<TPeer>& SharedPeerSlot() {
+    static std::unique_ptr<TPeer> peer;
     return peer;
+}
+
+TPeer& SharedPeer() {
+    if (!SharedPeerSlot())
+        SharedPeerSlot() = std::make_unique<TPeer>();
+    return *SharedPeerSlot();
 }
 
 void BM_PaintFrame_QTableView(benchmark::State& state) {
@@ -352,5 +363,7 @@ int main(int argc, char** argv) {
     SmallDatabasePath();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SharedGrids().clear();
+    SharedPeerSlot().reset();
     return 0;
 }

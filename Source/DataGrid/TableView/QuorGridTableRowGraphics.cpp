@@ -10,6 +10,7 @@
 #include "DataGrid/View/QuorGridEventArgs.h"
 
 #include <QCheckBox>
+#include <QStyleOption>
 #include <QStyle>
 
 #include <algorithm>
@@ -319,8 +320,20 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
         painter.FillRect(content, palette.GetColor(TQuorPalette::AlternateBase));
     else if (!view->GetOptions().GetTransparentBackground())
         painter.FillRect(content, palette.GetColor(TQuorPalette::Base));
-    if (GetWidget()) {
-        // The embedded control paints itself (an open editor, or a check box).
+    auto* box = qobject_cast<QCheckBox*>(GetWidget());
+    if (box && !IsEditedHere() && painter.PlatformCanvas()) {
+        // A check box at rest is drawn as the style draws its indicator: the same look as the control,
+        // without rendering a widget per cell and frame.
+        QStyleOptionButton indicator;
+        indicator.initFrom(box);
+        const QRect area = painter.FromPixelRect(WidgetRect()).toAlignedRect();
+        const int side = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+        indicator.rect = QRect(area.left(), area.top() + (area.height() - side) / 2, side, side);
+        indicator.state = (box->isChecked() ? QStyle::State_On : QStyle::State_Off) |
+                          (box->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+        box->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, painter.PlatformCanvas(), box);
+    } else if (GetWidget()) {
+        // The embedded control paints itself (an open editor).
         TQuorEmbedGraphicPrimitive::PaintEvent(painter);
     } else if (FEditor) {
         TQuorGridEditorStyleOption editorOption;
