@@ -57,15 +57,6 @@ void DrawLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect
         painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Left, line.Bottom));
 }
 
-QFont ZoomedFont(const QFont& font, float zoom) {
-    QFont zoomed = font;
-    if (zoomed.pointSizeF() > 0)
-        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
-    else if (zoomed.pixelSize() > 0)
-        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
-    return zoomed;
-}
-
 } // namespace
 
 // --- Cell ---------------------------------------------------------------------------------------------------
@@ -686,7 +677,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
     const int lineWidth = DrawsHorizontalLines(options.GetGridLines()) ? options.GetGridLineWidth() : 0;
     const int textLeft = FBranchButton->GetRect().Right + int(Round(5 * options.GetZoomFactor()));
     const int textTop = outlook ? 13 + 3 : 0;
-    painter.SetFont(ZoomedFont(options.GetGroupRowFont(), options.GetZoomFactor()));
+    painter.SetFont(view->ZoomedFont(options.GetGroupRowFont()));
     painter.SetTextColor(text);
     painter.DrawText(TRect(textLeft, textTop, r.Right, r.Bottom - lineWidth), GetText(), false, 0,
                      TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
@@ -931,7 +922,7 @@ void TQuorGridNewRowGraphic::PaintEvent(TQuorPainter& painter) {
     painter.FillRect(r, Theme(FView).GetGridHeaderBrush());
     DrawLine(painter, FView, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
     const int margin = TextMargin;
-    painter.SetFont(ZoomedFont(options.GetCellFont(), options.GetZoomFactor()));
+    painter.SetFont(FView->ZoomedFont(options.GetCellFont()));
     painter.SetTextColor(Theme(FView).ShadeColor());
     painter.DrawText(TRect(r.Left + margin, r.Top + margin, r.Right - margin, r.Bottom - margin),
                      options.GetNewRowText(), false, 0, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,

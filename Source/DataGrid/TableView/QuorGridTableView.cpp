@@ -411,36 +411,30 @@ void TQuorGridTableView::NavigateRight(TShiftState shift) {
 }
 
 void TQuorGridTableView::NavigateTab(TShiftState shift) {
-    const int count = GetRowCount();
-    if (count == 0)
-        return;
-    const int rowIndex = std::max(0, GetFocusedRowIndex());
-    const TQuorGridRow* row = GetRow(rowIndex);
-    const bool groupRow = row && row->GetType() == TQuorGridRowType::GroupRow;
-    const int column = groupRow ? -1 : VisibleColumnIndexAfter(GetFocusedColumnIndex(), true, false);
-    if (column >= 0) {
-        Focus(rowIndex, column, shift);
-        return;
-    }
-    const int next = (rowIndex + 1) % count;
-    Focus(next, groupRow ? GetFocusedColumnIndex() : GetFirstColumnIndex(), shift);
+    TabStep(shift, true);
 }
 
 void TQuorGridTableView::NavigateBacktab(TShiftState shift) {
+    TabStep(shift, false);
+}
+
+// The next (previous) visible column of the row; past its end, the first (last) column of the next (previous)
+// row, wrapping round the rows. A group row goes straight to the next (previous) row.
+void TQuorGridTableView::TabStep(TShiftState shift, bool forward) {
     const int count = GetRowCount();
     if (count == 0)
         return;
     const int rowIndex = std::max(0, GetFocusedRowIndex());
     const TQuorGridRow* row = GetRow(rowIndex);
     const bool groupRow = row && row->GetType() == TQuorGridRowType::GroupRow;
-    const int column = groupRow ? -1 : VisibleColumnIndexAfter(GetFocusedColumnIndex(), false, false);
+    const int column = groupRow ? -1 : VisibleColumnIndexAfter(GetFocusedColumnIndex(), forward, false);
     if (column >= 0) {
         Focus(rowIndex, column, shift);
         return;
     }
-    const int previous = (rowIndex - 1 + count) % count;
-    const TQuorGridTableColumnBase* last = GetLastColumn();
-    Focus(previous, groupRow ? GetFocusedColumnIndex() : IndexOfColumn(last), shift);
+    const int next = (rowIndex + (forward ? 1 : count - 1)) % count;
+    const int wrapped = forward ? GetFirstColumnIndex() : IndexOfColumn(GetLastColumn());
+    Focus(next, groupRow ? GetFocusedColumnIndex() : wrapped, shift);
 }
 
 int TQuorGridTableView::PageRowIndex(int rowIndex, bool down) const {
@@ -474,25 +468,22 @@ int TQuorGridTableView::PageRowIndex(int rowIndex, bool down) const {
 }
 
 void TQuorGridTableView::NavigatePageUp(TShiftState shift) {
-    const int row = GetFocusedRowIndex();
-    const TQuorGridVirtualRowsLayout& layout = GetTableGraphic()->GetRowsLayout();
-    const TQuorGridRow* gridRow = GetRow(row);
-    const bool frozen = gridRow && gridRow->IsFrozen();
-    int target = layout.GetTopRow();
-    if (frozen || row == target || target < 0)
-        target = PageRowIndex(row, false);
-    if (target >= 0 && target != row)
-        Focus(target, GetFocusedColumnIndex(), shift);
+    PageStep(shift, false);
 }
 
 void TQuorGridTableView::NavigatePageDown(TShiftState shift) {
+    PageStep(shift, true);
+}
+
+// To the bottom (top) visible row; from there, or from a frozen row, one page further.
+void TQuorGridTableView::PageStep(TShiftState shift, bool down) {
     const int row = GetFocusedRowIndex();
     const TQuorGridVirtualRowsLayout& layout = GetTableGraphic()->GetRowsLayout();
     const TQuorGridRow* gridRow = GetRow(row);
     const bool frozen = gridRow && gridRow->IsFrozen();
-    int target = layout.GetBottomRow();
+    int target = down ? layout.GetBottomRow() : layout.GetTopRow();
     if (frozen || row == target || target < 0)
-        target = PageRowIndex(row, true);
+        target = PageRowIndex(row, down);
     if (target >= 0 && target != row)
         Focus(target, GetFocusedColumnIndex(), shift);
 }

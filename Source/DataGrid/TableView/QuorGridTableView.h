@@ -134,6 +134,8 @@ private:
                               const std::function<std::optional<int>(std::size_t)>& visualIndex,
                               const std::function<std::optional<int>(std::size_t)>& groupIndex);
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);
+    void TabStep(TShiftState shift, bool forward);
+    void PageStep(TShiftState shift, bool down);
     int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
 
     std::vector<TQuorGridTableColumnBase*> FColumnVisualIndexies; // not owned: the view's columns

@@ -18,15 +18,6 @@ namespace Quor {
 
 namespace {
 
-QFont ZoomedFont(const QFont& font, float zoom) {
-    QFont zoomed = font;
-    if (zoomed.pointSizeF() > 0)
-        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
-    else if (zoomed.pixelSize() > 0)
-        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
-    return zoomed;
-}
-
 TQuorGridTableView* TableViewOf(const TQuorGridColumnBase* column) {
     return static_cast<TQuorGridTableView*>(column->GetView());
 }
@@ -71,7 +62,7 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
         option.sortIndicator = QStyleOptionHeader::None;
         break;
     }
-    const QFont font = ZoomedFont(view->GetOptions().GetColumnFont(), view->GetOptions().GetZoomFactor());
+    const QFont font = view->ZoomedFont(view->GetOptions().GetColumnFont());
     option.fontMetrics = QFontMetrics(font);
     canvas->save();
     canvas->setFont(font);
@@ -197,7 +188,7 @@ TSize TQuorGridTableColumnQuickButtonGraphic::SizeHint() const {
     if (any)
         width += margin;
     const TQuorGridMetrics& metrics = FView->GetGrid()->GetMetrics();
-    const int height = metrics.BoundedText(ZoomedFont(options.GetColumnFont(), zoom), QStringLiteral("Hg"), false).cy +
+    const int height = metrics.BoundedText(FView->ZoomedFont(options.GetColumnFont()), QStringLiteral("Hg"), false).cy +
                        2 * margin;
     return {width, height};
 }

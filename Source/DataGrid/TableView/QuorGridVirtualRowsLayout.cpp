@@ -31,13 +31,8 @@ bool IsDataType(TRowType type) {
 
 // The text height of "Hg" in a font at a zoom, as a header would size it: text + 2 x margin.
 int HeaderHintHeight(const TQuorGridTableView* view, const QFont& font, float zoom) {
-    QFont zoomed = font;
-    if (zoomed.pointSizeF() > 0)
-        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
-    else if (zoomed.pixelSize() > 0)
-        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
     const TQuorGridMetrics& metrics = view->GetGrid()->GetMetrics();
-    return metrics.BoundedText(zoomed, QStringLiteral("Hg"), false).cy + 2 * int(Round(5 * zoom));
+    return metrics.BoundedText(view->ZoomedFont(font), QStringLiteral("Hg"), false).cy + 2 * int(Round(5 * zoom));
 }
 
 } // namespace

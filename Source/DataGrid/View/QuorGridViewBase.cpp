@@ -602,6 +602,16 @@ QFont TQuorGridViewBase::ZoomedCellFont() const {
     return font;
 }
 
+QFont TQuorGridViewBase::ZoomedFont(const QFont& font) const {
+    const float zoom = FOptions->GetZoomFactor();
+    QFont zoomed = font;
+    if (zoomed.pointSizeF() > 0)
+        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
+    else if (zoomed.pixelSize() > 0)
+        zoomed.setPixelSize(std::max(1, int(Round(zoomed.pixelSize() * zoom))));
+    return zoomed;
+}
+
 TQuorGridCellStyleOption TQuorGridViewBase::InitCellStyleOption(const TQuorGridCell& cell,
                                                                 const TRect& rect) const {
     TQuorGridCellStyleOption option;

@@ -232,6 +232,8 @@ public:
     TQuorGridCellStyleOption InitCellStyleOption(const TQuorGridCell& cell, const TRect& rect) const;
     // The cell font at the current zoom: exact with model decoration, else in whole points.
     QFont ZoomedCellFont() const;
+    // Any font at the current zoom, exactly.
+    QFont ZoomedFont(const QFont& font) const;
 
     virtual std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& /*pos*/) {
         return nullptr;
