@@ -125,9 +125,6 @@ void TQuorGridStringEditor::RepositoryUpdated() {
     FTextEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
-void TQuorGridStringEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
-    TQuorGridEditor::PaintEvent(painter, option);
-}
 
 // --- Numbers -------------------------------------------------------------------------------------------------
 

@@ -41,7 +41,6 @@ public:
     QLineEdit* GetTextEdit() const { return FTextEdit.get(); }
     void UpdateContext(const Variant& value) override;
     void RepositoryUpdated() override;
-    void PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) override;
 
 protected:
     void CreateEditModeContext() override;

@@ -21,20 +21,6 @@ namespace {
 
 constexpr int CellTextMargin = 4;
 
-bool DrawsVerticalLines(TQuorGridLinesStyle style) {
-    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesVertical ||
-           style == TQuorGridLinesStyle::LinesBoth2D;
-}
-
-bool DrawsHorizontalLines(TQuorGridLinesStyle style) {
-    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesHorizontal ||
-           style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
-}
-
-bool Is2D(TQuorGridLinesStyle style) {
-    return style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
-}
-
 TQuorGridThemeManager& Theme(const TQuorGridTableView* view) {
     return view->GetGrid()->GetThemeManager();
 }
@@ -544,12 +530,8 @@ void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
     int bottom = r.Bottom - width;
     if (Is2D(lines))
         bottom -= width + 1;
-    // The line under a row that does not end its group starts after the group indent.
-    int left = 0;
-    const TQuorGridRow* row = FRow->GetGridRow();
-    if (row && row->GetDepth() >= 0 && !row->IsLast() && FRow->GetType() == TQuorGridTableVirtualRowType::Data)
-        left = 0; // the cells start after the indent already; the indent primitive draws its own blocks
-    DrawLine(painter, view, TRect(left, bottom, r.Right, bottom + width));
+    // The row starts right of the group indent, whose own primitive draws the indent's blocks and lines.
+    DrawLine(painter, view, TRect(0, bottom, r.Right, bottom + width));
     if (Is2D(lines))
         painter.FillRect(TRect(0, bottom + width, r.Right, r.Bottom), options.GetBackgroundColor());
 }

@@ -145,10 +145,6 @@ int TQuorGridTableView::GetFirstColumnIndex() const {
     return IndexOfColumn(GetFirstColumn());
 }
 
-bool TQuorGridTableView::IsColumnVisible(const TQuorGridColumnBase* column) const {
-    return TQuorGridViewBase::IsColumnVisible(column);
-}
-
 // --- Fixed columns -----------------------------------------------------------------------------------------
 
 TQuorGridColumnFixedKind TQuorGridTableView::GetColumnFixedKind(const TQuorGridTableColumnBase* column) const {
@@ -239,16 +235,6 @@ int TQuorGridTableView::GetColumnMaxWidth(const TQuorGridTableColumnBase* column
 bool TQuorGridTableView::CanSizeColumn(const TQuorGridTableColumnBase* column) const {
     return GetOptions().GetColumnHorSizingEnabled() && column->GetHorSizingEnabled() &&
            !(column->IsShowingLast() && GetOptions().GetColumnAutoWidth());
-}
-
-int TQuorGridTableView::GetColumnLeft(const TQuorGridTableColumnBase* target) const {
-    int x = 0;
-    for (TQuorGridTableColumnBase* column : GetVisibleColumnsInOrder()) {
-        if (column == target)
-            return x;
-        x += column->GetGPrimitive() ? column->GetGPrimitive()->GetWidth() : column->GetWidth();
-    }
-    return x;
 }
 
 int TQuorGridTableView::GetColumnsWidth() const {

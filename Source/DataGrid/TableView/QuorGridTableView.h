@@ -61,11 +61,8 @@ public:
     virtual bool HasGroupIndent(const TQuorGridTableColumnBase* column) const;
     virtual int GetRowLineCount() const { return 1; }
     int GetFirstColumnIndex() const override;
-    bool IsColumnVisible(const TQuorGridColumnBase* column) const override;
     // The column's header lies wholly inside the horizontal viewport.
     bool IsShowingOnView(const TQuorGridTableColumnBase* column) const;
-    // Left edge of a column inside the rows (without the header indent or scrolling), in zoomed pixels.
-    int GetColumnLeft(const TQuorGridTableColumnBase* column) const;
     // Sum of the visible columns' widths.
     int GetColumnsWidth() const;
     int GetChangedColumnVisualIndex() const { return FChangedColumnVisualIndex; }

@@ -228,15 +228,15 @@ TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* 
 int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
     const TQuorGridTableViewOptions& options = FView->GetOptions();
     const bool shown = options.GetColumnsHeader();
-    const TSize quick = shown || true ? FQuickColumnButton->SizeHint() : TSize{};
+    // The corner keeps its width without the header line: the row strips below it still need it.
+    const TSize quick = FQuickColumnButton->SizeHint();
     FLineHeight = shown ? quick.cy : 0;
     FQuickColumnButton->SetVisibility(quick.cx > 0 && FLineHeight > 0);
     const std::vector<TQuorGridTableColumnBase*> columns = FView->GetVisibleColumnsInOrder();
     for (TQuorGridTableColumnBase* column : columns)
         column->EnsureWidth();
     if (options.GetColumnAutoWidth()) {
-        if (FView->ApplyAutoWidth())
-            FView->GetModelController(); // widths changed: measured heights follow the new widths
+        FView->ApplyAutoWidth();
         for (TQuorGridTableColumnBase* column : columns)
             column->EnsureWidth();
     }
@@ -413,7 +413,6 @@ void TQuorGridTableViewGraphic::ColumnDestroying(TQuorGridColumnBase* column) {
     FRowsLayout->RemoveColumn(static_cast<TQuorGridTableColumnBase*>(column));
 }
 
-void TQuorGridTableViewGraphic::ColumnVisibleChanged(TQuorGridColumnBase*, bool) {}
 
 void TQuorGridTableViewGraphic::UpdateCellButtons(TQuorGridTableColumnBase* column) {
     FRowsLayout->UpdateCellButtons(column);
@@ -540,8 +539,7 @@ void TQuorGridTableViewGraphic::UpdateLayout() {
         UpdateScrollBars();
     }
     PlaceFrame();
-    FRowsLayout->UpdateCellsLayout();
-    UpdateFixedColumnMasks();
+    UpdateFixedColumnMasks(); // lays out every bound row's cells with the new masks
     FInLayout = false;
     if (GraphicControl())
         GraphicControl()->GeometryChanged();
@@ -571,9 +569,6 @@ void TQuorGridTableViewGraphic::UpdateRows(bool force) {
     FLastRowsUpdate.start();
 }
 
-void TQuorGridTableViewGraphic::RepaintRows() {
-    Update();
-}
 
 // --- Scrolling --------------------------------------------------------------------------------------------
 
@@ -623,9 +618,6 @@ void TQuorGridTableViewGraphic::ScrollYEvent(int y) {
     Update();
 }
 
-void TQuorGridTableViewGraphic::WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) {
-    TQuorGridViewPrimitiveBase::WheelEvent(point, shift, wheelDelta, handled);
-}
 
 // --- Keyboard ---------------------------------------------------------------------------------------------
 

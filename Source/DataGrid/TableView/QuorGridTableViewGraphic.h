@@ -143,12 +143,10 @@ public:
     // Base hooks.
     void ColumnCreated(TQuorGridColumnBase* column) override;
     void ColumnDestroying(TQuorGridColumnBase* column) override;
-    void ColumnVisibleChanged(TQuorGridColumnBase* column, bool visible) override;
     void UpdateZooming() override;
     void ResetVirtualRows() override;
     void ResetAutoHeightMode() override;
     void UpdateRows(bool force) override;
-    void RepaintRows() override;
     void UpdateLayout() override;
     // A new size lays the view out again: the header, the rows that now fit, the scroll bars.
     void ResizeEvent(const TRect& rect) override;
@@ -158,7 +156,6 @@ public:
     void ScrollXEvent(int x) override;
     void ScrollYEvent(int y) override;
     void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
-    void WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) override;
     TSize SizeHint() const override { return {400, 250}; }
 
 private:

@@ -16,15 +16,6 @@ namespace {
 
 using TRowType = TQuorGridTableVirtualRowType;
 
-bool DrawsHorizontalLines(TQuorGridLinesStyle style) {
-    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesHorizontal ||
-           style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
-}
-
-bool Is2D(TQuorGridLinesStyle style) {
-    return style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
-}
-
 bool IsDataType(TRowType type) {
     return type == TRowType::NewData || type == TRowType::FrozenData || type == TRowType::Data;
 }
@@ -151,7 +142,6 @@ void TQuorGridTableVirtualRow::SetRect(const TRect& r, bool force) {
     HideAll();
     if (FType == TRowType::Undefined)
         return;
-    const TQuorGridTableViewOptions& options = FView->GetOptions();
     // The strip left of the row.
     FQuickRowButtonGraphic->SetVisibility(r.Left > 0 && FType != TRowType::Summary);
     FQuickRowButtonGraphic->SetRect(TRect(0, r.Top, r.Left, r.Bottom));
@@ -173,7 +163,6 @@ void TQuorGridTableVirtualRow::SetRect(const TRect& r, bool force) {
         FGroupIndentGraphic->SetRect(TRect(r.Left, r.Top, r.Left + indent, r.Bottom));
         FGroupIndentGraphic->SetVisibility(true);
     }
-    (void)options;
 }
 
 void TQuorGridTableVirtualRow::LayoutData(const TRect& r) {
@@ -215,7 +204,6 @@ void TQuorGridTableVirtualRow::UpdateCellsLayout() {
                                             TQuorGridTableView::GroupIndentWidth
                                       : groupIndent;
             layout.Left = std::min(layout.Right, std::min(shift, groupColumnIndent));
-            (void)groupColumnIndent;
         }
         const bool fixed = column->GetFixedKind() != TQuorGridColumnFixedKind::FixedNone;
         TQuorGraphicPrimitive::SetFixedGPX(cell, fixed);
@@ -586,7 +574,6 @@ void TQuorGridVirtualRowsLayout::UpdateRows(bool force, int scrollValue) {
     for (int row = std::max(firstRow, 0); firstRow >= 0 && row <= lastScrollable; ++row) {
         if (rect.Top >= height)
             break;
-        const std::size_t before = FWaiting.size();
         if (!QueueRowWithSummaries(row, false, rect))
             break;
         if (FTopGridRow < 0)
@@ -597,7 +584,6 @@ void TQuorGridVirtualRowsLayout::UpdateRows(bool force, int scrollValue) {
             else if (rect.Top == height)
                 FBottomGridRow = row;
         }
-        (void)before;
     }
     if (FBottomGridRow < 0 && FTopGridRow >= 0) {
         for (auto it = FWaiting.rbegin(); it != FWaiting.rend(); ++it)

@@ -26,6 +26,19 @@ enum class TQuorGridLinesStyle : quint8 {
     LinesHorizontal2D,
     LinesVertical
 };
+
+// Which lines a style draws: a row's bottom line, a cell's right line, and the 2D styles' extra gap.
+constexpr bool DrawsHorizontalLines(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesHorizontal ||
+           style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
+}
+constexpr bool DrawsVerticalLines(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth || style == TQuorGridLinesStyle::LinesVertical ||
+           style == TQuorGridLinesStyle::LinesBoth2D;
+}
+constexpr bool Is2D(TQuorGridLinesStyle style) {
+    return style == TQuorGridLinesStyle::LinesBoth2D || style == TQuorGridLinesStyle::LinesHorizontal2D;
+}
 enum class TQuorGridScrollBarsMode { ScrollNone, ScrollBoth, ScrollHorizontal, ScrollVertical, ScrollAuto };
 enum class TQuorGridScrollItemStyle { ScrollByItem, ScrollByPixel };
 enum class TQuorGridRowHighlightEffect { RowFlashEffect, RowAlphaEffect };

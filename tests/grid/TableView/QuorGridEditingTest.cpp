@@ -254,15 +254,24 @@ TEST_F(EditingTest, EscTakesBackANewRowThatWasNotSubmitted) {
     EXPECT_EQ(FileText(F->Path(), "SELECT count(*) FROM people"), "20");
 }
 
-// An open editor never outlives what it edits: the grid, the data source, its column or the view.
+// An open editor never outlives what it edits: the grid, the data source, its column or the view. Where the
+// view survives, either the editor is gone or it still edits a live control on the cell it was opened on.
 TEST_F(EditingTest, AnOpenEditorGoesQuietlyWithWhatItEdits) {
-    const std::vector<std::function<void(TTableGridFixture&)>> endings = {
-        [](TTableGridFixture& f) { f.Grid.reset(); },
-        [](TTableGridFixture& f) { f.View()->SetDataSource(nullptr); },
-        [](TTableGridFixture& f) { f.View()->RemoveColumn(f.View()->GetColumn(ColName)); },
-        [](TTableGridFixture& f) { f.Grid->SetViewType(TQuorCustomDataGrid::TQuorGridViewType::UndefinedView); },
-        [](TTableGridFixture& f) { f.View()->GetTableColumn(ColName)->SetEditorType(TQuorGridEditorType::NumericEditorType); },
-        [](TTableGridFixture& f) { f.View()->GetTableColumn(ColCity)->SetGroupIndex(0); },
+    struct TEnding {
+        std::function<void(TTableGridFixture&)> Apply;
+        bool EditorGone; // the edited thing went away, so must the editor
+    };
+    const std::vector<TEnding> endings = {
+        {[](TTableGridFixture& f) { f.Grid.reset(); }, true},
+        {[](TTableGridFixture& f) { f.View()->SetDataSource(nullptr); }, true},
+        {[](TTableGridFixture& f) { f.View()->RemoveColumn(f.View()->GetColumn(ColName)); }, true},
+        {[](TTableGridFixture& f) { f.Grid->SetViewType(TQuorCustomDataGrid::TQuorGridViewType::UndefinedView); },
+         true},
+        {[](TTableGridFixture& f) {
+             f.View()->GetTableColumn(ColName)->SetEditorType(TQuorGridEditorType::NumericEditorType);
+         },
+         true},
+        {[](TTableGridFixture& f) { f.View()->GetTableColumn(ColCity)->SetGroupIndex(0); }, false},
     };
     for (std::size_t i = 0; i < endings.size(); ++i) {
         SCOPED_TRACE(i);
@@ -275,10 +284,21 @@ TEST_F(EditingTest, AnOpenEditorGoesQuietlyWithWhatItEdits) {
         ASSERT_NE(editor, nullptr);
         editor->GetTextEdit()->setText("changed");
         editor->GetTextEdit()->textEdited("changed");
-        endings[i](f);
+        endings[i].Apply(f);
         QApplication::processEvents();
-        if (f.Grid && f.View())
-            EXPECT_FALSE(f.View()->IsEditing() && f.View()->ActiveEditor() == nullptr);
+        if (!f.Grid || !f.View())
+            continue;
+        if (endings[i].EditorGone) {
+            EXPECT_FALSE(f.View()->IsEditing());
+            continue;
+        }
+        if (!f.View()->IsEditing())
+            continue;
+        auto* still = dynamic_cast<TQuorGridStringEditor*>(f.View()->ActiveEditor());
+        ASSERT_NE(still, nullptr);
+        EXPECT_TRUE(still->IsEditMode());
+        EXPECT_NE(still->GetTextEdit(), nullptr);
+        EXPECT_EQ(f.View()->GetFocusedColumnIndex(), ColName);
     }
 }
 
