@@ -8,6 +8,7 @@
 #include "Docking/QuorDockPanelManager.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
 #include "Docking/QuorDockTabbedLayoutPanel.h"
+#include "Docking/QuorDockTitleBar.h"
 #include "Docking/QuorDockWindow.h"
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
 
 QUOR_UNIT("Source/Docking/QuorDockingDragDropObject");
@@ -33,6 +35,10 @@ constexpr TAlphaColor HighlightFrameColor = 0xFFD3D3D3;
 constexpr qreal HighlightOpacity = 0.7;
 // Room kept beside the tab of an attach preview, pixels.
 constexpr int TabOffsetConst = 10;
+// Movement of more than this many logical units (|dx| + |dy|) from a press starts a drag.
+constexpr qreal DragThreshold = 4;
+// A panel torn off by its tab is held this far inside the left and right edges of its caption, logical.
+constexpr qreal TabDragCaptionInset = 8;
 
 // Every control panel of the subtree whose class is exactly the control panel's: documents do not count.
 QList<TQuorDockControlPanel*> PlainControlPanels(TQuorDockPanelBase* panel) {
@@ -158,9 +164,11 @@ TQuorDockDragDropObject::~TQuorDockDragDropObject() = default;
 void TQuorDockDragDropObject::StartDrag() {
     FStartDrag = true;
     FLastRect = TRect();
+    FArmedTabPanel = nullptr;
 }
 
 void TQuorDockDragDropObject::StopDrag() {
+    FArmedTabPanel = nullptr;
     FDockPanel = nullptr;
     FStartDrag = false;
     FDragFrameRect = TRect();
@@ -173,6 +181,54 @@ void TQuorDockDragDropObject::ClearTarget() {
     FAttach = false;
     FCenterDock = false;
     FSideDock = false;
+}
+
+void TQuorDockDragDropObject::RunDrag(TQuorDockPanelBase* subject, const QPointF& offset) {
+    ExecDrag(subject, offset);
+    if (IsDragStart())
+        AcceptDrag();
+    StopDrag();
+}
+
+bool TQuorDockDragDropObject::IsPastDragThreshold(const QPointF& delta, float scale) {
+    return (std::abs(delta.x()) + std::abs(delta.y())) * scale > DragThreshold * scale;
+}
+
+void TQuorDockDragDropObject::ArmTabDrag(TQuorDockControlPanel* panel, const QPointF& pressPos) {
+    QUOR_ASSERT(panel);
+    StartDrag();
+    FArmedTabPanel = panel;
+    FArmedTabPos = pressPos;
+}
+
+void TQuorDockDragDropObject::PostArmedTabDrag() {
+    TQuorDockControlPanel* panel = FArmedTabPanel;
+    if (!panel || !FStartDrag)
+        return;
+    // Queued on the panel: a panel that goes first takes the call with it.
+    QMetaObject::invokeMethod(
+        panel,
+        [panel] {
+            TQuorDockPanelManagerBase* manager = panel->DockManager();
+            TQuorDockDragDropObject* drag = manager ? manager->GetDragDropObject() : nullptr;
+            if (drag && drag->IsDragStart() && drag->GetArmedTabPanel() == panel)
+                QuorGuard([&] { drag->RunArmedTabDrag(panel); });
+        },
+        Qt::QueuedConnection);
+}
+
+// The panel alone goes. Its window appears where the panel was and is then carried so that its caption,
+// at the pressed column, is under the cursor, as when a caption is dragged.
+void TQuorDockDragDropObject::RunArmedTabDrag(TQuorDockControlPanel* panel) {
+    const float scale = GetScaleFactorForControl(panel);
+    const TRect rect = panel->ScreenRect();
+    const qreal left = rect.Left / scale + TabDragCaptionInset;
+    const qreal right = std::max(left, rect.Right / scale - TabDragCaptionInset);
+    const TQuorDockTitleBar* title = panel->GetTitleBar();
+    const qreal captionMiddle = title && title->isVisible() ? title->height() / 2.0 : TabDragCaptionInset;
+    const QPointF offset(std::clamp(FArmedTabPos.x(), left, right), rect.Top / scale + captionMiddle);
+    FArmedTabPanel = nullptr;
+    RunDrag(panel, offset);
 }
 
 float TQuorDockDragDropObject::DragScale() const {

@@ -20,6 +20,7 @@
 
 namespace Quor {
 
+class TQuorDockControlPanel;
 class TQuorDockDragDropObject;
 class TQuorDockPanelBase;
 class TQuorDockPanelManager;
@@ -70,6 +71,19 @@ public:
     void AcceptDrag();
     void StopDrag();
     bool IsDragStart() const { return FStartDrag; }
+    // ExecDrag, then AcceptDrag when the drag was not cancelled, then StopDrag: one whole drag.
+    void RunDrag(TQuorDockPanelBase* subject, const QPointF& offset);
+    // Whether a movement by `delta` (logical units) from the press starts a drag at `scale`.
+    static bool IsPastDragThreshold(const QPointF& delta, float scale);
+
+    // A press on the selected tab of `panel` at the screen point `pressPos` (logical) arms a drag. The
+    // controller keeps the press, not the tab: the drag rebuilds the tab strip and frees its items.
+    void ArmTabDrag(TQuorDockControlPanel* panel, const QPointF& pressPos);
+    TQuorDockControlPanel* GetArmedTabPanel() const { return FArmedTabPanel; }
+    QPointF GetArmedTabPos() const { return FArmedTabPos; }
+    // The armed tab drag is run from the event loop, after the handler of the move that passed the
+    // threshold has returned; a release before then, or a press elsewhere, disarms it.
+    void PostArmedTabDrag();
 
     bool FindLayout(const TPoint& point);
     bool CheckDock(const TRect& rect, const TPoint& point, bool inner, TQuorDockPanelBase* panel);
@@ -97,6 +111,7 @@ private:
     bool FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point);
     float DragScale() const;
     void ClearTarget();
+    void RunArmedTabDrag(TQuorDockControlPanel* panel);
 
     TQuorDockPanelManager* FManager;
     QPointer<TQuorDockPanelBase> FDockPanel;
@@ -118,6 +133,8 @@ private:
     TRect FLastRect;
     TPoint FLastPos;
     TPoint FSnapPoint;
+    QPointer<TQuorDockControlPanel> FArmedTabPanel;
+    QPointF FArmedTabPos;
 };
 
 } // namespace Quor

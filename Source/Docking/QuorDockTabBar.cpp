@@ -3,10 +3,12 @@
 #include "Base/QuorPainter.h"
 #include "Base/QuorThemeManager.h"
 #include "Docking/QuorDockControlPanel.h"
+#include "Docking/QuorDockDragDropObject.h"
 #include "Docking/QuorDockPanelManagerBase.h"
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
 
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTabBar>
 
@@ -55,6 +57,7 @@ TQuorDockTabBar::TQuorDockTabBar(TQuorDockPanelManagerBase* manager, QWidget* pa
     FTabControl->hide();
     connect(FTabControl, &QTabBar::currentChanged, this, [this](int index) { emit TabChanged(index); });
     connect(FTabControl, &QTabBar::tabBarClicked, this, [this](int index) { emit TabClicked(index); });
+    FTabControl->installEventFilter(this);
 }
 
 TQuorDockTabBar::~TQuorDockTabBar() = default;
@@ -157,6 +160,69 @@ void TQuorDockTabBar::paintEvent(QPaintEvent*) {
             theme ? theme->Palette().GetWindow() : FromQColor(palette().color(QPalette::Window));
         painter.FillRect(painter.ToPixelRect(QRectF(rect())), color);
     });
+}
+
+TQuorDockDragDropObject* TQuorDockTabBar::DragDropObject() const {
+    return FManager ? FManager->GetDragDropObject() : nullptr;
+}
+
+bool TQuorDockTabBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FTabControl || !IsTabDragEnabled())
+        return QWidget::eventFilter(watched, event);
+    bool taken = false;
+    QuorGuard([&] {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            taken = TabMousePress(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            taken = TabMouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            TabMouseRelease();
+            break;
+        default:
+            break;
+        }
+    });
+    return taken;
+}
+
+// Only the selected tab arms a drag; a press on another tab is left to select it.
+bool TQuorDockTabBar::TabMousePress(const QMouseEvent* event) {
+    TQuorDockDragDropObject* drag = DragDropObject();
+    if (!drag || event->button() != Qt::LeftButton)
+        return false;
+    const int index = FTabControl->tabAt(event->position().toPoint());
+    TQuorDockControlPanel* panel = GetPanelByIndex(index);
+    if (index < 0 || index != FTabControl->currentIndex() || !panel ||
+        !panel->GetFeatures().Contains(DockPanelFloatable))
+        return false;
+    drag->ArmTabDrag(panel, QPointF(RoundPoint(event->globalPosition()).X, RoundPoint(event->globalPosition()).Y));
+    FTabControl->grabMouse();
+    return false;
+}
+
+// The drag itself runs from the event loop: tearing the panel off rebuilds this strip.
+bool TQuorDockTabBar::TabMouseMove(const QMouseEvent* event) {
+    TQuorDockDragDropObject* drag = DragDropObject();
+    if (!drag || !drag->IsDragStart() || !drag->GetArmedTabPanel() || QWidget::mouseGrabber() != FTabControl)
+        return false;
+    if (!TQuorDockDragDropObject::IsPastDragThreshold(event->globalPosition() - drag->GetArmedTabPos(),
+                                                     GetScaleFactorForControl(this)))
+        return true;
+    FTabControl->releaseMouse();
+    drag->PostArmedTabDrag();
+    return true;
+}
+
+void TQuorDockTabBar::TabMouseRelease() {
+    if (QWidget::mouseGrabber() != FTabControl)
+        return;
+    FTabControl->releaseMouse();
+    TQuorDockDragDropObject* drag = DragDropObject();
+    if (drag && drag->IsDragStart() && drag->GetArmedTabPanel())
+        drag->StopDrag();
 }
 
 TQuorDockPanelTabBar::TQuorDockPanelTabBar(TQuorDockPanelManagerBase* manager, QWidget* parent)

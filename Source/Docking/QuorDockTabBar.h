@@ -70,9 +70,18 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual std::unique_ptr<TQuorDockPanelTabItem> CreateItem() const;
+    // Whether a panel may be dragged away by its selected tab.
+    virtual bool IsTabDragEnabled() const { return false; }
 
 private:
+    // The tab control's mouse on its way to Qt's handling; true when a tab drag took the event.
+    bool TabMousePress(const class QMouseEvent* event);
+    bool TabMouseMove(const class QMouseEvent* event);
+    void TabMouseRelease();
+    class TQuorDockDragDropObject* DragDropObject() const;
+
     TQuorDockPanelManagerBase* FManager;
     QTabBar* FTabControl;
     TQuorDockTabPosition FTabPosition = NoneTabPosition;
@@ -80,11 +89,16 @@ private:
     std::vector<std::unique_ptr<TQuorDockPanelTabItem>> FItems;
 };
 
+// A press on the selected tab arms a drag of its panel (when the panel may float); moving the mouse more
+// than 4 logical units away tears the panel off and carries it as a caption drag does.
 class TQuorDockPanelTabBar : public TQuorDockTabBar {
     Q_OBJECT
 
 public:
     explicit TQuorDockPanelTabBar(TQuorDockPanelManagerBase* manager, QWidget* parent = nullptr);
+
+protected:
+    bool IsTabDragEnabled() const override { return true; }
 };
 
 // The tab strip of a document group: tabs along the top.

@@ -296,13 +296,6 @@ void TQuorDockTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------- dragging
 
-namespace {
-
-// Movement of more than this many logical units (|dx| + |dy|) starts a drag.
-constexpr qreal DragThreshold = 4;
-
-} // namespace
-
 TQuorDockControlPanel* TQuorDockTitleBar::OwnerPanel() const {
     // The title bar lies in the panel's inner layout.
     QWidget* layout = parentWidget();
@@ -323,12 +316,8 @@ TQuorDockWindow* TQuorDockTitleBar::WholeWindow() const {
 
 void TQuorDockTitleBar::RunDrag(TQuorDockPanelBase* subject, const QPointF& offset) {
     TQuorDockDragDropObject* drag = FManager ? FManager->GetDragDropObject() : nullptr;
-    if (!drag)
-        return;
-    drag->ExecDrag(subject, offset);
-    if (drag->IsDragStart())
-        drag->AcceptDrag();
-    drag->StopDrag();
+    if (drag)
+        drag->RunDrag(subject, offset);
 }
 
 void TQuorDockTitleBar::mousePressEvent(QMouseEvent* event) {
@@ -366,9 +355,8 @@ void TQuorDockTitleBar::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QuorGuard([&] {
-        const QPointF delta = event->globalPosition() - FPressPos;
-        const float scale = GetScaleFactorForControl(this);
-        if (std::abs(delta.x()) * scale + std::abs(delta.y()) * scale <= DragThreshold * scale)
+        if (!TQuorDockDragDropObject::IsPastDragThreshold(event->globalPosition() - FPressPos,
+                                                         GetScaleFactorForControl(this)))
             return;
         TQuorDockControlPanel* panel = OwnerPanel();
         if (!panel)

@@ -6,6 +6,9 @@
 
 #include "Docking/QuorDockingDragDropObject.h"
 #include "Docking/QuorDockingTitleBar.h"
+#include "Docking/QuorDockTabBar.h"
+
+#include <QTabBar>
 
 #include <QPainter>
 #include <QTest>
@@ -42,6 +45,10 @@ protected:
         QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, title->mapFromGlobal(press));
         MoveMouse(press + QPoint(2, 1));
         WindowsBeforeThreshold = int(Windows().size());
+        RunSteps(steps, [&] { MoveMouse(press + QPoint(30, 40)); });
+    }
+    // Runs `steps` from a timer, 40 ms apart, while the move loop carries a window.
+    void RunSteps(const QList<std::function<void()>>& steps, const std::function<void()>& enterLoop) {
         int step = 0;
         QTimer driver;
         driver.setInterval(40);
@@ -52,8 +59,32 @@ protected:
                 driver.stop();
         });
         driver.start();
-        MoveMouse(press + QPoint(30, 40));
+        enterLoop();
         driver.stop();
+    }
+    static QTabBar* TabsOf(const TQuorDockControlPanel* panel) {
+        return GroupOf(panel)->GetTabBar()->GetTabControl();
+    }
+    // The screen point in the middle of the tab of `panel`.
+    static QPoint TabCentre(const TQuorDockControlPanel* panel) {
+        QTabBar* tabs = TabsOf(panel);
+        return tabs->mapToGlobal(tabs->tabRect(GroupOf(panel)->IndexOfChild(panel)).center());
+    }
+    // Presses on the tab of `panel`, moves a little (no drag yet), then moves by `away`; a drag that starts
+    // runs from the event loop right after that move, with `steps` inside its move loop.
+    void DragTab(TQuorDockControlPanel* panel, const QPoint& away,
+                 const QList<std::function<void()>>& steps = {}) {
+        QTabBar* tabs = TabsOf(panel);
+        const QPoint press = TabCentre(panel);
+        Services.Mouse().SetMousePos(press);
+        Services.Mouse().SetLeftButtonDown(true);
+        QTest::mousePress(tabs, Qt::LeftButton, Qt::NoModifier, tabs->mapFromGlobal(press));
+        MoveMouse(press + QPoint(2, 1));
+        WindowsBeforeThreshold = int(Windows().size());
+        RunSteps(steps, [&] {
+            MoveMouse(press + away);
+            QCoreApplication::processEvents();
+        });
     }
     void Release(const QPoint& global) {
         Services.Mouse().SetLeftButtonDown(false);
@@ -68,10 +99,12 @@ protected:
             return image;
         const qreal dpr = image.devicePixelRatio();
         const QPoint at = preview->geometry().topLeft() - Window.geometry().topLeft();
+        QImage overlay =
+            preview->Render(QSize(int(preview->width() * dpr), int(preview->height() * dpr)), float(dpr));
+        // Painted in device pixels: drawn at the picture's ratio, it covers the preview's logical size.
+        overlay.setDevicePixelRatio(dpr);
         QPainter painter(&image);
-        painter.drawImage(
-            QPointF(at),
-            preview->Render(QSize(int(preview->width() * dpr), int(preview->height() * dpr)), float(dpr)));
+        painter.drawImage(QPointF(at), overlay);
         return image;
     }
 
@@ -151,6 +184,97 @@ TEST_F(DragWindowTest, EscMidDragPutsTheWindowBackAndDropsNothing) {
     EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
     EXPECT_NE(Root()->GetChild(0), GroupOf(B));
     ExpectSoundTree();
+}
+
+// Two groups of two: A and D at the left, B and C at the right (D and C selected).
+class TabDragTest : public DragWindowTest {
+protected:
+    TabDragTest() {
+        D = Manager->AddDockPanel("D", InsideDockPanelArea, A);
+        C = Manager->AddDockPanel("C", InsideDockPanelArea, B);
+        QCoreApplication::processEvents();
+    }
+
+    TQuorDockControlPanel* C = nullptr;
+    TQuorDockControlPanel* D = nullptr;
+};
+
+TEST_F(TabDragTest, TearOffBySelectedTabAndDropOnAnotherTabStripAttachesAsATab) {
+    ASSERT_EQ(GroupOf(C)->ActivePanel(), C);
+    const QPoint strip = TabCentre(A);
+    bool windowUnderCursor = false;
+    bool attach = false;
+    TQuorDockPanelBase* target = nullptr;
+    DragTab(C, QPoint(-30, -60),
+            {[&] {
+                 TQuorDockWindow* torn = WindowOf(C);
+                 windowUnderCursor = torn && torn->GetForm()->frameGeometry().contains(
+                                                 Services.Mouse().GetMousePos().toPoint());
+                 MoveMouse(strip);
+             },
+             [&] {
+                 attach = Manager->GetDragDropObject()->IsAttach();
+                 target = Manager->GetDragDropObject()->GetTargetPanel();
+                 SavePicture(PictureWithPreview(), "dock-drag-tab-attach.png");
+             },
+             [&] { Release(strip); }});
+    EXPECT_EQ(WindowsBeforeThreshold, 0);
+    EXPECT_TRUE(windowUnderCursor);
+    EXPECT_TRUE(attach);
+    EXPECT_EQ(target, GroupOf(A));
+    EXPECT_TRUE(C->IsDocked());
+    EXPECT_EQ(GroupOf(C), GroupOf(A));
+    EXPECT_EQ(Tree(), "S|(S-(T[A D *C]) C S-(T[*B]))");
+    EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
+    EXPECT_EQ(Manager->GetDragDropObject()->GetArmedTabPanel(), nullptr);
+    ExpectSoundTree();
+}
+
+TEST_F(TabDragTest, TearOffByTabAndDropInTheOpenFloats) {
+    const QPoint open = Window.geometry().bottomRight() + QPoint(120, 60);
+    DragTab(C, QPoint(-30, -60), {[&] { MoveMouse(open); }, [&] { Release(open); }});
+    EXPECT_TRUE(C->IsFloat());
+    ASSERT_NE(WindowOf(C), nullptr);
+    EXPECT_TRUE(WindowOf(C)->GetForm()->frameGeometry().contains(open));
+    EXPECT_EQ(GroupOf(B)->GetChildCount(), 1);
+    ExpectSoundTree();
+}
+
+// Presses that never become a drag leave every panel where it was and no window behind.
+TEST_F(TabDragTest, PressesThatStartNoDrag) {
+    struct Case {
+        const char* Name;
+        std::function<TQuorDockControlPanel*()> Pressed;
+        QPoint Away;
+        std::function<void()> Check;
+    };
+    const Case cases[] = {
+        {"an unselected tab only selects", [this] { return B; }, QPoint(30, -60),
+         [this] { EXPECT_EQ(GroupOf(B)->ActivePanel(), B); }},
+        {"a panel that may not float stays",
+         [this] {
+             C->SetFeatures(TQuorDockPanelFeatures({DockPanelClosable, DockPanelDockable}));
+             return C;
+         },
+         QPoint(30, -60), [] {}},
+        {"four units are no drag", [this] { return C; }, QPoint(3, 1), [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString before = Tree();
+        TQuorDockControlPanel* pressed = c.Pressed();
+        const QPoint press = TabCentre(pressed);
+        DragTab(pressed, c.Away);
+        Release(press + c.Away);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Windows().isEmpty());
+        EXPECT_TRUE(pressed->IsDocked());
+        EXPECT_EQ(QString(Tree()).remove('*'), QString(before).remove('*'));
+        EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
+        c.Check();
+        // The next case starts from C selected again.
+        GroupOf(C)->SetActivePanel(C, false, true);
+    }
 }
 
 } // namespace
