@@ -29,13 +29,22 @@ const QString TMainForm::GridVersion = QStringLiteral("1.9.0");
 const QString TMainForm::PlatformName = QStringLiteral("Qt 6 on Linux");
 
 TMainForm::TMainForm(const QString& databasePath, QWidget* parent)
+    : TMainForm(SQLiteParams(databasePath), parent) {}
+
+TMainForm::TMainForm(const QStringList& connectionParams, QWidget* parent)
     : TQuorDemoForm(DesignedClientSize, parent)
     , FConnection(std::make_unique<TSQLConnection>())
     , FTable(std::make_unique<TSQLTable>())
     , FDataSource(std::make_unique<TDataSource>()) {
     setWindowTitle(QStringLiteral("Kelvadi"));
     SettingsLayout->setFixedWidth(SettingsWidth);
-    FormCreate(databasePath);
+    FormCreate(connectionParams);
+}
+
+QStringList TMainForm::SQLiteParams(const QString& databasePath) {
+    // No OpenMode parameter: the default opens an existing file for reading and writing and never makes one.
+    return {QStringLiteral("Database=") + databasePath, QStringLiteral("DriverID=SQLite"),
+            QStringLiteral("LockingMode=Normal")};
 }
 
 TMainForm::~TMainForm() {
@@ -48,11 +57,11 @@ TQuorGridTableView* TMainForm::GetView() const {
     return static_cast<TQuorGridTableView*>(FGrid->GetRootView());
 }
 
-void TMainForm::FormCreate(const QString& databasePath) {
+void TMainForm::FormCreate(const QStringList& connectionParams) {
     SetProductTitle(QStringLiteral("QuorDataGrid ") + GridVersion + QStringLiteral(" for ") + PlatformName);
     CreateGrid();
     // The grid is bound only to an open table: on a database error nothing is bound to unwind.
-    OpenTable(databasePath);
+    OpenTable(connectionParams);
     FDataSource->SetDataSet(FTable.get());
     GetView()->SetDataSource(FDataSource.get());
     MarkGeneratedColumn();
@@ -103,10 +112,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TMainForm::OpenTable(const QString& databasePath) {
-    // No OpenMode parameter: the default opens an existing file for reading and writing and never makes one.
-    FConnection->SetParams({QStringLiteral("Database=") + databasePath, QStringLiteral("DriverID=SQLite"),
-                            QStringLiteral("LockingMode=Normal")});
+void TMainForm::OpenTable(const QStringList& connectionParams) {
+    FConnection->SetParams(connectionParams);
     FConnection->SetLoginPrompt(false);
     FTable->SetConnection(FConnection.get());
     FTable->SetTableName(TableName);
@@ -130,13 +137,20 @@ void TMainForm::CreateSettingsFrame() {
 }
 
 std::unique_ptr<TMainForm> CreateMainFormOrReport(const QString& databasePath) {
+    return CreateMainFormOrReport(TMainForm::SQLiteParams(databasePath));
+}
+
+std::unique_ptr<TMainForm> CreateMainFormOrReport(const QStringList& connectionParams) {
     try {
-        return std::make_unique<TMainForm>(databasePath);
+        return std::make_unique<TMainForm>(connectionParams);
     } catch (const std::exception& error) {
-        Services().Dialogs().MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError,
-                                        TMsgDlgBtn::mbOK);
+        ReportStartError(QString::fromUtf8(error.what()));
         return nullptr;
     }
+}
+
+void ReportStartError(const QString& message) {
+    Services().Dialogs().MessageDlg(message, TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
 }
 
 } // namespace Quor

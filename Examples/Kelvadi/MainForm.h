@@ -1,10 +1,11 @@
 #pragma once
-// Kelvadi's main form: one grid in a table view over the table "data" of an SQLite database, the demo
-// form's style strip and the grid's settings frame.
+// Kelvadi's main form: one grid in a table view over the table "data" of an SQLite database or of a
+// database server, the demo form's style strip and the grid's settings frame.
 
 #include "DemoMainForm.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,23 +34,30 @@ public:
     // Opens the table; raises EDatabaseError with the database's text when the file is missing, is not a
     // database, lacks the table or is locked. A missing file is never created.
     explicit TMainForm(const QString& databasePath = DefaultDatabasePath, QWidget* parent = nullptr);
+    // Opens the table on the connection these parameters describe (TSQLConnection's parameters); raises
+    // EDatabaseError as above, or when the server cannot be reached.
+    explicit TMainForm(const QStringList& connectionParams, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TQuorDataGrid* GetGrid() const { return FGrid; }
     TQuorGridTableView* GetView() const;
     TQuorDataGridSettingsFrame* GetSettingsFrame() const { return FSettingsFrame; }
     TSQLTable& GetTable() const { return *FTable; }
+    TSQLConnection& GetConnection() const { return *FConnection; }
+
+    // The connection parameters of the SQLite file at `databasePath`.
+    static QStringList SQLiteParams(const QString& databasePath);
 
 protected:
     void StyleSelected(int index) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate(const QString& databasePath);
+    void FormCreate(const QStringList& connectionParams);
     void CreateGrid();
     void ApplyViewOptions();
     void ApplyGridLineColor();
-    void OpenTable(const QString& databasePath);
+    void OpenTable(const QStringList& connectionParams);
     void MarkGeneratedColumn();
     void CreateSettingsFrame();
 
@@ -64,5 +72,8 @@ private:
 
 // The main form on the database, or nil after the database's error was shown in a message box.
 std::unique_ptr<TMainForm> CreateMainFormOrReport(const QString& databasePath);
+std::unique_ptr<TMainForm> CreateMainFormOrReport(const QStringList& connectionParams);
+// Shows an error that keeps the program from starting.
+void ReportStartError(const QString& message);
 
 } // namespace Quor

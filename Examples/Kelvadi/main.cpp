@@ -1,11 +1,16 @@
-// Kelvadi: the data grid on an SQLite table. Usage: Kelvadi [--database <file>]; without the option the
-// database is "../Examples/SQLData/database.sqlite", relative to the working directory.
+// Kelvadi: the data grid on the table "data" of an SQLite file or of a database server.
+// Usage: Kelvadi [--database <file> | --connection "DriverID=PG;Server=...;Database=...;User_Name=..."];
+// without either option the database is "../Examples/SQLData/database.sqlite", relative to the working
+// directory.
 
 #include "MainForm.h"
+#include "Platform/Data/DataTypes.h"
+#include "StartOptions.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QStyleFactory>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,15 +19,18 @@ int main(int argc, char** argv) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The data grid demo on an SQLite table \"data\"."));
-    parser.addHelpOption();
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("The SQLite database file."),
-                                      QStringLiteral("file"), Quor::TMainForm::DefaultDatabasePath);
-    parser.addOption(database);
-    parser.process(app);
+    Quor::TStartOptions options;
+    options.Parser().process(app);
+    QStringList params;
+    try {
+        params = options.ConnectionParams();
+    } catch (const Quor::EDatabaseError& error) {
+        std::fprintf(stderr, "Kelvadi: %s\n", error.what());
+        Quor::ReportStartError(error.Message());
+        return 2;
+    }
 
-    const std::unique_ptr<Quor::TMainForm> form = Quor::CreateMainFormOrReport(parser.value(database));
+    const std::unique_ptr<Quor::TMainForm> form = Quor::CreateMainFormOrReport(params);
     if (!form)
         return 1;
     form->show();

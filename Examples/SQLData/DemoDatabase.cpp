@@ -131,14 +131,29 @@ private:
     QString FError;
 };
 
-bool CreateSchema(TWriter& writer) {
-    return writer.Exec(QStringLiteral("CREATE TABLE city (id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, "
-                                      "country VARCHAR(40))")) &&
-           writer.Exec(QStringLiteral(
-               "CREATE TABLE data (id INTEGER PRIMARY KEY AUTOINCREMENT, customer VARCHAR(40) NOT NULL, "
-               "product VARCHAR(40), notes TEXT, quantity INTEGER, weight REAL, price MONEY, "
-               "order_date DATE, delivery_time TIME, modified DATETIME, paid BOOLEAN, picture IMAGE, "
-               "city_id INTEGER REFERENCES city(id))"));
+bool IsPostgres(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+// The same columns in each dialect: SQLite's declared types are those the table data set maps to its field
+// types; the server's types map to the same field types.
+bool CreateSchema(const QSqlDatabase& db, TWriter& writer) {
+    if (!writer.Exec(QStringLiteral("DROP TABLE IF EXISTS data")) ||
+        !writer.Exec(QStringLiteral("DROP TABLE IF EXISTS city")) ||
+        !writer.Exec(QStringLiteral("CREATE TABLE city (id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, "
+                                    "country VARCHAR(40))")))
+        return false;
+    if (IsPostgres(db))
+        return writer.Exec(QStringLiteral(
+            "CREATE TABLE data (id serial PRIMARY KEY, customer varchar(40) NOT NULL, product varchar(40), "
+            "notes text, quantity integer, weight double precision, price money, order_date date, "
+            "delivery_time time, modified timestamp, paid boolean, picture bytea, "
+            "city_id integer REFERENCES city(id))"));
+    return writer.Exec(QStringLiteral(
+        "CREATE TABLE data (id INTEGER PRIMARY KEY AUTOINCREMENT, customer VARCHAR(40) NOT NULL, "
+        "product VARCHAR(40), notes TEXT, quantity INTEGER, weight REAL, price MONEY, "
+        "order_date DATE, delivery_time TIME, modified DATETIME, paid BOOLEAN, picture IMAGE, "
+        "city_id INTEGER REFERENCES city(id))"));
 }
 
 bool FillCities(QSqlDatabase db, TWriter& writer) {
@@ -155,7 +170,8 @@ bool FillCities(QSqlDatabase db, TWriter& writer) {
 }
 
 // Values in the forms the table data set writes: ISO dates and times, money as exact decimal text.
-void BindRow(QSqlQuery& insert, TRandom& random, const std::vector<QByteArray>& pictures) {
+// Booleans go to SQLite as 0 and 1, to the server as booleans (it casts no integer to one).
+void BindRow(QSqlQuery& insert, TRandom& random, const std::vector<QByteArray>& pictures, bool server) {
     const QDate firstDay(2021, 1, 4);
     const QString customer =
         QString::fromLatin1(random.Pick(FirstNames)) + u' ' + QString::fromLatin1(random.Pick(LastNames));
@@ -176,7 +192,8 @@ void BindRow(QSqlQuery& insert, TRandom& random, const std::vector<QByteArray>& 
     insert.addBindValue(orderDate.toString(Qt::ISODate));
     insert.addBindValue(QTime(minutes / 60, minutes % 60).toString(QStringLiteral("HH:mm:ss")));
     insert.addBindValue(modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    insert.addBindValue(random.Chance(70) ? 1 : 0);
+    const bool paid = random.Chance(70);
+    insert.addBindValue(server ? QVariant(paid) : QVariant(paid ? 1 : 0));
     insert.addBindValue(random.Chance(10) ? QVariant(QMetaType::fromType<QByteArray>())
                                           : QVariant(pictures[std::size_t(random.Below(PictureCount))]));
     insert.addBindValue(random.Chance(5) ? QVariant(QMetaType::fromType<int>())
@@ -193,7 +210,7 @@ bool FillData(QSqlDatabase db, TWriter& writer, int rowCount) {
         "INSERT INTO data (customer, product, notes, quantity, weight, price, order_date, delivery_time, "
         "modified, paid, picture, city_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int row = 0; row < rowCount; ++row) {
-        BindRow(insert, random, pictures);
+        BindRow(insert, random, pictures, IsPostgres(db));
         if (!writer.Run(insert))
             return false;
     }
@@ -205,10 +222,7 @@ TDemoDatabaseResult Fill(const QString& path, int rowCount) {
     QSqlDatabase db = connection.Database();
     if (!db.isOpen())
         return {false, db.lastError().text()};
-    TWriter writer(db);
-    const bool ok = writer.Exec(QStringLiteral("BEGIN")) && CreateSchema(writer) && FillCities(db, writer) &&
-                    FillData(db, writer, rowCount) && writer.Exec(QStringLiteral("COMMIT"));
-    return {ok, writer.Error()};
+    return FillDemoTables(db, rowCount);
 }
 
 } // namespace
@@ -227,6 +241,21 @@ TDemoDatabaseResult CreateDemoDatabase(const QString& path, int rowCount) {
     if (!result.Ok)
         QFile::remove(temporary);
     return result;
+}
+
+TDemoDatabaseResult FillDemoTables(QSqlDatabase db, int rowCount) {
+    if (!db.isOpen())
+        return {false, QStringLiteral("The database is not open")};
+    TWriter writer(db);
+    const bool ok = writer.Exec(QStringLiteral("BEGIN")) && CreateSchema(db, writer) &&
+                    FillCities(db, writer) && FillData(db, writer, rowCount) &&
+                    writer.Exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        const QString error = writer.Error();
+        writer.Exec(QStringLiteral("ROLLBACK"));
+        return {false, error};
+    }
+    return {true, QString()};
 }
 
 } // namespace Quor::Demo

@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 
 namespace Quor {
 
@@ -33,11 +34,138 @@ QString ErrorText(const QSqlError& error) {
     return text.trimmed();
 }
 
+// The parameters a connection reads, in the spelling a connection string is given back with.
+constexpr std::array<QLatin1StringView, 14> KnownParams{
+    QLatin1StringView("DriverID"),    QLatin1StringView("Database"),         QLatin1StringView("Server"),
+    QLatin1StringView("Port"),        QLatin1StringView("User_Name"),        QLatin1StringView("Password"),
+    QLatin1StringView("Schema"),      QLatin1StringView("LockTimeout"),      QLatin1StringView("StatementTimeout"),
+    QLatin1StringView("LoginTimeout"), QLatin1StringView("FetchRows"),       QLatin1StringView("LockingMode"),
+    QLatin1StringView("BusyTimeout"), QLatin1StringView("OpenMode")};
+
+[[noreturn]] void RaiseMalformed(int item, const QString& reason) {
+    throw EDatabaseError(QStringLiteral("Connection string: item %1 %2").arg(item).arg(reason));
+}
+
+struct TConnectionItem {
+    int Number = 0; // counted from 1, empty items included
+    QString Name;
+    QString Value;
+};
+
+// Reads "Name=Value" items separated by ';'. A value that starts with a double quote runs to the closing
+// quote, ';' included, with "" for a quote; anywhere else a quote is an ordinary character.
+class TConnectionStringReader {
+public:
+    explicit TConnectionStringReader(const QString& text)
+        : FText(text) {}
+
+    // The next non-empty item; false at the end.
+    bool Next(TConnectionItem& item) {
+        while (FPos <= FText.size()) {
+            ++FNumber;
+            const qsizetype end = ItemEnd();
+            const QString raw = FText.mid(FPos, end - FPos);
+            const qsizetype start = FPos;
+            FPos = end + 1;
+            if (raw.trimmed().isEmpty())
+                continue;
+            const qsizetype equals = raw.indexOf(QLatin1Char('='));
+            if (equals < 0 || raw.left(equals).trimmed().isEmpty())
+                RaiseMalformed(FNumber, QStringLiteral("is not of the form Name=Value"));
+            item.Number = FNumber;
+            item.Name = raw.left(equals).trimmed();
+            item.Value = ReadValue(start + equals + 1, end);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    qsizetype SkipBlanks(qsizetype from, qsizetype end) const {
+        while (from < end && FText[from].isSpace())
+            ++from;
+        return from;
+    }
+
+    // Where the current item ends: the next ';' outside a quoted value, or the end of the text.
+    qsizetype ItemEnd() const {
+        qsizetype equals = FPos;
+        while (equals < FText.size() && FText[equals] != QLatin1Char('=') && FText[equals] != QLatin1Char(';'))
+            ++equals;
+        qsizetype at = equals < FText.size() && FText[equals] == QLatin1Char('=')
+                           ? SkipBlanks(equals + 1, FText.size())
+                           : equals;
+        if (at < FText.size() && FText[at] == QLatin1Char('"')) {
+            for (++at; at < FText.size(); ++at) {
+                if (FText[at] != QLatin1Char('"'))
+                    continue;
+                if (at + 1 < FText.size() && FText[at + 1] == QLatin1Char('"'))
+                    ++at;
+                else
+                    break;
+            }
+        }
+        const qsizetype semicolon = FText.indexOf(QLatin1Char(';'), std::min(at, FText.size()));
+        return semicolon < 0 ? FText.size() : semicolon;
+    }
+
+    QString ReadValue(qsizetype from, qsizetype end) const {
+        from = SkipBlanks(from, end);
+        if (from >= end || FText[from] != QLatin1Char('"'))
+            return FText.mid(from, end - from).trimmed();
+        QString value;
+        qsizetype at = from + 1;
+        for (;; ++at) {
+            if (at >= end)
+                RaiseMalformed(FNumber, QStringLiteral("has a quoted value without its closing quote"));
+            if (FText[at] == QLatin1Char('"')) {
+                if (at + 1 < end && FText[at + 1] == QLatin1Char('"')) {
+                    value += QLatin1Char('"');
+                    ++at;
+                    continue;
+                }
+                break;
+            }
+            value += FText[at];
+        }
+        if (SkipBlanks(at + 1, end) != end)
+            RaiseMalformed(FNumber, QStringLiteral("has more after its quoted value"));
+        return value;
+    }
+
+    const QString& FText;
+    qsizetype FPos = 0;
+    int FNumber = 0;
+};
+
 constexpr int DefaultLockTimeoutMs = 5000;
 constexpr int DefaultStatementTimeoutMs = 60000;
 constexpr int DefaultLoginTimeoutSeconds = 10;
 constexpr int LargestPort = 65535;
 } // namespace
+
+QStringList ParseConnectionString(const QString& text) {
+    QStringList params;
+    std::vector<QLatin1StringView> seen;
+    TConnectionStringReader reader(text);
+    TConnectionItem item;
+    while (reader.Next(item)) {
+        const auto known = std::find_if(KnownParams.begin(), KnownParams.end(), [&item](QLatin1StringView k) {
+            return item.Name.compare(k, Qt::CaseInsensitive) == 0;
+        });
+        if (known == KnownParams.end())
+            RaiseMalformed(item.Number, QStringLiteral("names no known parameter (known are %1)")
+                                            .arg(QStringList(KnownParams.begin(), KnownParams.end())
+                                                     .join(QLatin1String(", "))));
+        if (std::find(seen.begin(), seen.end(), *known) != seen.end())
+            throw EDatabaseError(QStringLiteral("Connection string: parameter %1 is given twice").arg(*known));
+        seen.push_back(*known);
+        params << QString(*known) + QLatin1Char('=') + item.Value;
+    }
+    if (params.isEmpty())
+        throw EDatabaseError(QStringLiteral("Connection string: no parameters given"));
+    return params;
+}
 
 TSQLConnection::TSQLConnection()
     : FConnectionName(QStringLiteral("quor-connection-%1").arg(quintptr(this), 0, 16)) {}

@@ -20,6 +20,13 @@ namespace Quor {
 
 class TSQLTable;
 
+// The parameters of a connection string "Name=Value;Name=Value;...", one "Name=Value" each, in order.
+// Names are those listed above, in any case, each at most once; blanks around items, names and values are
+// ignored, as are empty items. A value holding ';' is written in double quotes ("a;b"), a quote inside
+// them doubled. Raises EDatabaseError on a malformed string; the text of an item is never repeated in the
+// message (it may hold the password or part of it).
+QStringList ParseConnectionString(const QString& text);
+
 class TSQLConnection {
 public:
     TSQLConnection();
