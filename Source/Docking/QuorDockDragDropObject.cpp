@@ -37,6 +37,14 @@ constexpr qreal HighlightOpacity = 0.7;
 constexpr int TabOffsetConst = 10;
 // Movement of more than this many logical units (|dx| + |dy|) from a press starts a drag.
 constexpr qreal DragThreshold = 4;
+// Side of a guide button, logical units; the cross over a panel is three buttons wide and high.
+constexpr int GuideButtonSize = 32;
+// Room between a site edge guide and its edge, logical units.
+constexpr int GuideEdgeMargin = 8;
+constexpr qreal GuideOpacity = 0.9;
+// The sides in the order of the site guides.
+constexpr TQuorDockPanelArea GuideSides[4] = {LeftDockPanelArea, TopDockPanelArea, RightDockPanelArea,
+                                              BottomDockPanelArea};
 // A panel torn off by its tab is held this far inside the left and right edges of its caption, logical.
 constexpr qreal TabDragCaptionInset = 8;
 
@@ -152,6 +160,164 @@ void TQuorDockHighlightWindow::Paint(QPainter& painter, const QSize& pixels, flo
     painter.drawPolygon(outline);
 }
 
+// ---------------------------------------------------------------- TQuorDockGuideWindow
+
+TQuorDockGuideWindow::TQuorDockGuideWindow(TQuorDockDragDropObject* dragDropObject,
+                                           TQuorDockPanelBase* target, bool siteEdge)
+    : TQuorForm(nullptr)
+    , FDragDropObject(dragDropObject)
+    , FTarget(target)
+    , FSiteEdge(siteEdge) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    SetFrameThickness(0);
+}
+
+void TQuorDockGuideWindow::Place(TQuorDockPanelAreas areas, const TPoint& centre, float scale) {
+    FAreas = areas;
+    FCell = ToPixel(GuideButtonSize, scale);
+    const int side = FCell * (FSiteEdge ? 1 : 3);
+    const TPoint topLeft(centre.X - side / 2, centre.Y - side / 2);
+    SetScreenGeometry(TRect(topLeft.X, topLeft.Y, topLeft.X + side, topLeft.Y + side));
+    update();
+}
+
+TRect TQuorDockGuideWindow::LocalButtonRect(TQuorDockPanelArea area) const {
+    if (!FAreas.Contains(area))
+        return TRect();
+    if (FSiteEdge)
+        return TRect(0, 0, FCell, FCell);
+    int column = 1, row = 1;
+    switch (area) {
+    case LeftDockPanelArea:
+        column = 0;
+        break;
+    case RightDockPanelArea:
+        column = 2;
+        break;
+    case TopDockPanelArea:
+        row = 0;
+        break;
+    case BottomDockPanelArea:
+        row = 2;
+        break;
+    case InsideDockPanelArea:
+        break;
+    }
+    return TRect(column * FCell, row * FCell, (column + 1) * FCell, (row + 1) * FCell);
+}
+
+TRect TQuorDockGuideWindow::ButtonRect(TQuorDockPanelArea area) const {
+    TRect r = LocalButtonRect(area);
+    if (r.IsEmpty())
+        return r;
+    const TRect window = GetScreenGeometry();
+    r.Offset(window.Left, window.Top);
+    return r;
+}
+
+bool TQuorDockGuideWindow::AreaAt(const TPoint& point, TQuorDockPanelArea& area) const {
+    if (!isVisible())
+        return false;
+    for (TQuorDockPanelArea candidate : {LeftDockPanelArea, RightDockPanelArea, TopDockPanelArea,
+                                         BottomDockPanelArea, InsideDockPanelArea}) {
+        if (ButtonRect(candidate).Contains(point)) {
+            area = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TQuorDockGuideWindow::SetHotArea(int area) {
+    if (area == FHotArea)
+        return;
+    FHotArea = area;
+    update();
+}
+
+QImage TQuorDockGuideWindow::Render(const QSize& size, float scale) const {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Paint(painter, scale);
+    return image;
+}
+
+void TQuorDockGuideWindow::paintEvent(QPaintEvent*) {
+    QuorGuard([&] {
+        QPainter painter(this);
+        const qreal dpr = devicePixelRatioF();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // Button rectangles are in device pixels.
+        painter.scale(1 / dpr, 1 / dpr);
+        Paint(painter, float(dpr));
+    });
+}
+
+// Each button: a square in the window colour with a highlight border and an arrow towards its side (a
+// small tabbed page in the middle); the button under the pointer is filled with the highlight colour.
+void TQuorDockGuideWindow::Paint(QPainter& painter, float scale) const {
+    const TQuorDockPanelManager* manager = FDragDropObject ? FDragDropObject->GetManager() : nullptr;
+    const TQuorPalette palette =
+        manager && manager->GetThemeManager() ? manager->GetThemeManager()->Palette() : TQuorPalette();
+    const QColor highlight = QColor::fromRgba(palette.GetColor(TQuorPalette::Highlight));
+    const QColor window = QColor::fromRgba(palette.GetWindow());
+    const QColor hotGlyph = QColor::fromRgba(palette.GetColor(TQuorPalette::HighlightedText));
+    const int inset = DPI_Scaled(2, scale);
+    const int border = std::max(1, DPI_Scaled(1, scale));
+    painter.setOpacity(GuideOpacity);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (TQuorDockPanelArea area : {LeftDockPanelArea, RightDockPanelArea, TopDockPanelArea,
+                                    BottomDockPanelArea, InsideDockPanelArea}) {
+        const TRect r = LocalButtonRect(area);
+        if (r.IsEmpty())
+            continue;
+        const bool hot = FHotArea == int(area);
+        const QRectF button(r.Left + inset, r.Top + inset, r.Width() - 2 * inset, r.Height() - 2 * inset);
+        painter.setPen(QPen(highlight, border));
+        painter.setBrush(hot ? highlight : window);
+        painter.drawRoundedRect(button, inset * 2, inset * 2);
+        const QColor glyph = hot ? hotGlyph : highlight;
+        const QPointF c = button.center();
+        const qreal a = button.width() / 4;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glyph);
+        if (area == InsideDockPanelArea) {
+            painter.drawRect(QRectF(c.x() - a, c.y() - a * 0.6, a * 2, a * 1.6));
+            painter.drawRect(QRectF(c.x() - a, c.y() - a, a, a * 0.4));
+            continue;
+        }
+        // The arrow points at the side the drop takes.
+        QPolygonF arrow;
+        switch (area) {
+        case LeftDockPanelArea:
+            arrow << QPointF(c.x() - a, c.y()) << QPointF(c.x() + a * 0.6, c.y() - a)
+                  << QPointF(c.x() + a * 0.6, c.y() + a);
+            break;
+        case RightDockPanelArea:
+            arrow << QPointF(c.x() + a, c.y()) << QPointF(c.x() - a * 0.6, c.y() - a)
+                  << QPointF(c.x() - a * 0.6, c.y() + a);
+            break;
+        case TopDockPanelArea:
+            arrow << QPointF(c.x(), c.y() - a) << QPointF(c.x() - a, c.y() + a * 0.6)
+                  << QPointF(c.x() + a, c.y() + a * 0.6);
+            break;
+        default:
+            arrow << QPointF(c.x(), c.y() + a) << QPointF(c.x() - a, c.y() - a * 0.6)
+                  << QPointF(c.x() + a, c.y() - a * 0.6);
+            break;
+        }
+        painter.drawPolygon(arrow);
+    }
+}
+
 // ---------------------------------------------------------------- TQuorDockDragDropObject
 
 TQuorDockDragDropObject::TQuorDockDragDropObject(TQuorDockPanelManager* manager)
@@ -174,6 +340,8 @@ void TQuorDockDragDropObject::StopDrag() {
     FDragFrameRect = TRect();
     ClearTarget();
     FPhantomControl.reset();
+    DestroyGuides();
+    FGuideDiamondVisible = false;
 }
 
 void TQuorDockDragDropObject::ClearTarget() {
@@ -281,6 +449,8 @@ void TQuorDockDragDropObject::InitDrag(TQuorDockPanelBase* panel, const TPoint& 
     FAttachLast = false;
     FFloatable = true;
     FDockable = true;
+    DestroyGuides();
+    FGuideDiamondVisible = FManager->IsDockingGuidesShown();
     for (TQuorDockControlPanel* control : PlainControlPanels(panel)) {
         const TQuorDockPanelFeatures features = control->GetFeatures();
         if (!features.Contains(DockPanelFloatable))
@@ -295,11 +465,130 @@ void TQuorDockDragDropObject::MoveDrag(const TPoint& point, TShiftState shift) {
         return;
     FDragFrameRect.Offset(point.X - FLastPos.X, point.Y - FLastPos.Y);
     ClearTarget();
-    if (!shift.testFlag(TShiftStateFlag::ssCtrl) && FDockable)
+    const bool docking = !shift.testFlag(TShiftStateFlag::ssCtrl) && FDockable;
+    if (docking && FGuideDiamondVisible)
+        UpdateGuides(point);
+    else
+        DestroyGuides();
+    // A guide button under the pointer decides; elsewhere the edges do.
+    if (docking && !(FGuideDiamondVisible && TakeGuideAt(point)))
         FindLayout(point);
     FLastPos = point;
+    const bool previewShown = FPhantomControl && FPhantomControl->isVisible();
     UpdateRect(false);
+    // The guides stay above a preview that has just appeared.
+    if (!previewShown && FPhantomControl && FPhantomControl->isVisible())
+        for (TQuorDockGuideWindow* guide : GetGuideWindows())
+            guide->raise();
     FSnapPoint = TPoint(0, 0);
+}
+
+QList<TQuorDockGuideWindow*> TQuorDockDragDropObject::GetGuideWindows() const {
+    QList<TQuorDockGuideWindow*> guides;
+    if (FPanelGuide)
+        guides.append(FPanelGuide.get());
+    for (const std::unique_ptr<TQuorDockGuideWindow>& guide : FSiteGuides)
+        if (guide)
+            guides.append(guide.get());
+    return guides;
+}
+
+void TQuorDockDragDropObject::DestroyGuides() {
+    FPanelGuide.reset();
+    for (std::unique_ptr<TQuorDockGuideWindow>& guide : FSiteGuides)
+        guide.reset();
+}
+
+TQuorDockPanelAreas TQuorDockDragDropObject::GuideAreasFor(TQuorDockPanelBase* target, bool siteEdge) {
+    TQuorDockPanelAreas areas;
+    // IsDockToAreaEnabled answers for the target as the edge test would; FTargetArea is not touched.
+    for (TQuorDockPanelArea side : GuideSides)
+        if (IsDockToAreaEnabled(target, side, false))
+            areas = areas + TQuorDockPanelAreas{side};
+    auto* tabbed = qobject_cast<TQuorDockTabbedLayoutPanel*>(target);
+    if (!siteEdge && tabbed && IsLayoutPanelSupported(tabbed, TQuorDockLayoutPanel::Tabbed) &&
+        IsAppendEnabled(tabbed))
+        areas = areas + TQuorDockPanelAreas{InsideDockPanelArea};
+    return areas;
+}
+
+// The cross goes over the group, the central panel or the floating window's root under the pointer; the
+// main root has the edge guides instead, and a splitter gap has none.
+void TQuorDockDragDropObject::UpdateGuides(const TPoint& point) {
+    TQuorDockLayoutEngine* engine = FManager->LayoutEngine();
+    TQuorDockSplitLayoutPanel* root = engine->GetRootPanel();
+    const TQuorDockWindow* dragged = FloatingWindowOf(FDockPanel);
+    TQuorDockPanelBase* target = nullptr;
+    for (TQuorDockCustomWindow* custom : engine->GetWindowList()) {
+        auto* window = dynamic_cast<TQuorDockWindow*>(custom);
+        if (!window || window == dragged || !window->IsVisible() || !window->GetLayoutPanel())
+            continue;
+        if ((target = CandidateAt(window->GetLayoutPanel(), point)))
+            break;
+    }
+    if (!target && root)
+        target = CandidateAt(root, point);
+    if (target == root || (qobject_cast<TQuorDockSplitLayoutPanel*>(target) && !IsWindowRoot(target)))
+        target = nullptr;
+    const TQuorDockPanelAreas areas = target ? GuideAreasFor(target, false) : TQuorDockPanelAreas();
+    const float scale = DragScale();
+    if (areas.IsEmpty()) {
+        FPanelGuide.reset();
+    } else {
+        if (!FPanelGuide || FPanelGuide->GetTarget() != target)
+            FPanelGuide = std::make_unique<TQuorDockGuideWindow>(this, target, false);
+        const TRect r = target->ScreenRect();
+        FPanelGuide->Place(areas, TPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), scale);
+        FPanelGuide->show();
+    }
+    const TQuorDockPanelAreas siteAreas =
+        root && root->isVisible() ? GuideAreasFor(root, true) : TQuorDockPanelAreas();
+    const TRect site = root ? root->ScreenRect() : TRect();
+    const int reach = ToPixel(GuideEdgeMargin, scale) + ToPixel(GuideButtonSize, scale) / 2;
+    const TPoint middle(site.Left + site.Width() / 2, site.Top + site.Height() / 2);
+    for (int i = 0; i < 4; ++i) {
+        const TQuorDockPanelArea side = GuideSides[i];
+        std::unique_ptr<TQuorDockGuideWindow>& guide = FSiteGuides[i];
+        if (!siteAreas.Contains(side)) {
+            guide.reset();
+            continue;
+        }
+        if (!guide)
+            guide = std::make_unique<TQuorDockGuideWindow>(this, root, true);
+        const TPoint centre = side == LeftDockPanelArea    ? TPoint(site.Left + reach, middle.Y)
+                              : side == RightDockPanelArea ? TPoint(site.Right - reach, middle.Y)
+                              : side == TopDockPanelArea   ? TPoint(middle.X, site.Top + reach)
+                                                           : TPoint(middle.X, site.Bottom - reach);
+        guide->Place(TQuorDockPanelAreas{side}, centre, scale);
+        guide->show();
+    }
+}
+
+bool TQuorDockDragDropObject::TakeGuideAt(const TPoint& point) {
+    TQuorDockGuideWindow* hit = nullptr;
+    TQuorDockPanelArea area = LeftDockPanelArea;
+    for (TQuorDockGuideWindow* guide : GetGuideWindows()) {
+        if (!hit && guide->AreaAt(point, area)) {
+            hit = guide;
+            guide->SetHotArea(int(area));
+        } else {
+            guide->SetHotArea(-1);
+        }
+    }
+    if (!hit || !hit->GetTarget())
+        return false;
+    TQuorDockPanelBase* target = hit->GetTarget();
+    FTargetPanel = target;
+    if (area == InsideDockPanelArea) {
+        FAttach = true;
+        FCenterDock = true;
+        FContainerRect = target->ScreenRect();
+        return true;
+    }
+    FTargetArea = area;
+    FSideDock = true;
+    CalculateDockRect(FDockPanel, area, FContainerRect, target);
+    return true;
 }
 
 // Floating windows first (most recently activated first), then the main site.
@@ -316,22 +605,22 @@ bool TQuorDockDragDropObject::FindLayout(const TPoint& point) {
     return engine->GetRootPanel() && FindLayoutIn(engine->GetRootPanel(), point);
 }
 
-bool TQuorDockDragDropObject::FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point) {
+TQuorDockPanelBase* TQuorDockDragDropObject::CandidateAt(TQuorDockPanelBase* root,
+                                                         const TPoint& point) const {
     // The deepest visible panel under the point, first child first.
-    TQuorDockPanelBase* deepest = nullptr;
-    if (root->isVisible() && root->ScreenRect().Contains(point)) {
-        deepest = root;
-        for (bool descended = true; descended;) {
-            descended = false;
-            const auto* layout = qobject_cast<TQuorDockLayoutPanel*>(deepest);
-            if (!layout)
+    if (!root->isVisible() || !root->ScreenRect().Contains(point))
+        return nullptr;
+    TQuorDockPanelBase* deepest = root;
+    for (bool descended = true; descended;) {
+        descended = false;
+        const auto* layout = qobject_cast<TQuorDockLayoutPanel*>(deepest);
+        if (!layout)
+            break;
+        for (TQuorDockPanelBase* child : layout->Children()) {
+            if (child->isVisible() && child->ScreenRect().Contains(point)) {
+                deepest = child;
+                descended = true;
                 break;
-            for (TQuorDockPanelBase* child : layout->Children()) {
-                if (child->isVisible() && child->ScreenRect().Contains(point)) {
-                    deepest = child;
-                    descended = true;
-                    break;
-                }
             }
         }
     }
@@ -339,6 +628,11 @@ bool TQuorDockDragDropObject::FindLayoutIn(TQuorDockPanelBase* root, const TPoin
     while (candidate && !qobject_cast<TQuorDockLayoutPanel*>(candidate) &&
            !qobject_cast<TQuorDockCentralControl*>(candidate))
         candidate = candidate->GetParentPanel();
+    return candidate ? candidate : root;
+}
+
+bool TQuorDockDragDropObject::FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point) {
+    TQuorDockPanelBase* candidate = CandidateAt(root, point);
     if (!candidate)
         candidate = root;
     const TRect rect = candidate->ScreenRect();

@@ -54,6 +54,48 @@ private:
     TRect FTabRect;
 };
 
+// A drop guide: a frameless, input-transparent top-level window that never activates, showing buttons for
+// the sides a drop may take (and the middle, to join as a tab). The guide over the target panel is a cross
+// of up to five buttons; the dock site has one single-button guide inside each of its edges. While the
+// pointer is over a button, that button decides where the drop goes.
+class TQuorDockGuideWindow : public TQuorForm {
+    Q_OBJECT
+
+public:
+    TQuorDockGuideWindow(TQuorDockDragDropObject* dragDropObject, TQuorDockPanelBase* target, bool siteEdge);
+
+    // The panel the buttons dock beside (or into), and whether it is the dock site's root seen from an edge.
+    TQuorDockPanelBase* GetTarget() const { return FTarget; }
+    bool IsSiteEdge() const { return FSiteEdge; }
+    // Shows the buttons of `areas` (Inside stands for the middle) centred at `centre`, screen pixels; a site
+    // edge guide shows one button.
+    void Place(TQuorDockPanelAreas areas, const TPoint& centre, float scale);
+    TQuorDockPanelAreas GetAreas() const { return FAreas; }
+    // The button under `point` (screen pixels).
+    bool AreaAt(const TPoint& point, TQuorDockPanelArea& area) const;
+    // The button's rectangle in screen pixels; empty when the guide does not show it.
+    TRect ButtonRect(TQuorDockPanelArea area) const;
+    void SetHotArea(int area);
+    int GetHotArea() const { return FHotArea; }
+    QImage Render(const QSize& size, float scale) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The button's rectangle in the window, pixels.
+    TRect LocalButtonRect(TQuorDockPanelArea area) const;
+    void Paint(QPainter& painter, float scale) const;
+
+    TQuorDockDragDropObject* FDragDropObject;
+    QPointer<TQuorDockPanelBase> FTarget;
+    bool FSiteEdge;
+    TQuorDockPanelAreas FAreas;
+    int FCell = 0;
+    // The button the pointer is over, a TQuorDockPanelArea, or -1.
+    int FHotArea = -1;
+};
+
 class TQuorDockDragDropObject {
 public:
     explicit TQuorDockDragDropObject(TQuorDockPanelManager* manager);
@@ -106,12 +148,28 @@ public:
     TRect GetLastRect() const { return FLastRect; }
     TQuorDockHighlightWindow* GetHighlightWindow() const { return FPhantomControl.get(); }
     QSize GetTabDefaultSize() const { return FTabDefaultSize; }
+    // The guides on screen during a drag in guide mode: the cross over the target panel first (when there
+    // is one), then the site's edges.
+    QList<TQuorDockGuideWindow*> GetGuideWindows() const;
+    bool IsGuideMode() const { return FGuideDiamondVisible; }
+    // A drop decided by a guide button: beside a panel or at an edge of the site (side dock), or into a
+    // group (centre dock).
+    bool IsSideDock() const { return FSideDock; }
+    bool IsCenterDock() const { return FCenterDock; }
 
 private:
     bool FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point);
     float DragScale() const;
     void ClearTarget();
     void RunArmedTabDrag(TQuorDockControlPanel* panel);
+    // The layout (or central control) under `point` in the tree of `root`; `root` itself when only the root
+    // contains it, nil when not even the root does.
+    TQuorDockPanelBase* CandidateAt(TQuorDockPanelBase* root, const TPoint& point) const;
+    // Guide mode: shows the guides for the pointer at `point`; a button under it decides the target.
+    void UpdateGuides(const TPoint& point);
+    bool TakeGuideAt(const TPoint& point);
+    TQuorDockPanelAreas GuideAreasFor(TQuorDockPanelBase* target, bool siteEdge);
+    void DestroyGuides();
 
     TQuorDockPanelManager* FManager;
     QPointer<TQuorDockPanelBase> FDockPanel;
@@ -121,9 +179,13 @@ private:
     bool FStartDrag = false;
     bool FAttachLast = false;
     bool FAttach = false;
-    // Reserved drop modes of guide controls; they stay False.
+    // Drops decided by a guide button.
     bool FSideDock = false;
     bool FCenterDock = false;
+    // Guide mode: the manager's option at drag start.
+    bool FGuideDiamondVisible = false;
+    std::unique_ptr<TQuorDockGuideWindow> FPanelGuide;
+    std::unique_ptr<TQuorDockGuideWindow> FSiteGuides[4];
     bool FFloatable = true;
     bool FDockable = true;
     bool FUseAlphaDragDrop = true;

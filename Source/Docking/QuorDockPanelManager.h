@@ -87,6 +87,10 @@ public:
     }
     bool IsDockPanelTransparentWhileDragging() const { return FPanelTransparent; }
     void SetDockPanelTransparentWhileDragging(bool value) { FPanelTransparent = value; }
+    // Drop guides during a drag: buttons over the panel under the pointer and inside the four edges of the
+    // dock site, each docking at its side when the pointer is over it. Off by default.
+    bool IsDockingGuidesShown() const { return FShowDockingGuides; }
+    void SetDockingGuidesShown(bool value) { FShowDockingGuides = value; }
     bool IsSplittersLocked() const { return FLockSplitters; }
     bool IsNormalState() const { return FState == dsNormalState; }
     bool IsReadState() const { return FState == dsReadState; }
@@ -199,6 +203,7 @@ private:
     bool FSaveMode = false;
     bool FShowDockWindowFullContentsWhileDragging = false;
     bool FPanelTransparent = true;
+    bool FShowDockingGuides = false;
     bool FCentralPanelVisible = true;
     bool FLockSplitters = false;
     bool FLayoutCreated = false;

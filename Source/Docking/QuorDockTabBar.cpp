@@ -198,7 +198,8 @@ bool TQuorDockTabBar::TabMousePress(const QMouseEvent* event) {
     if (index < 0 || index != FTabControl->currentIndex() || !panel ||
         !panel->GetFeatures().Contains(DockPanelFloatable))
         return false;
-    drag->ArmTabDrag(panel, QPointF(RoundPoint(event->globalPosition()).X, RoundPoint(event->globalPosition()).Y));
+    drag->ArmTabDrag(panel,
+                     QPointF(RoundPoint(event->globalPosition()).X, RoundPoint(event->globalPosition()).Y));
     FTabControl->grabMouse();
     return false;
 }
@@ -209,7 +210,7 @@ bool TQuorDockTabBar::TabMouseMove(const QMouseEvent* event) {
     if (!drag || !drag->IsDragStart() || !drag->GetArmedTabPanel() || QWidget::mouseGrabber() != FTabControl)
         return false;
     if (!TQuorDockDragDropObject::IsPastDragThreshold(event->globalPosition() - drag->GetArmedTabPos(),
-                                                     GetScaleFactorForControl(this)))
+                                                      GetScaleFactorForControl(this)))
         return true;
     FTabControl->releaseMouse();
     drag->PostArmedTabDrag();

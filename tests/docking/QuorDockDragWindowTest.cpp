@@ -4,9 +4,9 @@
 #include "QuorDockManagerFixtures.h"
 #include "QuorImageProbe.h"
 
+#include "Docking/QuorDockTabBar.h"
 #include "Docking/QuorDockingDragDropObject.h"
 #include "Docking/QuorDockingTitleBar.h"
-#include "Docking/QuorDockTabBar.h"
 
 #include <QTabBar>
 
