@@ -2,10 +2,10 @@
 // runs it. Run it after changing a picture:
 //   cmake --build build --target QuorArtwork
 //   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork resources/base resources/grid \
-//       Examples/Kelvadi/resources
+//       Examples/Shared/resources
 // The first directory receives the base artwork, the second (optional) the grid's icons and logo, the third
 // (optional) the demo program's header tile and logo. List a new grid picture in resources/grid.qrc as well
-// (alias = file name, prefix /grid), a new demo picture in Examples/Kelvadi/resources/kelvadi.qrc.
+// (alias = file name, prefix /grid), a new demo picture in Examples/Shared/resources/demo.qrc.
 //   QT_QPA_PLATFORM=offscreen build/scripts/artwork/QuorArtwork --sheet /tmp/grid-icons-sheet.png
 // writes a contact sheet for review (not committed): every grid icon and, for comparison, the title-bar
 // icons at 1x, at 2x scaled smoothly and at 4x pixel by pixel, black and recoloured to a grey-blue shade.
@@ -492,6 +492,50 @@ QImage FixedColumn(bool left) {
     return g.Image();
 }
 
+QImage SummarySum() {
+    // A sigma: top and bottom bars joined by a chevron pointing right.
+    TGlyph g;
+    g.HLine(3, 11, 2);
+    g.VLine(11, 2, 4);
+    g.Diagonal(3, 3, 7, 7);
+    g.Diagonal(7, 7, 3, 11);
+    g.HLine(3, 11, 12);
+    g.VLine(11, 10, 12);
+    return g.Image();
+}
+
+QImage SummaryExtreme(bool maximum) {
+    // Three bars of rising height with an arrow above the tallest (maximum) or below the shortest (minimum).
+    TGlyph g;
+    g.Fill(2, 10, 4, 13);
+    g.Fill(6, 7, 8, 13);
+    g.Fill(10, 4, 12, 13);
+    if (maximum)
+        g.Triangle(11, 0, 2, Qt::UpArrow);
+    else
+        g.Triangle(3, 8, 2, Qt::DownArrow);
+    return g.Image();
+}
+
+QImage SummaryCount() {
+    // A number sign.
+    TGlyph g;
+    g.VLine(5, 1, 13);
+    g.VLine(9, 1, 13);
+    g.HLine(2, 12, 5);
+    g.HLine(2, 12, 9);
+    return g.Image();
+}
+
+QImage SummaryAverage() {
+    // An x with a bar over it.
+    TGlyph g;
+    g.HLine(3, 11, 2);
+    g.Diagonal(3, 5, 11, 13);
+    g.Diagonal(11, 5, 3, 13);
+    return g.Image();
+}
+
 QImage GridLogo() {
     // A small table: a blue heading row, white and pale rows, one selected row, grey rules.
     QImage image = Blank(32, 32);
@@ -620,6 +664,11 @@ std::vector<TArtwork> GridArtwork() {
         {"grid_align_right_icon.png", Align(Qt::AlignRight)},
         {"grid_fixed_left_icon.png", FixedColumn(true)},
         {"grid_fixed_right_icon.png", FixedColumn(false)},
+        {"summaryMenuSum_png.png", SummarySum()},
+        {"summaryMenuMin_png.png", SummaryExtreme(false)},
+        {"summaryMenuMax_png.png", SummaryExtreme(true)},
+        {"summaryMenuCount_png.png", SummaryCount()},
+        {"summaryMenuAvg_png.png", SummaryAverage()},
         {"grid_logo.png", GridLogo()},
     };
 }

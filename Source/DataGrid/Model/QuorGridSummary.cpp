@@ -40,7 +40,8 @@ double AsNumber(const Variant& value) {
 QString SummaryValueText(const TQuorGridSummaryValue& value) {
     switch (value.SummaryType) {
     case SummaryType::SummarySum:
-        return QStringLiteral("SUM=") + value.Value.DisplayText();
+        return QStringLiteral("SUM=") +
+               (value.Value.IsNull() ? QStringLiteral("Null") : value.Value.DisplayText());
     case SummaryType::SummaryMin:
         return QStringLiteral("MIN=") + value.Value.DisplayText();
     case SummaryType::SummaryMax:

@@ -192,6 +192,28 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> RepositoryForFieldType(TField
     }
 }
 
+// The summary kinds a column offers with a repository: every kind for numbers (and for times edited as
+// numbers by their editor type), the extremes and the count for dates and times, nothing for check boxes,
+// the count for the rest.
+TQuorGridSummaryTypes SummaryKindsFor(const TQuorGridEditorRepositoryAbstract* repository,
+                                      TQuorGridEditorType editorType) {
+    using Kind = TQuorGridSummaryType;
+    TQuorGridSummaryTypes all;
+    all.Include(Kind::SummarySum).Include(Kind::SummaryMin).Include(Kind::SummaryMax).Include(Kind::SummaryCount)
+        .Include(Kind::SummaryAverage);
+    TQuorGridSummaryTypes ordered;
+    ordered.Include(Kind::SummaryMin).Include(Kind::SummaryMax).Include(Kind::SummaryCount);
+    if (dynamic_cast<const TQuorGridNumericEditorRepository*>(repository))
+        return all;
+    if (dynamic_cast<const TQuorGridTimeEditorRepository*>(repository))
+        return editorType == TQuorGridEditorType::TimeEditorType ? all : ordered;
+    if (dynamic_cast<const TQuorGridDateEditorRepository*>(repository))
+        return ordered;
+    if (dynamic_cast<const TQuorGridCheckBoxEditorRepository*>(repository))
+        return {};
+    return TQuorGridSummaryTypes().Include(Kind::SummaryCount);
+}
+
 } // namespace
 
 std::unique_ptr<TQuorGridEditorRepositoryAbstract> TQuorGridTableColumn::CreateRepository() {
@@ -261,6 +283,7 @@ TQuorGridEditorRepositoryAbstract* TQuorGridTableColumn::GetEditorRepository() {
     if (FEditorRepository) {
         FEditorRepository->Initialize(GetView(), FDataBinding.get());
         ApplyHeaderData(FEditorRepository.get());
+        FDataBinding->SetSupportedSummaryTypes(SummaryKindsFor(FEditorRepository.get(), FEditorType));
     }
     return FEditorRepository.get();
 }

@@ -25,8 +25,10 @@ TQuorGridThemeManager& Theme(const TQuorGridTableView* view) {
     return view->GetGrid()->GetThemeManager();
 }
 
-// The grid line as a border side of a row primitive.
-void DrawLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& line) {
+
+} // namespace
+
+void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& line) {
     const TQuorGridViewOptions& options = view->GetOptions();
     if (options.GetGridLineStrokeDash() == TStrokeDash::Solid) {
         painter.FillRect(line, Theme(view).GetGridLineBrush());
@@ -42,8 +44,6 @@ void DrawLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect
     else
         painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Left, line.Bottom));
 }
-
-} // namespace
 
 // --- Cell ---------------------------------------------------------------------------------------------------
 
@@ -531,7 +531,7 @@ void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
     if (Is2D(lines))
         bottom -= width + 1;
     // The row starts right of the group indent, whose own primitive draws the indent's blocks and lines.
-    DrawLine(painter, view, TRect(0, bottom, r.Right, bottom + width));
+    DrawGridLine(painter, view, TRect(0, bottom, r.Right, bottom + width));
     if (Is2D(lines))
         painter.FillRect(TRect(0, bottom + width, r.Right, r.Bottom), options.GetBackgroundColor());
 }
@@ -559,7 +559,7 @@ void TQuorGridTableGroupIndentGraphic::PaintEvent(TQuorPainter& painter) {
         const TRect block(left, 0, left + TQuorGridTableView::GroupIndentWidth, bottom);
         painter.FillRect(block, options.GetGroupPalette(i).GetColor(TQuorPalette::Dark));
         if (DrawsVerticalLines(lines))
-            DrawLine(painter, view, TRect(left, 0, left + options.GetGridLineWidth(), GetHeight()));
+            DrawGridLine(painter, view, TRect(left, 0, left + options.GetGridLineWidth(), GetHeight()));
     }
 }
 
@@ -626,6 +626,10 @@ void TQuorGridTableGroupRowGraphic::LayoutButton() {
     FBranchButton->SetRect(TRect(left, top, left + size, top + size));
 }
 
+int TQuorGridTableGroupRowGraphic::GetTextLeft() const {
+    return FBranchButton->GetRect().Right + int(Round(5 * FRow->GetView()->GetOptions().GetZoomFactor()));
+}
+
 QString TQuorGridTableGroupRowGraphic::GetText() const {
     const TQuorGridRow* row = FRow->GetGridRow();
     if (!row)
@@ -657,7 +661,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
     }
     painter.FillRect(r, background);
     const int lineWidth = DrawsHorizontalLines(options.GetGridLines()) ? options.GetGridLineWidth() : 0;
-    const int textLeft = FBranchButton->GetRect().Right + int(Round(5 * options.GetZoomFactor()));
+    const int textLeft = GetTextLeft();
     const int textTop = outlook ? 13 + 3 : 0;
     painter.SetFont(view->ZoomedFont(options.GetGroupRowFont()));
     painter.SetTextColor(text);
@@ -668,7 +672,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
             painter.FillRect(TRect(0, r.Bottom - lineWidth - 1, r.Right, r.Bottom), OutlookLineColor);
         } else {
             const int left = row && row->IsExpanded() ? TQuorGridTableView::GroupIndentWidth : 0;
-            DrawLine(painter, view, TRect(left, r.Bottom - lineWidth, r.Right, r.Bottom));
+            DrawGridLine(painter, view, TRect(left, r.Bottom - lineWidth, r.Right, r.Bottom));
         }
     }
     const bool focused = row && view->GetModelController().IsRowFocused(row);
@@ -684,24 +688,6 @@ void TQuorGridTableGroupRowGraphic::MousePressEvent(const TPoint& point, TMouseB
     TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
     if (const TQuorGridRow* row = FRow->GetGridRow())
         FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift, eaActivateByMousePress);
-}
-
-// --- Group summary line --------------------------------------------------------------------------------------
-
-TQuorGridTableGroupSummaryGraphic::TQuorGridTableGroupSummaryGraphic(TQuorGraphicPrimitive* parent,
-                                                                     TQuorGridTableVirtualRow* row)
-    : TQuorGraphicPrimitive(parent)
-    , FRow(row) {
-    SetID(int(TQuorGridHitInfo::hitGroupSummaryCell));
-    SetZIndex(65);
-}
-
-void TQuorGridTableGroupSummaryGraphic::PaintEvent(TQuorPainter& painter) {
-    const TQuorGridTableView* view = FRow->GetView();
-    const TQuorGridViewOptions& options = view->GetOptions();
-    const TRect r(0, 0, GetWidth(), GetHeight());
-    painter.FillRect(r, options.GetCellPalette().GetColor(TQuorPalette::Window));
-    DrawLine(painter, view, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
 }
 
 // --- Quick row button ----------------------------------------------------------------------------------------
@@ -902,7 +888,7 @@ void TQuorGridNewRowGraphic::PaintEvent(TQuorPainter& painter) {
     const TQuorGridViewOptions& options = FView->GetOptions();
     const TRect r(0, 0, GetWidth(), GetHeight());
     painter.FillRect(r, Theme(FView).GetGridHeaderBrush());
-    DrawLine(painter, FView, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
+    DrawGridLine(painter, FView, TRect(0, r.Bottom - 1, r.Right, r.Bottom));
     const int margin = TextMargin;
     painter.SetFont(FView->ZoomedFont(options.GetCellFont()));
     painter.SetTextColor(Theme(FView).ShadeColor());

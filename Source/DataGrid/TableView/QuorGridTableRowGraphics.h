@@ -26,6 +26,9 @@ struct TQuorGridCellButtonInfo;
 
 class TQuorGridTableCellGraphic;
 
+// A grid line of the view's style as one border side (a horizontal or a vertical strip) of a primitive.
+void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& line);
+
 // The cell's side of the editor contract.
 class TQuorGridEditorSite : public TQuorGridEditorSiteAbstract {
 public:
@@ -180,6 +183,8 @@ public:
     TQuorGridTableGroupBranchButton* GetBranchButton() const { return FBranchButton; }
     // "Caption: value" as the row shows it ("Empty" without a grid row).
     QString GetText() const;
+    // Where the caption's text starts, right of the branch button.
+    int GetTextLeft() const;
     void LayoutButton();
     TQuorGridRow* HitRow() const override;
     void PaintEvent(TQuorPainter& painter) override;
@@ -188,16 +193,6 @@ public:
 private:
     TQuorGridTableVirtualRow* FRow;                 // not owned
     TQuorGridTableGroupBranchButton* FBranchButton; // a child
-};
-
-// The group footer line (and the summary strip inside a group row).
-class TQuorGridTableGroupSummaryGraphic : public TQuorGraphicPrimitive {
-public:
-    TQuorGridTableGroupSummaryGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
-    void PaintEvent(TQuorPainter& painter) override;
-
-private:
-    TQuorGridTableVirtualRow* FRow; // not owned
 };
 
 // The pin of a row in its quick row strip: a click freezes the row, or lets a frozen row go.

@@ -3,6 +3,7 @@
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+#include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "Platform/QuorAssert.h"
@@ -69,6 +70,75 @@ void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstra
 
 bool TQuorGridTableView::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
     return GetOptions().GetMainMenuEnabled() && TQuorGridViewBase::ShowContextMenu(screenPos, hit);
+}
+
+int TQuorGridTableView::GetHeaderTextHeight() const {
+    return GetGrid()->GetMetrics().BoundedText(ZoomedFont(GetOptions().GetColumnFont()), QStringLiteral("Hg"), false).cy;
+}
+
+namespace {
+
+struct TSummaryMenuEntry {
+    TQuorGridSummaryType Type;
+    const char* Caption;
+    const char* Shortcut;
+    const char* Icon; // a grid image resource, nil for none
+};
+
+// The menu's entries in their order; a separator comes before "None".
+constexpr TSummaryMenuEntry SummaryMenuEntries[] = {
+    {TQuorGridSummaryType::SummarySum, "Sum", "Ctrl+U", ":/grid/summaryMenuSum_png"},
+    {TQuorGridSummaryType::SummaryMin, "Min", "Ctrl+I", ":/grid/summaryMenuMin_png"},
+    {TQuorGridSummaryType::SummaryMax, "Max", "Ctrl+A", ":/grid/summaryMenuMax_png"},
+    {TQuorGridSummaryType::SummaryCount, "Count", "Ctrl+C", ":/grid/summaryMenuCount_png"},
+    {TQuorGridSummaryType::SummaryAverage, "Average", "Ctrl+V", ":/grid/summaryMenuAvg_png"},
+    {TQuorGridSummaryType::SummaryNone, "None", "Ctrl+N", nullptr},
+};
+
+} // namespace
+
+bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
+    TQuorCustomDataGrid* grid = GetGrid();
+    const TPoint sitePos = grid->ToPixel(grid->mapFromGlobal(QPointF(screenPos)));
+    auto* cell = dynamic_cast<TQuorGridTableSummaryCellGraphic*>(grid->HitTestGP(sitePos));
+    if (!cell)
+        return false;
+    if (FSummaryMenu)
+        FSummaryMenu->close();
+    GetEditorRepository(cell->GetTableColumn()); // the repository says which kinds the column offers
+    const TQuorGridSummaryType current = cell->GetValue().SummaryType;
+    const TQuorGridModelDataBinding* binding = cell->GetTableColumn()->GetDataBinding();
+    const TQuorGridSummaryTypes supported = binding ? binding->GetSupportedSummaryTypes() : TQuorGridSummaryTypes();
+    // The menu owns its actions: both go when it closes.
+    auto* menu = new QMenu(grid);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TSummaryMenuEntry& entry : SummaryMenuEntries) {
+        const bool none = entry.Type == TQuorGridSummaryType::SummaryNone;
+        if (none)
+            menu->addSeparator();
+        auto* action = new TQuorGridSummaryAction(entry.Type, cell, menu);
+        action->setText(QString::fromLatin1(entry.Caption));
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        if (entry.Icon)
+            action->setIcon(QIcon(QString::fromLatin1(entry.Icon)));
+        action->setChecked(current == entry.Type);
+        action->setEnabled(none || supported.Contains(entry.Type));
+        menu->addAction(action);
+    }
+    if (OnContextMenu) {
+        const std::unique_ptr<TQuorGridHitInfo> info = TQuorGridHitInfo::Create(this, cell);
+        TQuorGridContextMenuEventArgs args(this, info.get(), menu);
+        OnContextMenu(this, args);
+        if (args.IsHandled()) {
+            delete menu;
+            return false;
+        }
+    }
+    FSummaryMenu = menu;
+    menu->popup(screenPos);
+    GetTableGraphic()->Update();
+    return true;
 }
 
 IQuorGridEditCell* TQuorGridTableView::GetEditCell(int columnIndex) {

@@ -8,6 +8,9 @@
 #include "DataGrid/TableView/QuorGridTableViewOptions.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 
+#include <QMenu>
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -106,6 +109,13 @@ public:
 
     // Menus only while the options allow them.
     bool ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) override;
+    // The summary kinds of the summary cell at a screen point, as a menu popped up there; false when no
+    // summary cell is there or the OnContextMenu handler took the menu.
+    bool ShowSummaryContextMenu(const QPoint& screenPos);
+    // The summary menu while it is open (nil otherwise).
+    QMenu* GetSummaryMenu() const { return FSummaryMenu; }
+    // The line height of the header font at the current zoom.
+    int GetHeaderTextHeight() const;
 
     // --- layout storage
     bool SaveLayout(TQuorLayoutNode& node) override;
@@ -136,6 +146,7 @@ private:
     int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
 
     std::vector<TQuorGridTableColumnBase*> FColumnVisualIndexies; // not owned: the view's columns
+    QPointer<QMenu> FSummaryMenu; // the open summary menu; it deletes itself and its actions on close
     int FChangedColumnVisualIndex = -1;
 };
 

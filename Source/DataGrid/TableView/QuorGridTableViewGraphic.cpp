@@ -4,6 +4,7 @@
 #include "Base/QuorPainter.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+#include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
@@ -352,6 +353,10 @@ void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
     FTopFrozenRowsDelimeterGP = new TQuorGridNewRowDelimeterGraphic(this, table);
     FBottomFrozenRowsDelimeterGP = new TQuorGridNewRowDelimeterGraphic(this, table);
     FFixedDecorGP = new TQuorGridTableViewFixedDecorGraphic(this, table);
+    FFooterGP = new TQuorGridTableFooterGraphic(this, table);
+    SetFixedGPX(FFooterGP, true);
+    SetFixedGPY(FFooterGP, true);
+    FFooterGP->SetVisibility(false);
     FRowsLayout = std::make_unique<TQuorGridVirtualRowsLayout>(table);
     ApplyScrollBarsMode();
 }
@@ -406,11 +411,16 @@ void TQuorGridTableViewGraphic::ApplyScrollBarsMode() {
 // --- Column hooks -----------------------------------------------------------------------------------------
 
 void TQuorGridTableViewGraphic::ColumnCreated(TQuorGridColumnBase* column) {
-    FRowsLayout->AddColumn(static_cast<TQuorGridTableColumnBase*>(column));
+    auto* tableColumn = static_cast<TQuorGridTableColumnBase*>(column);
+    FRowsLayout->AddColumn(tableColumn);
+    FFooterGP->SummaryGraphic()->RegistrColumnGraphic(tableColumn);
+    FFooterGP->SummaryGraphic()->UpdateGraphicFixedState(tableColumn);
 }
 
 void TQuorGridTableViewGraphic::ColumnDestroying(TQuorGridColumnBase* column) {
-    FRowsLayout->RemoveColumn(static_cast<TQuorGridTableColumnBase*>(column));
+    auto* tableColumn = static_cast<TQuorGridTableColumnBase*>(column);
+    FRowsLayout->RemoveColumn(tableColumn);
+    FFooterGP->SummaryGraphic()->UnregistrColumnGraphic(tableColumn);
 }
 
 
@@ -465,8 +475,7 @@ void TQuorGridTableViewGraphic::UpdateScrollBars() {
         }
         if (QScrollBar* bar = ScrollHor()) {
             bar->setSingleStep(PixelSmallChange);
-            FHeader->SetScrollX(bar->value());
-            FRowsLayout->ApplyScrollX(bar->value());
+            ApplyHorizontalScroll(bar->value());
         }
         FInLayout = inLayout;
     }
@@ -502,7 +511,8 @@ void TQuorGridTableViewGraphic::PlaceFrame() {
         FTopFrozenRowsDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
         y += TQuorGridNewRowDelimeterGraphic::Height;
     }
-    int below = 0;
+    const int footerHeight = FooterHeight();
+    int below = footerHeight;
     if (bottomFrozen)
         below += TQuorGridNewRowDelimeterGraphic::Height + bottomFrozenHeight;
     if (newRowPlace == TQuorGridNewRowPlace::NewRowBottom)
@@ -523,8 +533,28 @@ void TQuorGridTableViewGraphic::PlaceFrame() {
         FNewRowDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
         y += TQuorGridNewRowDelimeterGraphic::Height;
         FNewRowPanelGP->SetRect(TRect(indent, y, width, y + rowHeight));
+        y += rowHeight;
     }
+    PlaceFooter(content.Height() - footerHeight, width);
     FFixedDecorGP->SetRect(TRect(0, 0, width, content.Height()));
+}
+
+int TQuorGridTableViewGraphic::FooterHeight() const {
+    const TQuorGridTableView* view = GetTableView();
+    if (!view->GetOptions().GetFooterSummaryVisible())
+        return 0;
+    return (view->GetHeaderTextHeight() + 4) * std::max(1, view->GetRowLineCount());
+}
+
+void TQuorGridTableViewGraphic::PlaceFooter(int top, int width) {
+    const int height = FooterHeight();
+    FFooterGP->SetVisibility(height > 0);
+    if (height == 0)
+        return;
+    const int indent = GetHeaderIndent();
+    const int footerWidth = std::min(width, FHeader->GetColumnsWidth());
+    FFooterGP->SetRect(TRect(0, top, std::max(0, footerWidth), top + height));
+    FFooterGP->LayoutFooter(indent);
 }
 
 void TQuorGridTableViewGraphic::UpdateLayout() {
@@ -556,6 +586,13 @@ void TQuorGridTableViewGraphic::ResizeEvent(const TRect& rect) {
 void TQuorGridTableViewGraphic::UpdateFixedColumnMasks() {
     if (!FRowsLayout)
         return;
+    if (FFooterGP->GetVisibility()) {
+        // The scrolling footer cells are clipped between the fixed runs, like the data cells.
+        const int indent = GetHeaderIndent();
+        const int left = FHeader->GetLeftFixedIndent() - indent;
+        const int right = GetRowsWidth() - FHeader->GetRightFixedIndent() - indent;
+        FFooterGP->SummaryGraphic()->SetMask(TRect(left, 0, std::max(left, right), GetHeight()));
+    }
     for (TQuorGridTableVirtualRow* row : FRowsLayout->BoundRows())
         row->UpdateCellsLayout();
 }
@@ -594,9 +631,14 @@ void TQuorGridTableViewGraphic::SetHorizontalScroll(int value) {
     bar->setValue(std::clamp(value, 0, bar->maximum())); // reports through ScrollXEvent
 }
 
-void TQuorGridTableViewGraphic::ScrollXEvent(int x) {
+void TQuorGridTableViewGraphic::ApplyHorizontalScroll(int x) {
     FHeader->SetScrollX(x);
+    FFooterGP->SummaryGraphic()->SetScrollX(x);
     FRowsLayout->ApplyScrollX(x);
+}
+
+void TQuorGridTableViewGraphic::ScrollXEvent(int x) {
+    ApplyHorizontalScroll(x);
     Update();
 }
 

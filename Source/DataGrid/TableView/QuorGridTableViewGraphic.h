@@ -15,6 +15,7 @@
 namespace Quor {
 
 class TQuorGridNewRowDelimeterGraphic;
+class TQuorGridTableFooterGraphic;
 class TQuorGridNewRowGraphic;
 class TQuorGridTableColumnBase;
 class TQuorGridTableView;
@@ -123,6 +124,7 @@ public:
     TQuorGridTableHeaderGraphic* GetHeader() const { return FHeader; }
     TQuorGridTableRowsPanel* GetRowsPanel() const { return FRowsPanel; }
     TQuorGridNewRowGraphic* GetNewRowGraphic() const { return FNewRowPanelGP; }
+    TQuorGridTableFooterGraphic* GetFooter() const { return FFooterGP; }
     TQuorGraphicPrimitive* ColumnHeaderParent() override;
     std::unique_ptr<TQuorGridColumnPrimitive> CreateColumnPrimitive(TQuorGridColumnBase* column) override;
 
@@ -164,6 +166,10 @@ private:
     // A typed character may start the editor and reach it.
     bool TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift);
     void PlaceFrame();
+    // The footer's height when it shows, else 0.
+    int FooterHeight() const;
+    void PlaceFooter(int top, int width);
+    void ApplyHorizontalScroll(int x);
     void ApplyScrollBarsMode();
 
     std::unique_ptr<TQuorGridVirtualRowsLayout> FRowsLayout;
@@ -175,6 +181,7 @@ private:
     TQuorGridNewRowDelimeterGraphic* FTopFrozenRowsDelimeterGP = nullptr;
     TQuorGridNewRowDelimeterGraphic* FBottomFrozenRowsDelimeterGP = nullptr;
     TQuorGridTableViewFixedDecorGraphic* FFixedDecorGP = nullptr;
+    TQuorGridTableFooterGraphic* FFooterGP = nullptr;
     int FScrollValue = 0;
     int FTopFrozenTop = 0;
     int FBottomFrozenTop = 0;

@@ -3,6 +3,7 @@
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+#include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -107,6 +108,7 @@ void TQuorGridTableVirtualRow::HideAll() {
 void TQuorGridTableVirtualRow::MarkDirty() {
     for (TQuorGridTableCellGraphic* cell : FCells)
         cell->MarkDirty();
+    FGroupSummaryGraphic->UpdateSummaryCellsData();
 }
 
 void TQuorGridTableVirtualRow::Reload(bool force) {
@@ -153,9 +155,13 @@ void TQuorGridTableVirtualRow::SetRect(const TRect& r, bool force) {
         FGroupGraphic->SetRect(TRect(left, r.Top, std::max(left, r.Right), r.Bottom));
         FGroupGraphic->LayoutButton();
         FGroupGraphic->SetVisibility(true);
+        if (FView->GetOptions().GetGroupSummaryPlace() == TQuorGridGroupSummaryPlace::GroupSummaryRow) {
+            // Right of the branch button, over the row's own rectangle.
+            const int stripLeft = std::min(left + TQuorGridTableView::GroupIndentWidth, std::max(left, r.Right));
+            LayoutSummaryStrip(TRect(stripLeft, r.Top, std::max(stripLeft, r.Right), r.Bottom));
+        }
     } else if (FType == TRowType::Summary) {
-        FGroupSummaryGraphic->SetRect(r);
-        FGroupSummaryGraphic->SetVisibility(true);
+        LayoutSummaryStrip(r);
     }
     const int indent = GetGroupIndent();
     if (FType != TRowType::NewData && FType != TRowType::FrozenData && FType != TRowType::Summary &&
@@ -165,6 +171,26 @@ void TQuorGridTableVirtualRow::SetRect(const TRect& r, bool force) {
     }
 }
 
+void TQuorGridTableVirtualRow::LayoutSummaryStrip(const TRect& r) {
+    FGroupSummaryGraphic->SetRect(r);
+    FGroupSummaryGraphic->SetVisibility(true);
+    UpdateSummaryLayout();
+}
+
+void TQuorGridTableVirtualRow::UpdateSummaryLayout() {
+    if (!FGroupSummaryGraphic->GetVisibility())
+        return;
+    // Scrolling cells are clipped between the fixed runs, in the strip's own coordinates.
+    const TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+    const TQuorGridTableHeaderGraphic* headerLine = root->GetHeader();
+    const int offset = FGroupSummaryGraphic->GetLeft() - FRect.Left + root->GetHeaderIndent();
+    const int left = headerLine->GetLeftFixedIndent() - offset;
+    const int right = FRect.Width() - headerLine->GetRightFixedIndent() + root->GetHeaderIndent() - offset;
+    FGroupSummaryGraphic->SetMask(TRect(left, 0, std::max(left, right), 65535));
+    FGroupSummaryGraphic->UpdateBorder();
+    FGroupSummaryGraphic->UpdateCellsLayout();
+}
+
 void TQuorGridTableVirtualRow::LayoutData(const TRect& r) {
     FDataRowGraphic->SetRect(r);
     FDataRowGraphic->SetVisibility(true);
@@ -172,6 +198,7 @@ void TQuorGridTableVirtualRow::LayoutData(const TRect& r) {
 }
 
 void TQuorGridTableVirtualRow::UpdateCellsLayout() {
+    UpdateSummaryLayout();
     if (!IsDataType(FType))
         return;
     const TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
@@ -221,6 +248,7 @@ void TQuorGridTableVirtualRow::AddColumn(TQuorGridTableColumnBase* column) {
     if (GetCell(column))
         return;
     FCells.push_back(new TQuorGridTableCellGraphic(FDataRowGraphic, this, column));
+    FGroupSummaryGraphic->RegistrColumnGraphic(column);
 }
 
 void TQuorGridTableVirtualRow::RemoveColumn(TQuorGridTableColumnBase* column) {
@@ -230,6 +258,7 @@ void TQuorGridTableVirtualRow::RemoveColumn(TQuorGridTableColumnBase* column) {
         return;
     delete *found;
     FCells.erase(found);
+    FGroupSummaryGraphic->UnregistrColumnGraphic(column);
 }
 
 void TQuorGridTableVirtualRow::UpdateCellButtons(TQuorGridTableColumnBase* column) {
@@ -239,6 +268,7 @@ void TQuorGridTableVirtualRow::UpdateCellButtons(TQuorGridTableColumnBase* colum
 
 void TQuorGridTableVirtualRow::ApplyScrollX(int scrollX) {
     FDataRowGraphic->SetScrollX(scrollX);
+    FGroupSummaryGraphic->SetScrollX(scrollX);
 }
 
 TQuorGridTableCellGraphic* TQuorGridTableVirtualRow::GetCell(const TQuorGridTableColumnBase* column) const {
@@ -290,9 +320,7 @@ void TQuorGridVirtualRowsLayout::ComputeMetrics() {
     if (options.GetGroupRowStyle() == TQuorGridGroupRowStyle::GroupMicrosoftOutlook)
         group += 13 + 1;
     FDefaultGroupRowHeight = group;
-    const TQuorGridMetrics& metrics = FView->GetGrid()->GetMetrics();
-    FDefaultSummaryHeight =
-        (metrics.BoundedText(options.GetColumnFont(), QStringLiteral("Hg"), false).cy + 4) * lineCount;
+    FDefaultSummaryHeight = (FView->GetHeaderTextHeight() + 4) * std::max(lineCount, 1);
     FPositionsValid = false;
 }
 

@@ -70,12 +70,16 @@ public:
     TQuorGridTableDataRowGraphic* GetDataRowGraphic() const { return FDataRowGraphic; }
     TQuorGridTableGroupRowGraphic* GetGroupGraphic() const { return FGroupGraphic; }
     TQuorGridTableQuickRowButtonGraphic* GetQuickRowButton() const { return FQuickRowButtonGraphic; }
+    TQuorGridTableGroupSummaryGraphic* GetGroupSummaryGraphic() const { return FGroupSummaryGraphic; }
     void Repaint();
 
 private:
     void Reparent();
     void HideAll();
     void LayoutData(const TRect& r);
+    // Shows the group summary strip over a rectangle (a footer line, or the summaries in a group row).
+    void LayoutSummaryStrip(const TRect& r);
+    void UpdateSummaryLayout();
 
     TQuorGridTableVirtualRowType FType = TQuorGridTableVirtualRowType::Undefined;
     // Owned through the primitive tree while parented; freed by the virtual row.
