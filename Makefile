@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench demo demo-postgres clean
+.PHONY: all deps configure build test bench demo demo-postgres clean docking-demo
 
 # Rows of the demo table. Empty: the small database the build makes (Examples/SQLData/database.sqlite);
 # a number: a database of that many rows in its own file, made once and opened instead.
@@ -47,6 +47,12 @@ demo-postgres: configure
 	  connection="DriverID=PG;Server=$$QUOR_PG_SOCKET_DIR;Port=$$QUOR_PG_PORT;Database=$$QUOR_PG_DATABASE;User_Name=$$QUOR_PG_USER"; \
 	  "$$build/Examples/SQLData/MakeDemoDatabase" $(if $(ROWS),--rows $(ROWS)) --connection "$$connection" && \
 	  cd Examples && "$$build/Examples/Kelvadi/Kelvadi" --connection "$$connection"' demo-postgres $(abspath $(BUILD_DIR))
+
+# The docking example opens the same demo database as Kelvadi, from Examples/; its last saved layout lives in
+# the user's configuration folder.
+docking-demo: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target DockingDemo demo_database
+	cd Examples && $(abspath $(BUILD_DIR))/Examples/Docking/DockingDemo
 
 clean:
 	rm -rf $(BUILD_DIR)

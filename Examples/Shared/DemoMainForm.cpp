@@ -12,7 +12,7 @@ namespace Quor {
 
 namespace {
 
-const QString ResourcePrefix = QStringLiteral(":/kelvadi");
+const QString ResourcePrefix = QStringLiteral(":/demo");
 const QString HeaderResource = QStringLiteral("topheader_png");
 const QString LogoResource = QStringLiteral("kelvadi_logo_png");
 

@@ -7,11 +7,11 @@
 
 #include <array>
 
-QUOR_UNIT("Examples/Kelvadi/DemoStyle");
+QUOR_UNIT("Examples/Shared/DemoStyle");
 
 // Resources of a static library are linked in only when something refers to them.
-static void InitKelvadiResources() {
-    Q_INIT_RESOURCE(kelvadi);
+static void InitDemoResources() {
+    Q_INIT_RESOURCE(demo);
 }
 
 namespace Quor::Demo {
@@ -19,9 +19,9 @@ namespace Quor::Demo {
 namespace {
 
 constexpr std::array<const char*, DemoStyleCount> StyleFiles = {
-    ":/kelvadi/styles/style0_lightblue.xml", ":/kelvadi/styles/style1_crimson.xml",
-    ":/kelvadi/styles/style2_turquoise.xml", ":/kelvadi/styles/style3_dimgrey.xml",
-    ":/kelvadi/styles/style4_purple.xml"};
+    ":/demo/styles/style0_lightblue.xml", ":/demo/styles/style1_crimson.xml",
+    ":/demo/styles/style2_turquoise.xml", ":/demo/styles/style3_dimgrey.xml",
+    ":/demo/styles/style4_purple.xml"};
 
 // How much lighter or darker than the button colour Qt's bevel roles are, in QColor's percent.
 constexpr int LightFactor = 150;
@@ -79,7 +79,7 @@ void SetBevel(QPalette& palette, const QColor& button) {
 } // namespace
 
 std::shared_ptr<const TQuorStyleBook> LoadDemoStyleBook(int index) {
-    static const bool initialised = (InitKelvadiResources(), true);
+    static const bool initialised = (InitDemoResources(), true);
     (void)initialised;
     QUOR_ASSERT(index >= 0 && index < DemoStyleCount);
     QString error;
