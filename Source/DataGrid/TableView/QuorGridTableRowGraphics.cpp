@@ -3,6 +3,7 @@
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/TableView/QuorGridTableSelectionDrag.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
@@ -369,6 +370,22 @@ void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButto
     }
 }
 
+bool TQuorGridTableCellGraphic::StartDragDropEvent(const TPoint& /*point*/) {
+    return !IsEditedHere() && FRow->GetGridRow() != nullptr;
+}
+
+TQuorDragDropObject* TQuorGridTableCellGraphic::CreateDragDropObject(const TPoint& point) {
+    TQuorGridTableView* view = FRow->GetView();
+    if (view->GetOptions().GetDragEnabled()) {
+        auto drag = std::make_unique<TQuorGridCellDragObject>(view, this, point);
+        if (drag->StartDrag())
+            return drag.release();
+    }
+    // The press that starts the drag focuses this cell's row: the block is anchored there.
+    const TQuorGridRow* row = FRow->GetGridRow();
+    return new TQuorGridTableSelectionObject(view, this, row ? row->GetRowIndex() : -1, FColumn->GetIndex(), point);
+}
+
 void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     if (GetWidget() && IsEditedHere()) {
         TQuorEmbedGraphicPrimitive::MouseReleaseEvent(point, button, shift);
@@ -688,6 +705,15 @@ void TQuorGridTableGroupRowGraphic::MousePressEvent(const TPoint& point, TMouseB
     TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
     if (const TQuorGridRow* row = FRow->GetGridRow())
         FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift, eaActivateByMousePress);
+}
+
+bool TQuorGridTableGroupRowGraphic::StartDragDropEvent(const TPoint& /*point*/) {
+    return FRow->GetGridRow() != nullptr;
+}
+
+TQuorDragDropObject* TQuorGridTableGroupRowGraphic::CreateDragDropObject(const TPoint& point) {
+    const TQuorGridRow* row = FRow->GetGridRow();
+    return new TQuorGridTableSelectionObject(FRow->GetView(), this, row ? row->GetRowIndex() : -1, -1, point);
 }
 
 // --- Quick row button ----------------------------------------------------------------------------------------

@@ -92,6 +92,9 @@ public:
     void MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     void MouseOverEvent(const TPoint& point) override;
     void MouseOutEvent() override;
+    // A drag from a cell selects a block of cells (or, with dragging enabled, drags the cell's data).
+    bool StartDragDropEvent(const TPoint& point) override;
+    TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
     // The embedded control takes the host's new palette; its editor then re-applies its own settings.
     void StyleChanged() override;
 
@@ -189,6 +192,9 @@ public:
     TQuorGridRow* HitRow() const override;
     void PaintEvent(TQuorPainter& painter) override;
     void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    // A drag from a group row selects from it to the row under the pointer.
+    bool StartDragDropEvent(const TPoint& point) override;
+    TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
 
 private:
     TQuorGridTableVirtualRow* FRow;                 // not owned

@@ -3,6 +3,7 @@
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
+#include "DataGrid/TableView/QuorGridTableSelectionDrag.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -70,6 +71,10 @@ void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstra
 
 bool TQuorGridTableView::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
     return GetOptions().GetMainMenuEnabled() && TQuorGridViewBase::ShowContextMenu(screenPos, hit);
+}
+
+std::unique_ptr<TQuorNativeDragObject> TQuorGridTableView::CreateNativeDragDropObject(const TPoint& pos) {
+    return std::make_unique<TQuorGridCellDragObject>(this, nullptr, pos);
 }
 
 int TQuorGridTableView::GetHeaderTextHeight() const {

@@ -116,6 +116,8 @@ public:
     QMenu* GetSummaryMenu() const { return FSummaryMenu; }
     // The line height of the header font at the current zoom.
     int GetHeaderTextHeight() const;
+    // A platform drag entering the grid: a cell drag without a cell.
+    std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& pos) override;
 
     // --- layout storage
     bool SaveLayout(TQuorLayoutNode& node) override;
