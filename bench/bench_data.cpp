@@ -4,7 +4,10 @@
 // returned and the kernel's peak counter restarted before each iteration.
 // The _PG pair does the same on a 1M-row table of the same columns on a PostgreSQL server. The program
 // starts its own throwaway server (scripts/pg-server.sh) unless QUOR_PG_* already name one, and fills the
-// table there, outside any timing, on first use.
+// table there, outside any timing, on first use. Each of the pair opens the table once untimed before it is
+// measured: the first open in the process pays alone for the allocator's first growth to a hundred megabytes
+// and more (a third of the time and more here), which would otherwise fall on whichever of the pair runs
+// first.
 
 #include "BenchTable.h"
 #include "Platform/Data/SQLConnection.h"
@@ -50,6 +53,17 @@ private:
     long long FBaseline = 0;
     long long FPeak = 0;
 };
+
+// Opens the bench table through the table data set; the number of rows it holds.
+int OpenQuorTable(const QStringList& params) {
+    TSQLConnection connection;
+    connection.SetParams(params);
+    TSQLTable table;
+    table.SetConnection(&connection);
+    table.SetTableName("data");
+    table.Open();
+    return table.GetRecordCount();
+}
 
 // Opens the bench table through the table data set in every iteration, with its peak memory and data size.
 void OpenTableTimed(benchmark::State& state, const QStringList& params) {
@@ -178,33 +192,43 @@ void BM_OpenTable_Quor_PG(benchmark::State& state) {
         state.SkipWithError("no table on the server");
         return;
     }
+    OpenQuorTable(PostgresParams()); // warm-up, untimed
     OpenTableTimed(state, PostgresParams());
 }
 BENCHMARK(BM_OpenTable_Quor_PG)->Unit(benchmark::kMillisecond);
+
+// The peer's whole table: QSqlTableModel fetches in steps, so it is asked for more until it has every row.
+int OpenPeerModel(const QString& name, TPeakMemory* memory, benchmark::State* state) {
+    int rows = 0;
+    {
+        QSqlDatabase db = OpenPeer(name);
+        auto model = std::make_unique<QSqlTableModel>(nullptr, db);
+        model->setTable(QStringLiteral("data"));
+        model->select();
+        while (model->canFetchMore())
+            model->fetchMore();
+        rows = model->rowCount();
+        if (memory)
+            memory->Stop(*state);
+        model.reset();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
 
 void BM_OpenTable_QSqlTableModel_PG(benchmark::State& state) {
     if (!EnsurePostgresTable()) {
         state.SkipWithError("no table on the server");
         return;
     }
-    TPeakMemory memory;
     const QString name = QStringLiteral("bench-pg-peer");
+    OpenPeerModel(name, nullptr, nullptr); // warm-up, untimed
+    TPeakMemory memory;
     for (auto _ : state) {
         memory.Start(state);
-        {
-            QSqlDatabase db = OpenPeer(name);
-            auto model = std::make_unique<QSqlTableModel>(nullptr, db);
-            model->setTable(QStringLiteral("data"));
-            model->select();
-            while (model->canFetchMore())
-                model->fetchMore();
-            if (model->rowCount() != Bench::BenchRowCount)
-                state.SkipWithError("wrong row count");
-            memory.Stop(state);
-            model.reset();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        if (OpenPeerModel(name, &memory, &state) != Bench::BenchRowCount)
+            state.SkipWithError("wrong row count");
     }
     memory.Report(state);
 }

@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <limits>
+#include <vector>
+
 using namespace Quor;
 
 namespace {
@@ -282,4 +285,95 @@ TEST(ColumnStoreTest, ReplacedTextsDoNotGrowThePoolWithoutBound) {
         column.Set(round % 100, Variant(big + QString::number(round)));
     EXPECT_LT(column.MemoryBytes(), std::size_t(100 * 5000 * 2 * 4));
     EXPECT_TRUE(column.Get(99) == Variant(big + "1999"));
+}
+
+// Integer columns take as many bytes as their type needs; a value beyond that width (a 64-bit number written
+// to a 32-bit field) is kept aside exactly, wherever rows are inserted or erased around it.
+TEST(ColumnStoreTest, IntegersTakeTheirTypesWidthAndKeepLargerValuesAside) {
+    struct Case {
+        TFieldType Type;
+        int Width;
+        qint64 Low, High;
+    };
+    const Case cases[] = {{TFieldType::ftShortint, 1, -128, 127},
+                          {TFieldType::ftSmallint, 2, -32768, 32767},
+                          {TFieldType::ftInteger, 4, std::numeric_limits<qint32>::min(),
+                           std::numeric_limits<qint32>::max()},
+                          {TFieldType::ftLargeint, 8, std::numeric_limits<qint64>::min() + 1,
+                           std::numeric_limits<qint64>::max()}};
+    constexpr int Rows = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Type));
+        TQuorColumn column(c.Type);
+        column.Reserve(Rows);
+        for (int i = 0; i < Rows; ++i)
+            column.AppendInteger(i % 2 ? c.Low : c.High);
+        EXPECT_FALSE(column.HasOddValues());
+        EXPECT_LE(column.MemoryBytes(), std::size_t(Rows * c.Width + Rows / 8 + 64));
+        EXPECT_EQ(column.GetInteger(1), c.Low);
+        EXPECT_EQ(column.GetInteger(2), c.High);
+        if (c.Width == 8)
+            continue;
+        const qint64 beyond = c.High + 1;
+        column.AppendInteger(beyond);
+        column.Set(0, Variant(c.Low - 1));
+        column.Insert(1, Variant(qint64(5)));
+        column.Erase(2);
+        EXPECT_TRUE(column.HasOddValues());
+        EXPECT_TRUE(column.Get(0) == Variant(c.Low - 1));
+        EXPECT_TRUE(column.Get(1) == Variant(5));
+        EXPECT_EQ(column.GetInteger(2), c.High);
+        EXPECT_TRUE(column.Get(Rows) == Variant(beyond));
+        EXPECT_FALSE(column.IsNull(Rows));
+        column.Set(Rows, Variant(c.High));
+        EXPECT_EQ(column.GetInteger(Rows), c.High);
+    }
+    TQuorColumn flags(TFieldType::ftBoolean);
+    flags.AppendInteger(1);
+    flags.Insert(0, Variant(false));
+    flags.Set(1, Variant(true));
+    EXPECT_TRUE(flags.Get(0) == Variant(false));
+    EXPECT_TRUE(flags.Get(1) == Variant(true));
+    EXPECT_LE(flags.MemoryBytes(), std::size_t(2 + 64));
+}
+
+// Lengths up to 65534 sit beside the handle, longer ones in the pool; runs longer than a pool chunk get one of
+// their own. All of them read back whole, through appends, edits, erases and the compaction that follows.
+TEST(ColumnStoreTest, LongAndShortRunsReadBackWholeThroughEditsAndCompaction) {
+    const std::vector<int> lengths = {0, 1, 65534, 65535, 65536, 300000, 7};
+    const auto text = [](int length, int salt) {
+        QString value(length, QLatin1Char('a' + salt % 26));
+        if (length > 0)
+            value[length - 1] = QLatin1Char('#');
+        return value;
+    };
+    TQuorColumn texts(TFieldType::ftWideMemo);
+    TQuorColumn bytes(TFieldType::ftBlob);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const QString value = text(lengths[i], int(i));
+        texts.AppendText(value);
+        bytes.AppendBytes(value.toLatin1());
+    }
+    // Replace every row many times over, so that most of each pool dies and is compacted away.
+    std::vector<QString> expected(lengths.size());
+    for (int round = 0; round < 40; ++round)
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            expected[i] = text(lengths[(i + std::size_t(round)) % lengths.size()], round);
+            texts.Set(qsizetype(i), Variant(expected[i]));
+            bytes.Set(qsizetype(i), Variant(expected[i].toLatin1()));
+        }
+    texts.Erase(1);
+    bytes.Erase(1);
+    expected.erase(expected.begin() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].size());
+        EXPECT_EQ(texts.GetText(qsizetype(i)).size(), expected[i].size());
+        EXPECT_TRUE(texts.GetText(qsizetype(i)) == expected[i]);
+        EXPECT_TRUE(texts.Get(qsizetype(i)) == Variant(expected[i]));
+        EXPECT_TRUE(bytes.Get(qsizetype(i)) == Variant(expected[i].toLatin1()));
+    }
+    std::size_t live = 0;
+    for (const QString& value : expected)
+        live += std::size_t(value.size());
+    EXPECT_LT(texts.MemoryBytes(), 2 * live * sizeof(char16_t) + 4 * (std::size_t(1) << 20));
 }

@@ -426,6 +426,53 @@ TEST_F(PostgresTest, LoadsInBatchesAndLeavesNoCursorOrTransaction) {
     EXPECT_EQ(table.GetRecordCount(), 2503);
 }
 
+// Updated and deleted rows leave the table out of key order on disk; a whole-number key is put in order after
+// the load, every column moving with it (texts, bytes, numbers, dates and nulls; a key below the 32-bit
+// range). A key of two columns is ordered by the server.
+TEST_F(PostgresTest, RowsComeInKeyOrderWhateverTheOrderOnDisk) {
+    ASSERT_TRUE(Database->Exec("CREATE TABLE shuffled (id bigint PRIMARY KEY, name text, pic bytea, "
+                               "amount numeric(12,2), born date)"));
+    ASSERT_TRUE(Database->Exec("INSERT INTO shuffled SELECT (g * 7919) % 5003, 'n' || ((g * 7919) % 5003), "
+                               "decode(lpad(to_hex((g * 7919) % 5003), 8, '0'), 'hex'), "
+                               "((g * 7919) % 5003) / 4.0, DATE '2000-01-01' + (g * 7919) % 5003 "
+                               "FROM generate_series(1, 5002) g"));
+    ASSERT_TRUE(Database->Exec("UPDATE shuffled SET name = name || '!' WHERE id % 3 = 0"));
+    ASSERT_TRUE(Database->Exec("DELETE FROM shuffled WHERE id % 10 = 5"));
+    ASSERT_TRUE(Database->Exec("UPDATE shuffled SET born = NULL, pic = NULL WHERE id % 7 = 0"));
+    ASSERT_TRUE(Database->Exec("INSERT INTO shuffled VALUES (-6000000000, 'low', NULL, 1, NULL)"));
+    TSQLTable& table = OpenTable(Ours, "shuffled");
+    const int count = Database->Value("SELECT count(*) FROM shuffled").toInt();
+    ASSERT_EQ(table.GetRecordCount(), count);
+    EXPECT_TRUE(table.GetPostedValue(0, 0) == Variant(qint64(-6000000000))) << "the smallest key first";
+    int row = 1;
+    for (int id = 1; id < 5003; ++id) {
+        if (id % 10 == 5)
+            continue;
+        ASSERT_TRUE(table.GetPostedValue(row, 0) == Variant(id)) << "row " << row;
+        const QString name = QStringLiteral("n%1").arg(id) + (id % 3 == 0 ? QStringLiteral("!") : QString());
+        EXPECT_TRUE(table.GetPostedValue(row, 1) == Variant(name)) << id;
+        EXPECT_EQ(table.GetPostedValue(row, 2).IsNull(), id % 7 == 0) << id;
+        if (id % 7 != 0) {
+            EXPECT_TRUE(table.GetPostedValue(row, 2) ==
+                        Variant(QByteArray::fromHex(QByteArray::number(id, 16).rightJustified(8, '0'))))
+                << id;
+            EXPECT_TRUE(table.GetPostedValue(row, 4) == Variant::FromDateTime(When(2000, 1, 1).ToDateTime() + id))
+                << id;
+        }
+        EXPECT_EQ(table.GetPostedValue(row, 3).ToCurrency().Scaled, qint64(id) * 2500) << id;
+        ++row;
+    }
+    EXPECT_EQ(row, count);
+
+    ASSERT_TRUE(Database->Exec("CREATE TABLE pairs (a int, b text, PRIMARY KEY (a, b))"));
+    ASSERT_TRUE(Database->Exec("INSERT INTO pairs VALUES (2, 'x'), (1, 'z'), (1, 'y'), (0, 'w')"));
+    TSQLTable& pairs = OpenTable(Ours, "pairs");
+    const QStringList expected = {"0w", "1y", "1z", "2x"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(pairs.GetPostedValue(r, 0).DisplayText() + pairs.GetPostedValue(r, 1).DisplayText(),
+                  expected[r]);
+}
+
 TEST_F(PostgresTest, AFailureHalfWayThroughTheLoadLeavesTheConnectionUsable) {
     // Row 1500 of the view fails only when it is made, many batches into the load.
     ASSERT_TRUE(Database->Exec("CREATE VIEW fragile AS SELECT g AS id, 1000 / (g - 1500) AS x "

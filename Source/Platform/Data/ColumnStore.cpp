@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 QUOR_UNIT("Source/Platform/Data/ColumnStore");
 
@@ -53,6 +54,23 @@ TStorageKind StorageKindOf(TFieldType type) {
         return TStorageKind::Bytes;
     default:
         return TStorageKind::Any;
+    }
+}
+
+int IntegerWidthOf(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftBoolean:
+    case TFieldType::ftShortint:
+        return 1;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftByte:
+        return 2;
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftWord:
+        return 4;
+    default:
+        return 8;
     }
 }
 
@@ -122,10 +140,13 @@ bool FitsStorageKind(TStorageKind kind, const Variant& value) {
 
 // --- TQuorChunkPool ----------------------------------------------------------------------------------------
 
-template <typename T> const T* TQuorChunkPool<T>::Store(const T* data, std::size_t count) {
+template <typename T> bool TQuorChunkPool<T>::Store(const T* data, std::size_t count, quint32& handle) {
+    handle = 0;
     if (count == 0)
-        return nullptr;
+        return true;
     if (FChunks.empty() || FChunkSize - FUsed < count) {
+        if (FChunks.size() >= MaxChunks)
+            return false;
         FChunkSize = std::max(ChunkSize, count);
         FChunks.push_back(std::make_unique_for_overwrite<T[]>(FChunkSize));
         FUsed = 0;
@@ -133,9 +154,10 @@ template <typename T> const T* TQuorChunkPool<T>::Store(const T* data, std::size
     }
     T* target = FChunks.back().get() + FUsed;
     std::memcpy(target, data, count * sizeof(T));
+    handle = quint32((FChunks.size() - 1) << OffsetBits | FUsed);
     FUsed += count;
     FStored += count;
-    return target;
+    return true;
 }
 
 template <typename T> void TQuorChunkPool<T>::Clear() {
@@ -146,11 +168,52 @@ template <typename T> void TQuorChunkPool<T>::Clear() {
 template class TQuorChunkPool<char16_t>;
 template class TQuorChunkPool<char>;
 
+// --- TQuorPackedIntegers -----------------------------------------------------------------------------------
+
+bool TQuorPackedIntegers::Fits(qint64 value) const {
+    switch (FWidth) {
+    case 1:
+        return value >= std::numeric_limits<qint8>::min() && value <= std::numeric_limits<qint8>::max();
+    case 2:
+        return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
+    case 4:
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    default:
+        return true;
+    }
+}
+
+void TQuorPackedIntegers::Set(std::size_t index, qint64 value) {
+    QUOR_ASSERT(Fits(value));
+    Write(FBytes.data() + index * std::size_t(FWidth), value);
+}
+
+void TQuorPackedIntegers::Insert(std::size_t index, qint64 value) {
+    QUOR_ASSERT(Fits(value));
+    const std::size_t at = index * std::size_t(FWidth);
+    FBytes.insert(FBytes.begin() + std::ptrdiff_t(at), std::size_t(FWidth), 0);
+    Write(FBytes.data() + at, value);
+}
+
+void TQuorPackedIntegers::Permute(const std::vector<quint32>& order) {
+    const std::size_t width = std::size_t(FWidth);
+    std::vector<unsigned char> moved(FBytes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        std::memcpy(moved.data() + i * width, FBytes.data() + std::size_t(order[i]) * width, width);
+    FBytes.swap(moved);
+}
+
+void TQuorPackedIntegers::Erase(std::size_t index) {
+    const auto at = FBytes.begin() + std::ptrdiff_t(index * std::size_t(FWidth));
+    FBytes.erase(at, at + FWidth);
+}
+
 // --- TQuorColumn -------------------------------------------------------------------------------------------
 
 TQuorColumn::TQuorColumn(TFieldType type)
     : FKind(StorageKindOf(type))
-    , FValueType(ValueTypeOf(type)) {}
+    , FValueType(ValueTypeOf(type))
+    , FIntegers(IntegerWidthOf(type)) {}
 
 bool TQuorColumn::IsOdd(qsizetype row) const {
     const auto found = std::lower_bound(FOdd.begin(), FOdd.end(), row,
@@ -195,18 +258,28 @@ Variant TQuorColumn::Get(qsizetype row) const {
                                                  : Variant(FFloats[r]);
     case TStorageKind::DateTime:
         return Variant::FromDateTime(FFloats[r]);
-    case TStorageKind::Text:
-        return Variant(QString(reinterpret_cast<const QChar*>(FTextData[r]), qsizetype(FLengths[r])));
-    case TStorageKind::Bytes:
-        return Variant(QByteArray(FByteData[r], qsizetype(FLengths[r])));
+    case TStorageKind::Text: {
+        const QStringView text = GetText(row);
+        return Variant(QString(text.data(), text.size()));
+    }
+    case TStorageKind::Bytes: {
+        const TRun<char> run = RunAt(FBytePool, r);
+        return Variant(run.Length ? QByteArray(run.Data, qsizetype(run.Length)) : QByteArray());
+    }
     case TStorageKind::Any:
         return FVariants[r];
     }
     return Variant::Null();
 }
 
+bool TQuorColumn::FitsTyped(const Variant& value) const {
+    if (!FitsStorageKind(FKind, value))
+        return false;
+    return FKind != TStorageKind::Integer || value.IsClear() || FIntegers.Fits(value.ToInt64());
+}
+
 void TQuorColumn::StoreValue(std::size_t r, const Variant& value) {
-    const bool fits = FitsStorageKind(FKind, value);
+    const bool fits = FitsTyped(value);
     StoreTyped(r, fits ? value : Variant::Null());
     const auto odd = OddAt(qsizetype(r));
     const bool wasOdd = odd != FOdd.end() && odd->first == qsizetype(r);
@@ -223,39 +296,63 @@ void TQuorColumn::StoreTyped(std::size_t r, const Variant& value) {
     FNulls[r] = null;
     switch (FKind) {
     case TStorageKind::Integer:
-        FIntegers[r] = null ? 0 : value.ToInt64();
+        FIntegers.Set(r, null ? 0 : value.ToInt64());
         break;
     case TStorageKind::Currency:
-        FIntegers[r] = null ? 0 : value.ToCurrency().Scaled;
+        FIntegers.Set(r, null ? 0 : value.ToCurrency().Scaled);
         break;
     case TStorageKind::Boolean:
-        FIntegers[r] = null ? 0 : (value.ToBoolean() ? 1 : 0);
+        FIntegers.Set(r, null ? 0 : (value.ToBoolean() ? 1 : 0));
         break;
     case TStorageKind::Float:
     case TStorageKind::DateTime:
         FFloats[r] = null ? 0.0 : value.ToDouble();
         break;
     case TStorageKind::Text: {
-        FLivePoolUnits -= FLengths[r];
         const QString text = null ? QString() : value.ToString();
-        FTextData[r] =
-            FTextPool.Store(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-        FLengths[r] = quint32(text.size());
-        FLivePoolUnits += FLengths[r];
+        StoreRun(FTextPool, r, reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
         break;
     }
     case TStorageKind::Bytes: {
-        FLivePoolUnits -= FLengths[r];
         const QByteArray bytes = null ? QByteArray() : value.ToBytes();
-        FByteData[r] = FBytePool.Store(bytes.constData(), std::size_t(bytes.size()));
-        FLengths[r] = quint32(bytes.size());
-        FLivePoolUnits += FLengths[r];
+        StoreRun(FBytePool, r, bytes.constData(), std::size_t(bytes.size()));
         break;
     }
     case TStorageKind::Any:
         FVariants[r] = null ? Variant::Null() : value;
         break;
     }
+}
+
+// A pool that has run out of handles is compacted first; one that is still full holds gigabytes of live
+// text, and the value is refused.
+template <typename T>
+void TQuorColumn::StoreRun(TQuorChunkPool<T>& pool, std::size_t r, const T* data, std::size_t count) {
+    FLivePoolUnits -= PoolUnits(pool, r);
+    FLengths[r] = 0;
+    FRefs[r] = 0;
+    if (count == 0)
+        return;
+    if (count > std::numeric_limits<quint32>::max())
+        throw EDatabaseError(QStringLiteral("A value is too long for the column"));
+    std::vector<T> prefixed;
+    if (count >= LongRun) {
+        prefixed.resize(PrefixUnits<T> + count);
+        const quint32 length = quint32(count);
+        std::memcpy(prefixed.data(), &length, sizeof(length));
+        std::memcpy(prefixed.data() + PrefixUnits<T>, data, count * sizeof(T));
+        data = prefixed.data();
+    }
+    const std::size_t units = count >= LongRun ? PrefixUnits<T> + count : count;
+    quint32 handle = 0;
+    if (!pool.Store(data, units, handle)) {
+        CompactPools();
+        if (!pool.Store(data, units, handle))
+            throw EDatabaseError(QStringLiteral("The column cannot hold more text or binary data"));
+    }
+    FRefs[r] = handle;
+    FLengths[r] = count >= LongRun ? LongRun : quint16(count);
+    FLivePoolUnits += units;
 }
 
 void TQuorColumn::Set(qsizetype row, const Variant& value) {
@@ -271,18 +368,15 @@ void TQuorColumn::InsertSlot(qsizetype row) {
     case TStorageKind::Integer:
     case TStorageKind::Currency:
     case TStorageKind::Boolean:
-        FIntegers.insert(at(FIntegers), 0);
+        FIntegers.Insert(std::size_t(row), 0);
         break;
     case TStorageKind::Float:
     case TStorageKind::DateTime:
         FFloats.insert(at(FFloats), 0.0);
         break;
     case TStorageKind::Text:
-        FTextData.insert(at(FTextData), nullptr);
-        FLengths.insert(at(FLengths), 0);
-        break;
     case TStorageKind::Bytes:
-        FByteData.insert(at(FByteData), nullptr);
+        FRefs.insert(at(FRefs), 0);
         FLengths.insert(at(FLengths), 0);
         break;
     case TStorageKind::Any:
@@ -310,7 +404,7 @@ void TQuorColumn::Erase(qsizetype row) {
     case TStorageKind::Integer:
     case TStorageKind::Currency:
     case TStorageKind::Boolean:
-        FIntegers.erase(at(FIntegers));
+        FIntegers.Erase(std::size_t(row));
         break;
     case TStorageKind::Float:
     case TStorageKind::DateTime:
@@ -318,12 +412,10 @@ void TQuorColumn::Erase(qsizetype row) {
         break;
     case TStorageKind::Text:
     case TStorageKind::Bytes:
-        FLivePoolUnits -= FLengths[std::size_t(row)];
+        FLivePoolUnits -= FKind == TStorageKind::Text ? PoolUnits(FTextPool, std::size_t(row))
+                                                      : PoolUnits(FBytePool, std::size_t(row));
         FLengths.erase(at(FLengths));
-        if (FKind == TStorageKind::Text)
-            FTextData.erase(at(FTextData));
-        else
-            FByteData.erase(at(FByteData));
+        FRefs.erase(at(FRefs));
         break;
     case TStorageKind::Any:
         FVariants.erase(at(FVariants));
@@ -339,18 +431,15 @@ void TQuorColumn::Reserve(qsizetype rows) {
     case TStorageKind::Integer:
     case TStorageKind::Currency:
     case TStorageKind::Boolean:
-        FIntegers.reserve(n);
+        FIntegers.Reserve(n);
         break;
     case TStorageKind::Float:
     case TStorageKind::DateTime:
         FFloats.reserve(n);
         break;
     case TStorageKind::Text:
-        FTextData.reserve(n);
-        FLengths.reserve(n);
-        break;
     case TStorageKind::Bytes:
-        FByteData.reserve(n);
+        FRefs.reserve(n);
         FLengths.reserve(n);
         break;
     case TStorageKind::Any:
@@ -361,10 +450,9 @@ void TQuorColumn::Reserve(qsizetype rows) {
 
 void TQuorColumn::Clear() {
     FNulls.clear();
-    FIntegers.clear();
+    FIntegers.Clear();
     FFloats.clear();
-    FTextData.clear();
-    FByteData.clear();
+    FRefs.clear();
     FLengths.clear();
     FVariants.clear();
     FTextPool.Clear();
@@ -373,13 +461,59 @@ void TQuorColumn::Clear() {
     FOdd.clear();
 }
 
+namespace {
+template <typename Vector> void PermuteVector(Vector& values, const std::vector<quint32>& order) {
+    Vector moved(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        moved[i] = std::move(values[order[i]]);
+    values.swap(moved);
+}
+} // namespace
+
+// One column at a time, so that at most one column's slots exist twice; pools stay where they are.
+void TQuorColumn::Permute(const std::vector<quint32>& order) {
+    QUOR_ASSERT(order.size() == FNulls.size());
+    PermuteVector(FNulls, order);
+    switch (FKind) {
+    case TStorageKind::Integer:
+    case TStorageKind::Currency:
+    case TStorageKind::Boolean:
+        FIntegers.Permute(order);
+        break;
+    case TStorageKind::Float:
+    case TStorageKind::DateTime:
+        PermuteVector(FFloats, order);
+        break;
+    case TStorageKind::Text:
+    case TStorageKind::Bytes:
+        PermuteVector(FRefs, order);
+        PermuteVector(FLengths, order);
+        break;
+    case TStorageKind::Any:
+        PermuteVector(FVariants, order);
+        break;
+    }
+    if (FOdd.empty())
+        return;
+    std::vector<quint32> newRow(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        newRow[order[i]] = quint32(i);
+    for (auto& odd : FOdd)
+        odd.first = qsizetype(newRow[std::size_t(odd.first)]);
+    std::sort(FOdd.begin(), FOdd.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 void TQuorColumn::AppendNull() {
     InsertSlot(Count());
 }
 
 void TQuorColumn::AppendInteger(qint64 value) {
+    if (!FIntegers.Fits(value)) {
+        AppendOdd(Variant(value));
+        return;
+    }
     FNulls.push_back(false);
-    FIntegers.push_back(value);
+    FIntegers.PushBack(value);
 }
 
 void TQuorColumn::AppendFloat(double value) {
@@ -389,17 +523,17 @@ void TQuorColumn::AppendFloat(double value) {
 
 void TQuorColumn::AppendText(QStringView text) {
     FNulls.push_back(false);
-    FTextData.push_back(
-        FTextPool.Store(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
-    FLengths.push_back(quint32(text.size()));
-    FLivePoolUnits += std::size_t(text.size());
+    FRefs.push_back(0);
+    FLengths.push_back(0);
+    StoreRun(FTextPool, FLengths.size() - 1, reinterpret_cast<const char16_t*>(text.utf16()),
+             std::size_t(text.size()));
 }
 
 void TQuorColumn::AppendBytes(QByteArrayView bytes) {
     FNulls.push_back(false);
-    FByteData.push_back(FBytePool.Store(bytes.data(), std::size_t(bytes.size())));
-    FLengths.push_back(quint32(bytes.size()));
-    FLivePoolUnits += std::size_t(bytes.size());
+    FRefs.push_back(0);
+    FLengths.push_back(0);
+    StoreRun(FBytePool, FLengths.size() - 1, bytes.data(), std::size_t(bytes.size()));
 }
 
 void TQuorColumn::AppendOdd(const Variant& value) {
@@ -410,27 +544,31 @@ void TQuorColumn::AppendOdd(const Variant& value) {
 // Replaced and erased texts stay in the pool; rebuild it once most of it is dead.
 void TQuorColumn::CompactPoolsIfWasteful() {
     constexpr std::size_t MinimumWaste = 1 << 20;
-    if (FKind == TStorageKind::Text) {
-        if (FTextPool.Stored() < MinimumWaste || FTextPool.Stored() < 2 * FLivePoolUnits)
-            return;
-        TQuorChunkPool<char16_t> pool;
-        for (std::size_t r = 0; r < FTextData.size(); ++r)
-            FTextData[r] = pool.Store(FTextData[r], FLengths[r]);
-        std::swap(pool, FTextPool);
-    } else if (FKind == TStorageKind::Bytes) {
-        if (FBytePool.Stored() < MinimumWaste || FBytePool.Stored() < 2 * FLivePoolUnits)
-            return;
-        TQuorChunkPool<char> pool;
-        for (std::size_t r = 0; r < FByteData.size(); ++r)
-            FByteData[r] = pool.Store(FByteData[r], FLengths[r]);
-        std::swap(pool, FBytePool);
-    }
+    const std::size_t stored = FKind == TStorageKind::Text ? FTextPool.Stored() : FBytePool.Stored();
+    if ((FKind == TStorageKind::Text || FKind == TStorageKind::Bytes) && stored >= MinimumWaste &&
+        stored >= 2 * FLivePoolUnits)
+        CompactPools();
+}
+
+// Copies the live runs into a new pool; the rows' handles follow them.
+template <typename T> void TQuorColumn::Recompact(TQuorChunkPool<T>& pool) {
+    TQuorChunkPool<T> compact;
+    for (std::size_t r = 0; r < FRefs.size(); ++r)
+        if (FLengths[r] != 0)
+            compact.Store(pool.Resolve(FRefs[r]), PoolUnits(pool, r), FRefs[r]); // fewer units than before
+    std::swap(pool, compact);
+}
+
+void TQuorColumn::CompactPools() {
+    if (FKind == TStorageKind::Text)
+        Recompact(FTextPool);
+    else if (FKind == TStorageKind::Bytes)
+        Recompact(FBytePool);
 }
 
 std::size_t TQuorColumn::MemoryBytes() const {
-    return FNulls.capacity() / 8 + FIntegers.capacity() * sizeof(qint64) +
-           FFloats.capacity() * sizeof(double) + FTextData.capacity() * sizeof(void*) +
-           FByteData.capacity() * sizeof(void*) + FLengths.capacity() * sizeof(quint32) +
+    return FNulls.capacity() / 8 + FIntegers.CapacityBytes() + FFloats.capacity() * sizeof(double) +
+           FRefs.capacity() * sizeof(quint32) + FLengths.capacity() * sizeof(quint16) +
            FVariants.capacity() * sizeof(Variant) + FTextPool.Capacity() * sizeof(char16_t) +
            FBytePool.Capacity() + FOdd.capacity() * sizeof(FOdd.front());
 }

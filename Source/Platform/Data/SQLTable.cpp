@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 QUOR_UNIT("Source/Platform/Data/SQLTable");
 
@@ -551,10 +552,13 @@ void TSQLTable::InternalLoad() {
     const QString table = QualifiedName(FTableName);
     if (FPostgres) {
         QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + table;
-        // A server keeps no order: records come in key order.
-        if (!KeyColumns().isEmpty())
+        // A server keeps no order: records come in key order, put in order here for a whole-number key.
+        const int integerKey = IntegerKeyField();
+        if (integerKey < 0 && !KeyColumns().isEmpty())
             sql += QStringLiteral(" ORDER BY ") + KeyColumns();
         LoadPostgres(sql);
+        if (integerKey >= 0)
+            SortByIntegerKey(integerKey);
         return;
     }
     QSqlQuery count = Prepare(QStringLiteral("SELECT count(*) FROM ") + table);
@@ -606,6 +610,37 @@ bool TSQLTable::LoadNative(const QString& sql) {
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(FTableName, error.Message()));
     }
+}
+
+// The field of a primary key made of one whole-number column; -1 for any other key, or none.
+int TSQLTable::IntegerKeyField() const {
+    if (FKeyFields.size() != 1)
+        return -1;
+    const int field = FKeyFields.front();
+    return StorageKindOf(FColumns[std::size_t(field)].Type) == TStorageKind::Integer ? field : -1;
+}
+
+// A table's rows come from the server as they lie in the table, which is key order until rows are updated or
+// deleted. Checking that order here, and sorting only when it does not hold, spares the server a walk through
+// the key's index (its scan in key order takes about twice as long as reading the table straight through).
+void TSQLTable::SortByIntegerKey(int field) {
+    const TQuorColumn& key = GetColumn(field);
+    const qsizetype rows = key.Count();
+    const bool odd = key.HasOddValues();
+    const auto value = [&key, odd](qsizetype row) { return odd ? key.Get(row).ToInt64() : key.GetInteger(row); };
+    qsizetype row = 1;
+    while (row < rows && value(row - 1) <= value(row))
+        ++row;
+    if (row >= rows)
+        return;
+    std::vector<quint32> order(std::size_t(rows), 0);
+    std::iota(order.begin(), order.end(), quint32(0));
+    std::vector<qint64> keys(static_cast<std::size_t>(rows));
+    for (qsizetype r = 0; r < rows; ++r)
+        keys[std::size_t(r)] = value(r);
+    std::sort(order.begin(), order.end(), [&keys](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+    for (int i = 0; i < GetColumnCount(); ++i)
+        GetColumn(i).Permute(order);
 }
 
 void TSQLTable::LoadPostgres(const QString& select) {

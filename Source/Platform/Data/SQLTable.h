@@ -96,6 +96,8 @@ private:
 
     pg_conn* PostgresConnection() const;
     void LoadPostgres(const QString& select);
+    int IntegerKeyField() const;
+    void SortByIntegerKey(int field);
     void PostgresInsert(TRecordBuffer& buffer);
     void PostgresUpdate(int row, TRecordBuffer& buffer);
     void PostgresDelete(int row);
