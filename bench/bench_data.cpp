@@ -178,6 +178,9 @@ bool EnsurePostgresTable() {
                         break;
                     }
                 }
+                // The server writes the new table out now rather than in the background of the first
+                // measurement (only a superuser may ask; otherwise the warm-ups absorb most of it).
+                query.exec(QStringLiteral("CHECKPOINT"));
             }
             db.close();
         }

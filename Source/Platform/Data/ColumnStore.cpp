@@ -2,6 +2,9 @@
 
 #include "Platform/QuorAssert.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,6 +12,28 @@
 QUOR_UNIT("Source/Platform/Data/ColumnStore");
 
 namespace Quor {
+
+namespace {
+
+// Makes a large fresh block resident in one call. Written row by row it would fault page by page, and a
+// page fault costs many times the copy into the page (the more so in a virtual machine).
+void Prefault(const void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t MinimumBytes = 256 * 1024;
+    if (bytes < MinimumBytes)
+        return;
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // a hint: failure is fine
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+} // namespace
 
 TStorageKind StorageKindOf(TFieldType type) {
     switch (type) {
@@ -149,6 +174,7 @@ template <typename T> bool TQuorChunkPool<T>::Store(const T* data, std::size_t c
             return false;
         FChunkSize = std::max(ChunkSize, count);
         FChunks.push_back(std::make_unique_for_overwrite<T[]>(FChunkSize));
+        Prefault(FChunks.back().get(), FChunkSize * sizeof(T));
         FUsed = 0;
         FCapacity += FChunkSize;
     }
@@ -432,15 +458,19 @@ void TQuorColumn::Reserve(qsizetype rows) {
     case TStorageKind::Currency:
     case TStorageKind::Boolean:
         FIntegers.Reserve(n);
+        Prefault(FIntegers.Data(), FIntegers.CapacityBytes());
         break;
     case TStorageKind::Float:
     case TStorageKind::DateTime:
         FFloats.reserve(n);
+        Prefault(FFloats.data(), FFloats.capacity() * sizeof(double));
         break;
     case TStorageKind::Text:
     case TStorageKind::Bytes:
         FRefs.reserve(n);
         FLengths.reserve(n);
+        Prefault(FRefs.data(), FRefs.capacity() * sizeof(quint32));
+        Prefault(FLengths.data(), FLengths.capacity() * sizeof(quint16));
         break;
     case TStorageKind::Any:
         FVariants.reserve(n);

@@ -84,6 +84,7 @@ public:
     void Reserve(std::size_t count) { FBytes.reserve(count * std::size_t(FWidth)); }
     void Clear() { FBytes.clear(); }
     std::size_t CapacityBytes() const { return FBytes.capacity(); }
+    const unsigned char* Data() const { return FBytes.data(); }
 
 private:
     template <typename T> static T Read(const unsigned char* at) {
