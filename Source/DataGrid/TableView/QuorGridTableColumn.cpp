@@ -1,8 +1,10 @@
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Model/QuorGridFilter.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/Model/QuorGridSummary.h"
+#include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -137,10 +139,40 @@ TQuorGridTableColumn::TQuorGridTableColumn(TQuorGridTableView* view, const QStri
     , FDataBinding(std::make_unique<TQuorGridModelDataBinding>(&view->GetModelController(), modelColumn)) {}
 
 TQuorGridTableColumn::~TQuorGridTableColumn() {
+    FFilterPopup.reset();
     FButtons.clear();
     ReleaseRepository();
     if (FDataBinding)
         GetView()->GetModelController().GetSummary().RemoveForDataBinding(FDataBinding.get());
+}
+
+// --- Filter -----------------------------------------------------------------------------------------------------
+
+TQuorGridFilterValueCondition* TQuorGridTableColumn::EnsureFilterCondition() {
+    if (!FFilterCondition)
+        FFilterCondition = std::make_unique<TQuorGridFilterValueCondition>(&GetView()->GetFilter());
+    return FFilterCondition.get();
+}
+
+void TQuorGridTableColumn::FreeFilterCondition() {
+    FFilterCondition.reset();
+}
+
+TQuorGridFilterColumnPopup* TQuorGridTableColumn::GetFilterPopup() {
+    if (!FFilterPopup)
+        FFilterPopup = std::make_unique<TQuorGridFilterColumnPopup>(GetView()->GetGrid(), this);
+    return FFilterPopup.get();
+}
+
+void TQuorGridTableColumn::ReleaseFilterPopup() {
+    // Deferred through the event loop, which also forgets it should the grid (its parent) go first.
+    if (FFilterPopup)
+        FFilterPopup.release()->deleteLater();
+}
+
+void TQuorGridTableColumn::ClearFilterObjects() {
+    FreeFilterCondition();
+    ReleaseFilterPopup();
 }
 
 // --- Editing ---------------------------------------------------------------------------------------------------

@@ -15,6 +15,9 @@
 
 namespace Quor {
 
+class TQuorGridFilterColumnPopup;
+class TQuorGridFilterValueCondition;
+
 class TQuorGridEditorRepositoryAbstract;
 class TQuorGridModelDataBinding;
 class TQuorGridTableView;
@@ -153,6 +156,18 @@ public:
     bool GetFilterEnabled() const { return FFilterEnabled; }
     void SetFilterEnabled(bool value) { FFilterEnabled = value; }
     bool IsFilterEnabled() const;
+    // The column's own value condition (the values ticked in its filter pop-up), nil without one.
+    TQuorGridFilterValueCondition* GetFilterCondition() const { return FFilterCondition.get(); }
+    // Gives the column a value condition on the view's user filter unless it has one.
+    TQuorGridFilterValueCondition* EnsureFilterCondition();
+    void FreeFilterCondition();
+    // The column's filter pop-up, made on first use and kept.
+    TQuorGridFilterColumnPopup* GetFilterPopup();
+    TQuorGridFilterColumnPopup* ExistingFilterPopup() const { return FFilterPopup.get(); }
+    // Lets the pop-up go once its running handlers have returned.
+    void ReleaseFilterPopup();
+    // Forgets the condition and the pop-up (the view clears the column filters).
+    void ClearFilterObjects();
     void SetFooterSummary(TQuorGridSummaryType kind);
     void SetGroupSummary(TQuorGridTableColumn* groupColumn, TQuorGridSummaryType kind);
     void SetDefaultGroupSummary(TQuorGridSummaryType kind);
@@ -199,6 +214,8 @@ private:
     TRepositoryFactory FCustomRepositoryClass;
     bool FNoRepository = false; // the value type has no editor: asked once
     std::vector<std::unique_ptr<TQuorGridCellButtonInfo>> FButtons;
+    std::unique_ptr<TQuorGridFilterValueCondition> FFilterCondition;
+    std::unique_ptr<TQuorGridFilterColumnPopup> FFilterPopup;
 };
 
 } // namespace Quor

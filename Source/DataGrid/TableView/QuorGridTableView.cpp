@@ -1,6 +1,8 @@
 #include "DataGrid/TableView/QuorGridTableView.h"
 
 #include "DataGrid/Model/QuorGridSelection.h"
+#include "DataGrid/Model/QuorGridFilter.h"
+#include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSelectionDrag.h"
@@ -71,6 +73,62 @@ void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstra
 
 bool TQuorGridTableView::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
     return GetOptions().GetMainMenuEnabled() && TQuorGridViewBase::ShowContextMenu(screenPos, hit);
+}
+
+// --- Filtering ---------------------------------------------------------------------------------------------
+
+bool TQuorGridTableView::ApplyColumnFilters() {
+    TQuorGridFilter& filter = GetFilter();
+    auto root = std::make_unique<TQuorGridFilterGroupCondition>(&filter);
+    bool any = false;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        auto* column = dynamic_cast<TQuorGridTableColumn*>(GetColumn(i));
+        if (!column || !column->GetFilterCondition())
+            continue;
+        std::unique_ptr<TQuorGridFilterCondition> clone = column->GetFilterCondition()->Clone();
+        root->AddCondition(std::move(clone), TQuorGridFilterGroupOperator::FilterAnd);
+        any = true;
+    }
+    filter.SetCondition(std::move(root), true);
+    GetModelController().Refresh();
+    return any;
+}
+
+TQuorGridFilterColumnPopup* TQuorGridTableView::ShowColumnFilterPopup(TQuorGridTableColumn* column,
+                                                                     const QPoint& screenPos) {
+    if (!column || !column->IsFilterEnabled())
+        return nullptr;
+    TQuorGridFilterColumnPopup* popup = column->GetFilterPopup();
+    popup->Popup(screenPos);
+    return popup;
+}
+
+void TQuorGridTableView::HideFilterPanel() {
+    TQuorGridViewBase::HideFilterPanel();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (auto* column = dynamic_cast<TQuorGridTableColumn*>(GetColumn(i)))
+            column->ClearFilterObjects();
+    FFilterDialog.reset();
+}
+
+bool TQuorGridTableView::ExecuteFilterDialog() {
+    if (!FFilterDialog)
+        FFilterDialog = std::make_unique<TQuorGridFilterDialog>(this, GetGrid(), GetFilter().GetCondition());
+    TQuorGridFilterDialog* dialog = FFilterDialog.get();
+    if (!dialog->Execute()) {
+        if (!GetFilter().IsActive())
+            FFilterDialog.reset();
+        return false;
+    }
+    TQuorGridViewUpdate update(*this);
+    std::unique_ptr<TQuorGridFilterCondition> clone = dialog->GetCondition()->Clone();
+    HideFilterPanel(); // lets the dialog go, not its condition's clone
+    GetFilter().SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition>(
+                                 static_cast<TQuorGridFilterGroupCondition*>(clone.release())),
+                             true);
+    ShowFilterPanel();
+    GetModelController().Refresh();
+    return true;
 }
 
 std::unique_ptr<TQuorNativeDragObject> TQuorGridTableView::CreateNativeDragDropObject(const TPoint& pos) {
@@ -158,6 +216,8 @@ void TQuorGridTableView::ColumnCreated(TQuorGridColumnBase* column) {
 }
 
 void TQuorGridTableView::ColumnDestroying(TQuorGridColumnBase* column) {
+    // The dialog's editors belong to the columns' repositories.
+    FFilterDialog.reset();
     TQuorGridViewBase::ColumnDestroying(column);
     std::erase(FColumnVisualIndexies, column);
     FChangedColumnVisualIndex = -1;

@@ -17,6 +17,8 @@
 
 namespace Quor {
 
+class TQuorGridFilterColumnPopup;
+class TQuorGridFilterDialog;
 class TQuorGridTableViewGraphic;
 
 class TQuorGridTableView : public TQuorGridViewBase {
@@ -116,6 +118,17 @@ public:
     QMenu* GetSummaryMenu() const { return FSummaryMenu; }
     // The line height of the header font at the current zoom.
     int GetHeaderTextHeight() const;
+    // --- filtering
+    // A new root condition of the user filter from clones of every column's own condition, joined by AND
+    // (with history); true when any column had one.
+    bool ApplyColumnFilters();
+    // Opens the column's filter pop-up at a screen point (below the header's filter button).
+    TQuorGridFilterColumnPopup* ShowColumnFilterPopup(TQuorGridTableColumn* column, const QPoint& screenPos);
+    // Hiding the panel drops the column conditions, their pop-ups and the dialog.
+    void HideFilterPanel() override;
+    // The filter dialog over the user filter's condition; true when confirmed.
+    bool ExecuteFilterDialog() override;
+    TQuorGridFilterDialog* GetFilterDialog() const { return FFilterDialog.get(); }
     // A platform drag entering the grid: a cell drag without a cell.
     std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& pos) override;
 
@@ -148,6 +161,7 @@ private:
     int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
 
     std::vector<TQuorGridTableColumnBase*> FColumnVisualIndexies; // not owned: the view's columns
+    std::unique_ptr<TQuorGridFilterDialog> FFilterDialog; // kept between runs
     QPointer<QMenu> FSummaryMenu; // the open summary menu; it deletes itself and its actions on close
     int FChangedColumnVisualIndex = -1;
 };

@@ -69,7 +69,8 @@ TQuorAction::TQuorAction(TQuorGridActionId id, const QString& text)
 
 TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     : FView(view) {
-    // The filter dialog and the field chooser are not offered until they exist: their actions are missing.
+    // The field chooser is not offered until it exists: its action is missing.
+    Add(Id::Filter, QStringLiteral("Filter"), QStringLiteral("Ctrl+F"));
     Add(Id::SortAscending, QStringLiteral("Sort Ascending"), QStringLiteral("Ctrl+A"));
     Add(Id::SortDescending, QStringLiteral("Sort Descending"), QStringLiteral("Ctrl+D"));
     Add(Id::ClearSorting, QStringLiteral("Clear Sorting"), QStringLiteral("Ctrl+C"));
@@ -140,6 +141,7 @@ void TQuorGridViewActions::UpdateStates() {
             action->setEnabled(enabled);
         }
     };
+    set(Id::Filter, true, options.GetFilterEnabled());
     const bool zoom = options.GetZoomEnabled();
     set(Id::ZoomIn, zoom, FView->CanZoomIn());
     set(Id::ZoomOut, zoom, FView->CanZoomOut());
@@ -236,6 +238,9 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
             FView->SetColumnSortOrder(column, id == Id::SortAscending    ? TQuorGridSortOrder::SortAscending
                                               : id == Id::SortDescending ? TQuorGridSortOrder::SortDescending
                                                                          : TQuorGridSortOrder::SortNone);
+        break;
+    case Id::Filter:
+        FView->ExecuteFilterDialog();
         break;
     case Id::ZoomIn:
         FView->ZoomIn();

@@ -55,7 +55,7 @@ public:
     explicit TQuorGridViewActions(TQuorGridViewBase* view);
     ~TQuorGridViewActions();
 
-    // Nil for an action the view does not offer (the filter dialog and the field chooser come later).
+    // Nil for an action the view does not offer (the field chooser comes later).
     TQuorAction* GetAction(TQuorGridActionId id) const;
     // Builds the menu for the primitive at a host point and pops it up at the screen point; false when the
     // view offers no menu there. The menu frees itself when it closes.

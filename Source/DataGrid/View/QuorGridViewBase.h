@@ -218,6 +218,8 @@ public:
     // --- filter panel
     virtual void ShowFilterPanel();
     virtual void HideFilterPanel();
+    // The filter dialog (the "Filter" action); views without one answer false.
+    virtual bool ExecuteFilterDialog() { return false; }
     bool IsFilterPanelVisible() const { return FFilterPanelVisible; }
 
     // --- zoom

@@ -1,0 +1,271 @@
+// The column filter pop-up and the filter dialog on a real SQLite table: the values offered, what ticking
+// and accepting builds, several columns joined by AND, blanks, the OK button's enabling, the pop-up's width,
+// and the dialog's lines, operators, "Search in results" and Reset.
+
+#include "TableViewTestSupport.h"
+
+#include "QuorImageProbe.h"
+
+#include "DataGrid/Model/QuorGridFilter.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/TableView/QuorGridFilterControls.h"
+#include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
+#include "DataGrid/View/QuorGridViewActions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Quor;
+using namespace Quor::Test;
+
+namespace {
+
+enum { ColId, ColName, ColCity, ColAmount };
+
+class FilterControls : public ::testing::Test {
+protected:
+    FilterControls()
+        : f(20, QSize(700, 400)) {}
+    TQuorGridTableView* View() const { return f.View(); }
+    TQuorGridTableColumn* Column(int index) const { return View()->GetTableColumn(index); }
+    QString Presentation() const {
+        QString text;
+        TQuorGridFilter& filter = View()->GetFilter();
+        filter.GetPresentation(filter.GetCondition(), text);
+        return text;
+    }
+    TQuorGridFilterColumnPopup* Open(int column) {
+        TQuorGridFilterColumnPopup* popup = View()->ShowColumnFilterPopup(Column(column), f.Grid->mapToGlobal(QPoint(10, 20)));
+        QApplication::processEvents();
+        return popup;
+    }
+    // Ticks the items with these titles, as the model's editor would store them.
+    static void Tick(TQuorGridFilterColumnPopup* popup, const QStringList& titles) {
+        TQuorGridFilterValueModel& model = popup->Widget()->Model();
+        for (int row = 0; row < model.GetRowCount(TModelIndex::Null()); ++row)
+            if (titles.contains(model.GetValues()[std::size_t(row)].title))
+                model.SetData(model.CreateIndex(row, 0, TModelIndex::Null()), Variant(true), TModelItemDataRole::EditRole);
+    }
+    QStringList ShownCities() const {
+        QStringList cities;
+        for (int row = 0; row < View()->GetRowCount(); ++row) {
+            Variant value;
+            Column(ColCity)->GetDataBinding()->GetValue(View()->GetRow(row)->GetModelRowIndex(),
+                                                        TModelItemDataRole::DisplayRole, value);
+            if (!cities.contains(value.DisplayText()))
+                cities << value.DisplayText();
+        }
+        cities.sort();
+        return cities;
+    }
+
+    TTableGridFixture f;
+};
+
+TEST_F(FilterControls, ThePopupOffersEachDistinctTextOnceAndTickedValuesFilterTheColumn) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    QStringList titles;
+    for (const auto& item : popup->Widget()->Model().GetValues())
+        titles << item.title;
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Arden", "Bel", "Cray", "Dun", "Esk"}));
+    EXPECT_EQ(popup->Widget()->GridView()->GetRowCount(), 5);
+    QuorTest::SavePicture(popup->grab().toImage(), "filter_popup.png");
+    Tick(popup, {"Bel", "Dun"});
+    popup->Accept();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(View()->IsFilterPanelVisible());
+    EXPECT_EQ(ShownCities(), QStringList({"Bel", "Dun"}));
+    EXPECT_EQ(View()->GetRowCount(), 8);
+    const QString text = Presentation();
+    EXPECT_TRUE(text == "'city' = 'Bel' OR 'city' = 'Dun'" || text == "'city' = 'Dun' OR 'city' = 'Bel'")
+        << text.toStdString();
+    // The column's pop-up is kept and reopened with the same list.
+    EXPECT_EQ(Open(ColCity), popup);
+}
+
+TEST_F(FilterControls, ASecondColumnsConditionJoinsTheFirstByAnd) {
+    TQuorGridFilterColumnPopup* city = Open(ColCity);
+    Tick(city, {"Bel", "Dun"});
+    city->Accept();
+    TQuorGridFilterColumnPopup* amount = Open(ColAmount);
+    // Only the shown records' values are offered.
+    EXPECT_EQ(amount->Widget()->Model().GetValues().size(), 8u);
+    Tick(amount, {"1.5"});
+    amount->Accept();
+    TQuorGridFilterGroupCondition* root = View()->GetFilter().GetCondition();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetCount(), 2);
+    TQuorGridFilterGroupOperator op;
+    root->GetCondition(1, op);
+    EXPECT_EQ(op, TQuorGridFilterGroupOperator::FilterAnd);
+    EXPECT_EQ(View()->GetRowCount(), 1) << Presentation().toStdString();
+}
+
+TEST_F(FilterControls, AcceptingWithNothingTickedRemovesTheColumnsConditionAndHidesThePanel) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    Tick(popup, {"Esk"});
+    popup->Accept();
+    ASSERT_EQ(View()->GetRowCount(), 4);
+    popup = Open(ColCity);
+    popup->Widget()->Model().SetAllActive(false);
+    popup->Accept();
+    EXPECT_EQ(Column(ColCity)->GetFilterCondition(), nullptr);
+    EXPECT_EQ(Column(ColCity)->ExistingFilterPopup(), nullptr); // let go, freed once idle
+    EXPECT_FALSE(View()->IsFilterPanelVisible());
+    EXPECT_EQ(View()->GetRowCount(), 20);
+    QApplication::processEvents();
+}
+
+TEST_F(FilterControls, SelectAllLeavesOkDisabledAndAClickOnACheckBoxEnablesIt) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    EXPECT_FALSE(popup->OkButton()->isEnabled());
+    popup->Widget()->Link(TQuorGridFilterColumnPopup::LinkSelectAll)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->OkButton()->isEnabled());
+    for (const auto& item : popup->Widget()->Model().GetValues())
+        EXPECT_TRUE(item.active);
+    popup->Widget()->Link(TQuorGridFilterColumnPopup::LinkUnselectAll)->click();
+    QApplication::processEvents();
+    for (const auto& item : popup->Widget()->Model().GetValues())
+        EXPECT_FALSE(item.active);
+    // A click on the first value's check box ticks it.
+    TQuorDataGrid* grid = popup->Widget()->ValuesGrid();
+    TQuorGridTableView* values = popup->Widget()->GridView();
+    TQuorGridTableCellGraphic* box = values->GetTableGraphic()->GetRowsLayout().GetCellGraphic(0, 0);
+    ASSERT_NE(box, nullptr);
+    const QPoint point = grid->mapFromGlobal(grid->mapToGlobal(QPoint(0, 0))) +
+                         QPoint(int(TTableGridFixture::Centre(box).X / grid->GetScaleFactor()),
+                                int(TTableGridFixture::Centre(box).Y / grid->GetScaleFactor()));
+    QTest::mouseMove(grid, point);
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
+    QApplication::processEvents();
+    if (!popup->OkButton()->isEnabled()) { // the first click may only focus the cell
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(popup->OkButton()->isEnabled());
+    values->PostEditor();
+    EXPECT_TRUE(popup->Widget()->Model().GetValues()[0].active);
+}
+
+TEST_F(FilterControls, ThePopupIsBetween135And180Wide) {
+    for (const auto& [width, expected] : {std::pair{40, 135}, std::pair{150, 150}, std::pair{400, 180}}) {
+        Column(ColName)->SetWidth(width);
+        TQuorGridFilterColumnPopup* popup = Open(ColName);
+        EXPECT_EQ(popup->width(), expected) << width;
+        popup->close();
+    }
+}
+
+TEST_F(FilterControls, BlanksAndNoBlanksPickTheRowsWithoutAndWithAValue) {
+    {
+        TRawDatabase db(f.Path());
+        db.Exec("UPDATE people SET city = NULL WHERE id IN (3, 7)");
+    }
+    f.Table.Refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(f.CellText(2, ColCity), "");
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    popup->Widget()->Link(TQuorGridFilterColumnPopup::LinkBlanks)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(View()->GetRowCount(), 2) << Presentation().toStdString();
+    EXPECT_TRUE(View()->IsFilterPanelVisible());
+    EXPECT_TRUE(View()->GetFilter().IsActive());
+    Open(ColCity)->Widget()->Link(TQuorGridFilterColumnPopup::LinkNoBlanks)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(View()->GetRowCount(), 18) << Presentation().toStdString();
+}
+
+// The dialog's find-what control is the column's own editor: a line edit for the name.
+QLineEdit* FindWhat(TQuorGridEditorSiteImpl* site) {
+    return site->GetEditor() ? qobject_cast<QLineEdit*>(site->GetEditor()->GetCellWidget()) : nullptr;
+}
+
+TEST_F(FilterControls, TheDialogsFirstLineFindsTextAnywhereAndReplacesTheEarlierCondition) {
+    View()->SetCellFocus(0, ColName, 0, {});
+    TQuorGridFilterDialog dialog(View(), f.Grid.get(), nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Filter Dialog");
+    EXPECT_EQ(dialog.Columns1()->currentText(), "name"); // the focused column
+    EXPECT_EQ(dialog.Columns1()->count(), 4);
+    EXPECT_FALSE(dialog.IsSecondFieldEnabled());
+    QLineEdit* edit = FindWhat(dialog.Site1());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("Person 00001"));
+    dialog.Confirm();
+    ASSERT_EQ(dialog.GetCondition()->GetCount(), 1);
+    TQuorGridFilterGroupOperator op;
+    auto* line = dynamic_cast<TQuorGridFilterValueCondition*>(dialog.GetCondition()->GetCondition(0, op));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetValueOperator(), TQuorGridFilterValueOperator::FilterLike);
+    EXPECT_EQ(line->GetValues().front().ToString(), "Person 00001");
+    // Again without "Search in results": the earlier line is replaced.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Person 00002"));
+    dialog.Confirm();
+    ASSERT_EQ(dialog.GetCondition()->GetCount(), 1);
+    line = dynamic_cast<TQuorGridFilterValueCondition*>(dialog.GetCondition()->GetCondition(0, op));
+    EXPECT_EQ(line->GetValues().front().ToString(), "Person 00002");
+    // With it, the new line is added.
+    dialog.AddToFilter()->setChecked(true);
+    dialog.Confirm();
+    EXPECT_EQ(dialog.GetCondition()->GetCount(), 2);
+}
+
+TEST_F(FilterControls, TheSecondLineJoinsByTheChosenOperatorAndResetDropsIt) {
+    TQuorGridFilterDialog dialog(View(), f.Grid.get(), nullptr);
+    dialog.Columns1()->setCurrentIndex(dialog.Columns1()->findText("name"));
+    QTest::keyClicks(FindWhat(dialog.Site1()), QStringLiteral("Person"));
+    dialog.AndNotButton()->setChecked(true);
+    EXPECT_TRUE(dialog.IsSecondFieldEnabled());
+    dialog.Columns2()->setCurrentIndex(dialog.Columns2()->findText("city"));
+    QLineEdit* city = FindWhat(dialog.Site2());
+    ASSERT_NE(city, nullptr);
+    QTest::keyClicks(city, QStringLiteral("Bel"));
+    dialog.Confirm();
+    ASSERT_EQ(dialog.GetCondition()->GetCount(), 2);
+    TQuorGridFilterGroupOperator op;
+    dialog.GetCondition()->GetCondition(1, op);
+    EXPECT_EQ(op, TQuorGridFilterGroupOperator::FilterNot);
+    // The filter evaluates it as AND NOT: every person but those in Bel.
+    View()->GetFilter().SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition>(
+        static_cast<TQuorGridFilterGroupCondition*>(dialog.GetCondition()->Clone().release())));
+    View()->ShowFilterPanel();
+    View()->GetModelController().Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(ShownCities(), QStringList({"Arden", "Cray", "Dun", "Esk"}));
+    // After Reset the second line is disabled and ignored.
+    dialog.Reset();
+    EXPECT_FALSE(dialog.IsSecondFieldEnabled());
+    EXPECT_FALSE(dialog.AndNotButton()->isChecked());
+    dialog.Confirm();
+    EXPECT_EQ(dialog.GetCondition()->GetCount(), 1);
+}
+
+TEST_F(FilterControls, TheFilterActionRunsTheDialogAndInstallsWhatItConfirms) {
+    View()->SetCellFocus(0, ColCity, 0, {});
+    QTimer::singleShot(0, [this] {
+        TQuorGridFilterDialog* dialog = View()->GetFilterDialog();
+        ASSERT_NE(dialog, nullptr);
+        QuorTest::SavePicture(dialog->grab().toImage(), "filter_dialog.png");
+        QTest::keyClicks(FindWhat(dialog->Site1()), QStringLiteral("Cray"));
+        dialog->OkButton()->click();
+    });
+    View()->GetActions().GetAction(TQuorGridActionId::Filter)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(View()->IsFilterPanelVisible());
+    EXPECT_EQ(ShownCities(), QStringList({"Cray"}));
+    // Cancelled while the filter is active, the dialog is kept.
+    QTimer::singleShot(0, [this] { View()->GetFilterDialog()->CancelButton()->click(); });
+    EXPECT_FALSE(View()->ExecuteFilterDialog());
+    EXPECT_EQ(ShownCities(), QStringList({"Cray"}));
+}
+
+} // namespace
