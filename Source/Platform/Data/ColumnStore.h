@@ -56,7 +56,6 @@ class TQuorPackedIntegers {
 public:
     explicit TQuorPackedIntegers(int width = 8)
         : FWidth(width) {}
-    int Width() const { return FWidth; }
     bool Fits(qint64 value) const;
     qint64 operator[](std::size_t index) const {
         const unsigned char* at = FBytes.data() + index * std::size_t(FWidth);
