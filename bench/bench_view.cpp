@@ -5,6 +5,7 @@
 
 #include "BenchTable.h"
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -132,6 +133,46 @@ BENCHMARK(BM_PaintFrame_Quor)
     ->Args({1000, 1})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The 1M table grouped by category, with group footers and the footer shown: sums and counts of two columns.
+void BM_PaintFrameGroupedWithSummaries_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    TQuorGridTableView* view = grid.View();
+    constexpr int QuantityColumn = 3;
+    constexpr int PriceColumn = 4;
+    TQuorGridTableColumn* category = view->GetTableColumn(CategoryColumn);
+    view->GetOptions().SetFooterSummaryVisible(true);
+    view->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryFooter);
+    view->GetTableColumn(QuantityColumn)->SetFooterSummary(TQuorGridSummaryType::SummarySum);
+    view->GetTableColumn(PriceColumn)->SetFooterSummary(TQuorGridSummaryType::SummaryAverage);
+    view->GetTableColumn(QuantityColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummarySum);
+    view->GetTableColumn(PriceColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummaryCount);
+    grid.Group(true);
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PaintFrame(*grid.Grid, image);
+    for (auto _ : state)
+        PaintFrame(*grid.Grid, image);
+    grid.Group(false);
+    view->GetTableColumn(QuantityColumn)->SetFooterSummary(TQuorGridSummaryType::SummaryNone);
+    view->GetTableColumn(PriceColumn)->SetFooterSummary(TQuorGridSummaryType::SummaryNone);
+    view->GetTableColumn(QuantityColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummaryNone);
+    view->GetTableColumn(PriceColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummaryNone);
+    view->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryHide);
+    view->GetOptions().SetFooterSummaryVisible(false);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PaintFrameGroupedWithSummaries_Quor)->Unit(benchmark::kMillisecond);
+
+// The distinct values a filter pop-up offers for the 1,000-value category column of the 1M table.
+void BM_FilterPopupValues_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    TQuorGridTableColumn* category = grid.View()->GetTableColumn(CategoryColumn);
+    std::size_t items = 0;
+    for (auto _ : state)
+        items = CollectFilterValues(category).size();
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_FilterPopupValues_Quor)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollStep_Quor(benchmark::State& state) {
     TGridOnTable& grid = SharedGrid(1000000);

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Quor {
 
@@ -136,18 +137,20 @@ std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTa
     std::vector<Variant> values;
     std::vector<char> produced;
     binding->GetValues(records, TRole::DisplayRole, values, &produced);
-    // One item per text; a later value of the same text replaces the earlier one. Values without a text form
-    // (Null) are offered as the blank item by the Blanks link instead.
+    // Keyed by value first (one text per distinct value), then one item per text as the column shows it,
+    // standing for every value that shows it. Values without a text form (Null) are what the Blanks link finds.
+    const TQuorGridEditorRepositoryAbstract* repository = column->GetEditorRepository();
+    std::unordered_set<Variant> seen;
     std::unordered_map<QString, std::size_t> byText;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!produced[i] || values[i].IsClear())
+        if (!produced[i] || values[i].IsClear() || !seen.insert(values[i]).second)
             continue;
-        const QString text = values[i].DisplayText();
+        const QString text = repository ? repository->ValueToText(values[i]) : values[i].DisplayText();
         const auto [found, added] = byText.emplace(text, items.size());
         if (added)
-            items.push_back({false, text, values[i]});
+            items.push_back({false, text, values[i], {values[i]}});
         else
-            items[found->second].value = values[i];
+            items[found->second].values.push_back(values[i]);
     }
     return items;
 }
@@ -305,7 +308,8 @@ void TQuorGridFilterColumnPopup::SetCustomFilter() {
             condition->SetValueOperator(TQuorGridFilterValueOperator::FilterEqual);
             any = true;
         }
-        FColumn->GetFilterCondition()->AddValue(item.value);
+        for (const Variant& value : item.values.empty() ? std::vector<Variant>{item.value} : item.values)
+            FColumn->GetFilterCondition()->AddValue(value);
     }
     if (!any) {
         FColumn->FreeFilterCondition();
@@ -483,6 +487,11 @@ TQuorGridFilterDialog::TQuorGridFilterDialog(TQuorGridViewBase* view, QWidget* p
     Row(page, rows, QStringLiteral("Column:"), FColumns2, &FLabelForColumns2);
     FFindWhat2 = new TQuorGridFindWhatContainer(page);
     Row(page, rows, QStringLiteral("Find what:"), FFindWhat2, &FLabelForFindWhat2);
+    FErrorLabel = new QLabel(page);
+    FErrorLabel->setWordWrap(true);
+    FErrorLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    FErrorLabel->hide();
+    rows->addWidget(FErrorLabel);
     FAddToFilter = new QCheckBox(QStringLiteral("Search in results"), page);
     auto* addRow = new QWidget(page);
     auto* addLayout = new QHBoxLayout(addRow);
@@ -583,28 +592,51 @@ void TQuorGridFilterDialog::Reset() {
     }
 }
 
-void TQuorGridFilterDialog::AddLine(TQuorGridEditorSiteImpl* site, int groupOperator) {
+std::unique_ptr<TQuorGridFilterValueCondition> TQuorGridFilterDialog::MakeLine(TQuorGridEditorSiteImpl* site) {
     TQuorGridTableColumn* column = site->GetColumn();
     if (!column || !column->GetDataBinding())
-        return;
+        return nullptr;
     const Variant value = site->GetEditorValue();
     TQuorGridModelDataBinding* binding = column->GetDataBinding();
-    const bool text = value.VarType() == TVarType::varUString;
-    FCondition->AddValue(binding->GetColumn(), binding->GetDisplayRole(), TQuorGridFilterGroupOperator(groupOperator),
-                         text ? TQuorGridFilterValueOperator::FilterLike : TQuorGridFilterValueOperator::FilterEqual,
-                         value);
+    auto line = std::make_unique<TQuorGridFilterValueCondition>(&FView->GetFilter());
+    line->SetModelColumn(binding->GetColumn());
+    line->SetModelRole(binding->GetDisplayRole());
+    // Text is found anywhere in the column's text (as a pattern); other values must be equal.
+    line->SetValueOperator(value.VarType() == TVarType::varUString ? TQuorGridFilterValueOperator::FilterLike
+                                                                   : TQuorGridFilterValueOperator::FilterEqual);
+    line->AddValue(value);
+    return line;
 }
 
 void TQuorGridFilterDialog::Confirm() {
-    if (!FAddToFilter->isChecked())
-        FCondition->Clear();
-    AddLine(FColumnSite1.get(), int(TQuorGridFilterGroupOperator::FilterAnd));
+    struct TLine {
+        std::unique_ptr<TQuorGridFilterValueCondition> Condition;
+        TQuorGridFilterGroupOperator Operator;
+    };
+    std::vector<TLine> lines;
+    if (auto first = MakeLine(FColumnSite1.get()))
+        lines.push_back({std::move(first), TQuorGridFilterGroupOperator::FilterAnd});
     if (IsSecondFieldEnabled() && FColumnSite2->GetColumn()) {
         const TQuorGridFilterGroupOperator op = FORButton->isChecked()      ? TQuorGridFilterGroupOperator::FilterOr
                                                 : FAndNotButton->isChecked() ? TQuorGridFilterGroupOperator::FilterNot
                                                                              : TQuorGridFilterGroupOperator::FilterAnd;
-        AddLine(FColumnSite2.get(), int(op));
+        if (auto second = MakeLine(FColumnSite2.get()))
+            lines.push_back({std::move(second), op});
     }
+    // A text that cannot be a pattern adds nothing: the dialog stays open and says why.
+    for (const TLine& line : lines) {
+        const QString error = line.Condition->GetErrorText();
+        if (!error.isEmpty()) {
+            FErrorLabel->setText(error);
+            FErrorLabel->show();
+            return;
+        }
+    }
+    FErrorLabel->hide();
+    if (!FAddToFilter->isChecked())
+        FCondition->Clear();
+    for (TLine& line : lines)
+        FCondition->AddValue(std::move(line.Condition), line.Operator);
     accept();
 }
 

@@ -29,6 +29,7 @@ namespace Quor {
 class TQuorDataGrid;
 class TQuorGridFilterDialog;
 class TQuorGridFilterGroupCondition;
+class TQuorGridFilterValueCondition;
 class TQuorGridTableColumn;
 class TQuorGridTableView;
 class TQuorGridViewBase;
@@ -36,10 +37,13 @@ class TQuorGridViewBase;
 // The values of the pop-up's list: column 0 ticked, column 1 the value's text.
 class TQuorGridFilterValueModel : public TQuorModelAbstract {
 public:
+    // One item per text: `value` is the first value showing it, `values` every distinct value that does
+    // (two floats or dates can show alike), so that ticking the item keeps all their rows.
     struct DataItem {
         bool active = false;
         QString title;
         Variant value;
+        std::vector<Variant> values;
     };
 
     explicit TQuorGridFilterValueModel(std::vector<DataItem> values = {})
@@ -205,6 +209,7 @@ public:
     QPushButton* ResetButton() const { return FButtonReset; }
     QPushButton* OkButton() const { return FButtonOk; }
     QPushButton* CancelButton() const { return FButtonCancel; }
+    QLabel* ErrorLabel() const { return FErrorLabel; }
 
     // The buttons' work.
     void Reset();
@@ -212,7 +217,8 @@ public:
 
 private:
     TQuorGridTableColumn* ColumnOf(const QComboBox* comboBox) const;
-    void AddLine(TQuorGridEditorSiteImpl* site, int groupOperator);
+    // The condition of one line, nil when the line has no column.
+    std::unique_ptr<TQuorGridFilterValueCondition> MakeLine(TQuorGridEditorSiteImpl* site);
 
     TQuorGridViewBase* FView; // not owned
     std::unique_ptr<TQuorGridFilterGroupCondition> FCondition;
@@ -222,6 +228,7 @@ private:
     QComboBox* FColumns2;
     QLabel* FLabelForFindWhat2;
     TQuorGridFindWhatContainer* FFindWhat2;
+    QLabel* FErrorLabel; // why the typed text adds nothing
     QCheckBox* FAddToFilter;
     QRadioButton* FORButton;
     QRadioButton* FAndButton;

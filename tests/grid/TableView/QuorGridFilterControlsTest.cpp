@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,7 +99,7 @@ TEST_F(FilterControls, ASecondColumnsConditionJoinsTheFirstByAnd) {
     TQuorGridFilterColumnPopup* amount = Open(ColAmount);
     // Only the shown records' values are offered.
     EXPECT_EQ(amount->Widget()->Model().GetValues().size(), 8u);
-    Tick(amount, {"1.5"});
+    Tick(amount, {"1.50"});
     amount->Accept();
     TQuorGridFilterGroupCondition* root = View()->GetFilter().GetCondition();
     ASSERT_NE(root, nullptr);
@@ -217,6 +218,44 @@ TEST_F(FilterControls, TheDialogsFirstLineFindsTextAnywhereAndReplacesTheEarlier
     dialog.AddToFilter()->setChecked(true);
     dialog.Confirm();
     EXPECT_EQ(dialog.GetCondition()->GetCount(), 2);
+}
+
+TEST_F(FilterControls, TextThatCannotBeAPatternAddsNothingAndSaysWhy) {
+    TQuorGridFilterDialog dialog(View(), f.Grid.get(), nullptr);
+    dialog.Columns1()->setCurrentIndex(dialog.Columns1()->findText("name"));
+    QTest::keyClicks(FindWhat(dialog.Site1()), QStringLiteral("Person (000"));
+    dialog.Confirm();
+    EXPECT_EQ(dialog.GetCondition()->GetCount(), 0);
+    EXPECT_FALSE(dialog.ErrorLabel()->isHidden());
+    EXPECT_FALSE(dialog.ErrorLabel()->text().isEmpty());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+TEST(FilterValues, ValuesThatShowTheSameTextShareOneItemThatKeepsAllTheirRows) {
+    TTableGridFixture f(20, QSize(700, 400));
+    {
+        TRawDatabase db(f.Path());
+        // Amounts that the column shows alike (two decimals): 1.501, 1.499 and id 1's 1.5 all read "1.50".
+        db.Exec("UPDATE people SET amount = 1.501 WHERE id = 2");
+        db.Exec("UPDATE people SET amount = 1.499 WHERE id = 3");
+    }
+    f.Table.Refresh();
+    QApplication::processEvents();
+    TQuorGridTableView* view = f.View();
+    TQuorGridTableColumn* amount = view->GetTableColumn(ColAmount);
+    const std::vector<TQuorGridFilterValueModel::DataItem> items = CollectFilterValues(amount);
+    int shared = 0;
+    for (const auto& item : items)
+        if (item.values.size() == 3)
+            ++shared;
+    ASSERT_EQ(shared, 1);
+    TQuorGridFilterColumnPopup* popup = view->ShowColumnFilterPopup(amount, f.Grid->mapToGlobal(QPoint(10, 20)));
+    TQuorGridFilterValueModel& model = popup->Widget()->Model();
+    for (int row = 0; row < model.GetRowCount(TModelIndex::Null()); ++row)
+        if (model.GetValues()[std::size_t(row)].values.size() == 3)
+            model.SetData(model.CreateIndex(row, 0, TModelIndex::Null()), Variant(true), TModelItemDataRole::EditRole);
+    popup->Accept();
+    EXPECT_EQ(view->GetRowCount(), 3);
 }
 
 TEST_F(FilterControls, TheSecondLineJoinsByTheChosenOperatorAndResetDropsIt) {
