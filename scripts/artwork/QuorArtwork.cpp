@@ -379,6 +379,29 @@ QImage Zoom(bool in) {
     return g.Image();
 }
 
+QImage ComboPictureIcon() {
+    // A framed picture: a sun over two hills.
+    TGlyph g;
+    g.Frame(1, 2, 13, 12);
+    g.Fill(9, 4, 10, 5);
+    g.Diagonal(2, 10, 5, 7);
+    g.Diagonal(6, 8, 8, 10);
+    g.Diagonal(8, 10, 10, 8);
+    g.Diagonal(11, 8, 12, 9);
+    g.Fill(2, 11, 12, 11);
+    return g.Image();
+}
+
+QImage ComboTextIcon() {
+    // A page of text: lines of uneven length.
+    TGlyph g;
+    g.Frame(2, 1, 12, 13);
+    for (int y : {4, 6, 8})
+        g.HLine(4, 10, y);
+    g.HLine(4, 8, 10);
+    return g.Image();
+}
+
 QImage NewRow() {
     TGlyph g;
     g.HLine(3, 11, 7);
@@ -651,6 +674,8 @@ std::vector<TArtwork> GridArtwork() {
         {"grid_zoom_in_icon.png", Zoom(true)},
         {"grid_zoom_out_icon.png", Zoom(false)},
         {"grid_newrow_icon.png", NewRow()},
+        {"grid_cbimageicon.png", ComboPictureIcon()},
+        {"grid_cbtexticon.png", ComboTextIcon()},
         {"grid_text_btn.png", TextButton()},
         {"grid_clear_btn.png", ClearButton()},
         {"grid_choice_btn.png", ChoiceButton()},

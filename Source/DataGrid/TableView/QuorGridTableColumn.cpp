@@ -1,6 +1,7 @@
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Editors/QuorGridPictureEditors.h"
 #include "DataGrid/Model/QuorGridFilter.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/Model/QuorGridSummary.h"
@@ -219,8 +220,13 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> RepositoryForFieldType(TField
         return std::make_unique<TQuorGridDateEditorRepository>();
     case TFieldType::ftTime:
         return std::make_unique<TQuorGridTimeEditorRepository>();
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+        return std::make_unique<TQuorGridPictureEditorRepository>();
     default:
-        return nullptr; // bytes, blobs and the rest: read-only until their editors exist
+        return nullptr; // the rest: read-only
     }
 }
 
@@ -256,8 +262,13 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> TQuorGridTableColumn::CreateR
     case TQuorGridEditorType::TableEditorType:
         return std::make_unique<TQuorGridStringEditorRepository>();
     case TQuorGridEditorType::MemoEditorType:
-    case TQuorGridEditorType::ComboBoxMemoEditorType: // the memo until its drop-down form exists
         return std::make_unique<TQuorGridMemoEditorRepository>();
+    case TQuorGridEditorType::ComboBoxMemoEditorType:
+        return std::make_unique<TQuorGridComboBoxMemoEditorRepository>();
+    case TQuorGridEditorType::PictureEditorType:
+        return std::make_unique<TQuorGridPictureEditorRepository>();
+    case TQuorGridEditorType::ComboBoxPictureEditorType:
+        return std::make_unique<TQuorGridPictureComboBoxEditorRepository>();
     case TQuorGridEditorType::LookupComboBoxEditorType:
         return std::make_unique<TQuorGridLookupComboBoxEditorRepository>();
     case TQuorGridEditorType::NumericEditorType:

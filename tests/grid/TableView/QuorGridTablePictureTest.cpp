@@ -170,6 +170,8 @@ TEST_F(TableViewPicture, AutomaticRowHeightsFollowTheMemoText) {
     auto* notes = static_cast<TQuorGridTableColumn*>(view->GetColumnByModelColumnName("notes"));
     notes->SetEditorType(TQuorGridEditorType::MemoEditorType);
     notes->SetWidth(int(90 * Grid->GetScaleFactor()));
+    // The pictures would make every row with one as tall as its column is wide: only the text is measured here.
+    view->GetColumnByModelColumnName("picture")->SetVisible(false);
     view->GetOptions().SetRowAutoHeight(true);
     QApplication::processEvents();
     TQuorGridVirtualRowsLayout& rows = view->GetTableGraphic()->GetRowsLayout();
