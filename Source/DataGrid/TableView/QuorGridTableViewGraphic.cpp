@@ -3,6 +3,8 @@
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
+#include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
@@ -95,13 +97,103 @@ void TQuorGridTableColumnGraphic::MouseMoveEvent(const TPoint& point, TShiftStat
     SetCursor(ColumnToSize(point) ? crHSplit : crDefault);
 }
 
+bool TQuorGridTableColumnGraphic::CanMoveColumn() const {
+    auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
+    if (!column)
+        return false;
+    const TQuorGridTableView* view = TableViewOf(column);
+    if (!view->GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
+        return false;
+    return view->GetOptions().GetMoveLastColumn() || view->GetVisibleColumnsInOrder().size() > 1 ||
+           !view->IsColumnVisible(column);
+}
+
 bool TQuorGridTableColumnGraphic::StartDragDropEvent(const TPoint& point) {
-    return ColumnToSize(point) != nullptr;
+    return ColumnToSize(point) != nullptr || CanMoveColumn();
 }
 
 TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPoint& point) {
-    TQuorGridTableColumnBase* column = ColumnToSize(point);
-    return column ? new TQuorGridTableColumnSizingObject(this, column, MapToSite(point)) : nullptr;
+    if (TQuorGridTableColumnBase* column = ColumnToSize(point))
+        return new TQuorGridTableColumnSizingObject(this, column, MapToSite(point));
+    auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
+    return CanMoveColumn() ? new TQuorGridTableDragColumnObject(this, TableViewOf(column), column, point) : nullptr;
+}
+
+bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
+    auto* drag = dynamic_cast<TQuorGridTableDragColumnObject*>(dragDropObject);
+    return drag && GetColumn() && drag->CheckDropColumnTarget(static_cast<TQuorGridTableColumnBase*>(GetColumn()), point);
+}
+
+void TQuorGridTableColumnGraphic::LayoutFilterButton() {
+    auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
+    const auto* table = dynamic_cast<const TQuorGridTableColumn*>(column);
+    const bool enabled = table && TableViewOf(column)->GetOptions().GetFilterEnabled() && table->GetFilterEnabled();
+    if (!enabled) {
+        delete FFilterButtonGP;
+        FFilterButtonGP = nullptr;
+        return;
+    }
+    if (!FFilterButtonGP)
+        FFilterButtonGP = new TQuorGridTableColumnFilterButton(this, column);
+    const float zoom = TableViewOf(column)->GetOptions().GetZoomFactor();
+    const int size = int(Round(TQuorGridTableColumnFilterButton::Size * zoom));
+    const int x = GetWidth() - int(Round(TQuorGridTableColumnFilterButton::RightInset * zoom));
+    const int y = int(Round(TQuorGridTableColumnFilterButton::Top * zoom));
+    FFilterButtonGP->SetRect(TRect(x, y, x + size, y + size));
+}
+
+// --- Filter button ----------------------------------------------------------------------------------------
+
+TQuorGridTableColumnFilterButton::TQuorGridTableColumnFilterButton(TQuorGridTableColumnGraphic* header,
+                                                                   TQuorGridTableColumnBase* column)
+    : TQuorGraphicPrimitive(header)
+    , FHeader(header)
+    , FColumn(column) {
+    SetID(int(TQuorGridHitInfo::hitColumnFilterButton));
+    SetZIndex(TQuorGridTableHeaderGraphic::ZIndex + 5);
+    SetCursor(crHandPoint);
+}
+
+int TQuorGridTableColumnFilterButton::HitColumnIndex() const {
+    return FColumn->GetIndex();
+}
+
+void TQuorGridTableColumnFilterButton::PaintEvent(TQuorPainter& painter) {
+    const auto* table = dynamic_cast<const TQuorGridTableColumn*>(FColumn);
+    const bool filtered = table && table->GetFilterCondition();
+    const bool over = IsMouseOver();
+    if (!over && !FHeader->IsMouseOver() && !filtered)
+        return;
+    const TQuorGridTableView* view = TableViewOf(FColumn);
+    const QImage& icon = view->GetGrid()->GetThemeManager().GetIcon(
+        over ? TQuorThemeManager::FilterToolButtonBoldIcon : TQuorThemeManager::FilterToolButtonIcon,
+        TSize{GetWidth(), GetHeight()});
+    painter.DrawBitmap(TRect(0, 0, GetWidth(), GetHeight()), icon, false);
+}
+
+void TQuorGridTableColumnFilterButton::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    auto* table = dynamic_cast<TQuorGridTableColumn*>(FColumn);
+    TQuorGridTableView* view = TableViewOf(FColumn);
+    TQuorCustomDataGrid* grid = view->GetGrid();
+    const float scale = grid->GetScaleFactor();
+    const TPoint corner = MapToSite(TPoint(0, GetHeight()));
+    view->ShowColumnFilterPopup(table, grid->mapToGlobal(QPoint(int(corner.X / scale), int(corner.Y / scale))));
+}
+
+void TQuorGridTableColumnFilterButton::MouseOverEvent(const TPoint& point) {
+    TQuorGraphicPrimitive::MouseOverEvent(point);
+    FHeader->Update();
+}
+
+void TQuorGridTableColumnFilterButton::MouseOutEvent() {
+    TQuorGraphicPrimitive::MouseOutEvent();
+    FHeader->Update();
+}
+
+bool TQuorGridTableColumnFilterButton::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
+    return FHeader->CheckDragDropEvent(FHeader->LocalPointFromSite(MapToSite(point)), dragDropObject);
 }
 
 // --- Column sizing ----------------------------------------------------------------------------------------
@@ -220,7 +312,10 @@ void TQuorGridTableColumnQuickButtonGraphic::PaintEvent(TQuorPainter& painter) {
 TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
     : TQuorScrollableGraphicPrimitive(parent)
     , FView(view)
-    , FQuickColumnButton(new TQuorGridTableColumnQuickButtonGraphic(this, view)) {
+    , FQuickColumnButton(new TQuorGridTableColumnQuickButtonGraphic(this, view))
+    , FGroupPanel(new TQuorGridTableGroupPanelGraphic(this, view)) {
+    SetFixedGPX(FGroupPanel, true);
+    SetFixedGPX(FQuickColumnButton, true);
     SetZIndex(ZIndex);
     SetFixedGPX(this, true);
     SetFixedGPY(this, true);
@@ -229,6 +324,7 @@ TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* 
 int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
     const TQuorGridTableViewOptions& options = FView->GetOptions();
     const bool shown = options.GetColumnsHeader();
+    const int panel = FGroupPanel->LayoutPanel(width);
     // The corner keeps its width without the header line: the row strips below it still need it.
     const TSize quick = FQuickColumnButton->SizeHint();
     FLineHeight = shown ? quick.cy : 0;
@@ -262,8 +358,9 @@ int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
             if (width < FRightFixedIndent + x)
                 x = std::max(FLeftFixedIndent, quick.cx + available - FRightFixedIndent);
         }
-        header->SetRect(TRect(x, 0, x + header->GetWidth(), FLineHeight));
+        header->SetRect(TRect(x, panel, x + header->GetWidth(), panel + FLineHeight));
         header->SetVisibility(shown);
+        static_cast<TQuorGridTableColumnGraphic*>(header)->LayoutFilterButton();
         SetFixedGPX(header, fixed);
         static_cast<TQuorGridColumnPrimitive*>(header)->SetFirstLast(i == 0, i + 1 == columns.size());
         x += header->GetWidth();
@@ -273,19 +370,20 @@ int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
         if (!FView->IsColumnVisible(column) && column->GetGPrimitive())
             column->GetGPrimitive()->SetVisibility(false);
     }
-    FQuickColumnButton->SetRect(TRect(0, 0, quick.cx, FLineHeight));
+    FQuickColumnButton->SetRect(TRect(0, panel, quick.cx, panel + FLineHeight));
     FColumnsWidth = quick.cx + FView->GetColumnsWidth();
     // Scrolling columns are clipped between the fixed runs.
     TQuorGraphicMask* mask = GetMaskObject();
-    mask->setRect(TRect(FLeftFixedIndent, 0, std::max(FLeftFixedIndent, width - FRightFixedIndent), FLineHeight));
+    mask->setRect(TRect(FLeftFixedIndent, panel, std::max(FLeftFixedIndent, width - FRightFixedIndent),
+                        panel + FLineHeight));
     for (TQuorGridTableColumnBase* column : columns) {
         if (column->GetFixedKind() == TQuorGridColumnFixedKind::FixedNone)
             mask->AddGP(column->GetGPrimitive());
         else
             mask->RemoveGP(column->GetGPrimitive());
     }
-    SetRect(TRect(0, 0, width, FLineHeight));
-    return FLineHeight;
+    SetRect(TRect(0, 0, width, panel + FLineHeight));
+    return panel + FLineHeight;
 }
 
 void TQuorGridTableHeaderGraphic::PaintEvent(TQuorPainter& painter) {

@@ -18,9 +18,9 @@ class TQuorGridNewRowDelimeterGraphic;
 class TQuorGridTableFooterGraphic;
 class TQuorGridNewRowGraphic;
 class TQuorGridTableColumnBase;
+class TQuorGridTableColumnFilterButton;
+class TQuorGridTableGroupPanelGraphic;
 class TQuorGridTableView;
-
-class TQuorGridTableColumnBase;
 
 // A column's header: caption, sort indicator, the click that sorts, and the 4-pixel zones at its edges
 // that size this column (right edge) or the previous one (left edge).
@@ -36,6 +36,34 @@ public:
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     bool StartDragDropEvent(const TPoint& point) override;
     TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
+    bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) override;
+    // Places the filter button (present while the view's and the column's filter are enabled).
+    void LayoutFilterButton();
+    TQuorGridTableColumnFilterButton* GetFilterButton() const { return FFilterButtonGP; }
+    // The column may be dragged: moving is enabled and it is not the last visible column (unless allowed).
+    bool CanMoveColumn() const;
+
+private:
+    TQuorGridTableColumnFilterButton* FFilterButtonGP = nullptr; // a child
+};
+
+// The 11 x 11 funnel at the right of a header: it opens the column's filter pop-up below itself.
+class TQuorGridTableColumnFilterButton : public TQuorGraphicPrimitive, public IQuorGridHitSource {
+public:
+    static constexpr int Size = 11;
+    static constexpr int RightInset = 13;
+    static constexpr int Top = 3;
+    TQuorGridTableColumnFilterButton(TQuorGridTableColumnGraphic* header, TQuorGridTableColumnBase* column);
+    int HitColumnIndex() const override;
+    void PaintEvent(TQuorPainter& painter) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
+    bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) override;
+
+private:
+    TQuorGridTableColumnGraphic* FHeader; // not owned: the parent
+    TQuorGridTableColumnBase* FColumn;    // not owned
 };
 
 // Sizing a column with the mouse: a dotted line follows the pointer, the width is set on release.
@@ -76,17 +104,19 @@ public:
     TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
 
     TQuorGridTableColumnQuickButtonGraphic* GetQuickButton() const { return FQuickColumnButton; }
+    TQuorGridTableGroupPanelGraphic* GetGroupPanel() const { return FGroupPanel; }
     int GetLeftFixedIndent() const { return FLeftFixedIndent; }
     int GetRightFixedIndent() const { return FRightFixedIndent; }
     int GetColumnsWidth() const { return FColumnsWidth; }
     int GetHeaderLineHeight() const { return FLineHeight; }
-    // Lays out the header for a width; returns its height.
+    // Lays out the group panel and the header line below it for a width; returns their height.
     int LayoutHeader(int width);
     void PaintEvent(TQuorPainter& painter) override;
 
 private:
     TQuorGridTableView* FView;                                // not owned
     TQuorGridTableColumnQuickButtonGraphic* FQuickColumnButton; // a child
+    TQuorGridTableGroupPanelGraphic* FGroupPanel;               // a child, above the header line
     int FLeftFixedIndent = -1;
     int FRightFixedIndent = -1;
     int FColumnsWidth = -1;

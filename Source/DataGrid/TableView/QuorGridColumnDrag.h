@@ -1,0 +1,110 @@
+#pragma once
+// Dragging a column header: a translucent image of the header follows the pointer, and four small arrow
+// windows mark where the column would land — between two headers (reorder) or between two tabs of the group
+// panel (group). Dropped outside the view the column is hidden. The image and the arrows are top-level tool
+// windows that never take the focus or the mouse, so the grid keeps both for the whole drag.
+
+#include "Base/QuorDragDrop.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace Quor {
+
+class TQuorGridTableColumnBase;
+class TQuorGridTableView;
+class TQuorGridTableGroupPanelGraphic;
+
+enum class TQuorGridLayoutZone { ZoneUndefined, ZoneLeft, ZoneRight, ZoneUp, ZoneDown };
+
+// A frameless, translucent, input-transparent window that shows without activating.
+class TQuorGridToolForm : public QWidget {
+    Q_OBJECT
+
+public:
+    TQuorGridToolForm();
+    void SetVisibleOnScreen(bool visible);
+    // Screen pixels of the top-left corner.
+    void MoveTo(int x, int y);
+    void SetSizeHint(const QSize& size);
+};
+
+// The header's picture at 0.7 opacity.
+class TQuorGridDragColumnForm : public TQuorGridToolForm {
+    Q_OBJECT
+
+public:
+    static constexpr qreal Opacity = 0.7;
+    explicit TQuorGridDragColumnForm(const QImage& header);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage FHeader;
+};
+
+// An arrow pointing at the drop position from one side.
+class TQuorGridColumnArrowForm : public TQuorGridToolForm {
+    Q_OBJECT
+
+public:
+    static constexpr int ArrowSize = 9;
+    TQuorGridColumnArrowForm(TQuorGridLayoutZone direction, QColor color, qreal scale);
+    TQuorGridLayoutZone GetDirection() const { return FArrowDirection; }
+    // Places the arrow's point at a screen pixel.
+    void PointAt(const QPoint& screenPoint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TQuorGridLayoutZone FArrowDirection;
+    QImage FArrowBitmap;
+};
+
+class TQuorGridTableDragColumnObject : public TQuorDragDropObject {
+public:
+    TQuorGridTableDragColumnObject(TQuorGraphicPrimitive* source, TQuorGridTableView* view,
+                                   TQuorGridTableColumnBase* column, const TPoint& grabPoint);
+    ~TQuorGridTableDragColumnObject() override;
+
+    TQuorGridTableColumnBase* GetColumn() const { return FColumn; }
+    int GetTargetVisualIndex() const { return FSourceVisualIndex; }
+    int GetTargetGroupIndex() const { return FSourceGroupIndex; }
+    bool GetHideColumnFlag() const { return FHideColumnFlag; }
+    const TQuorGridDragColumnForm* DragImage() const { return FDragColumnForm.get(); }
+    const TQuorGridColumnArrowForm* Arrow(TQuorGridLayoutZone direction) const;
+
+    // A header under the pointer: the drop position before or after it; false when refused.
+    bool CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local);
+    // The group panel under the pointer (panel coordinates): the group index; false when refused.
+    bool CheckDropHeaderTarget(TQuorGridTableGroupPanelGraphic* panel, const TPoint& local);
+
+    void BeginEvent() override;
+    void MoveEvent(const TPoint& pos) override;
+    void AcceptEvent() override;
+    void EndEvent() override;
+
+private:
+    void HideArrows();
+    // Down arrow above and up arrow below a vertical line at site x from site y top to bottom.
+    void ShowVerticalMarks(int siteX, int siteTop, int siteBottom);
+    QPoint ToScreen(const TPoint& site) const;
+    bool CanHide() const;
+
+    TQuorGridTableView* FView;         // not owned
+    TQuorGridTableColumnBase* FColumn; // not owned
+    TPoint FStartPos;                  // grab point inside the header
+    int FSourceGroupIndex = -1;
+    int FSourceVisualIndex = -1;
+    bool FHideColumnFlag = false;
+    std::unique_ptr<TQuorGridDragColumnForm> FDragColumnForm;
+    // Down, up, left, right.
+    std::array<std::unique_ptr<TQuorGridColumnArrowForm>, 4> FArrows;
+};
+
+} // namespace Quor

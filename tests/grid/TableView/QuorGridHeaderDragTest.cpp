@@ -1,0 +1,197 @@
+// Column headers dragged with the mouse through the host on a real SQLite table: reordering with the drag
+// image and the arrow windows (which never take the focus or the mouse), refusals, grouping by a drop on the
+// group panel and its staircase of tabs, ungrouping by a tab's close button, hiding by a drop outside the
+// view, and the header's filter button.
+
+#include "TableViewTestSupport.h"
+
+#include "QuorImageProbe.h"
+
+#include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridFilterControls.h"
+#include "DataGrid/TableView/QuorGridTableGroupPanel.h"
+
+#include <cmath>
+
+using namespace Quor;
+using namespace Quor::Test;
+
+namespace {
+
+enum { ColId, ColName, ColCity, ColAmount };
+
+class HeaderDrag : public ::testing::Test {
+protected:
+    HeaderDrag()
+        : f(20, QSize(700, 300)) {
+        f.Grid->setFocus();
+        QApplication::processEvents();
+    }
+    TQuorGridTableView* View() const { return f.View(); }
+    TQuorGraphicPrimitive* Header(int column) const { return View()->GetTableColumn(column)->GetGPrimitive(); }
+    QPoint At(const TQuorGraphicPrimitive* primitive, double fx, double fy = 0.5) const {
+        return f.Logical(primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy))));
+    }
+    // Presses at `from`, moves past the threshold and on to `to`; `during` runs before the release.
+    void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
+        QTest::mouseMove(f.Grid.get(), from);
+        QTest::mousePress(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(f.Grid.get(), from + QPoint(8, 0));
+        QApplication::processEvents();
+        QTest::mouseMove(f.Grid.get(), to);
+        QApplication::processEvents();
+        if (during)
+            during();
+        QTest::mouseRelease(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    }
+    QStringList Order() const {
+        QStringList names;
+        for (TQuorGridTableColumnBase* column : View()->GetVisibleColumnsInOrder())
+            names << column->GetCaption();
+        return names;
+    }
+    TQuorGridTableDragColumnObject* DragObject() const {
+        return dynamic_cast<TQuorGridTableDragColumnObject*>(f.Grid->GetDragDropObject());
+    }
+
+    TTableGridFixture f;
+};
+
+TEST_F(HeaderDrag, AHeaderDroppedOnTheRightHalfOfAnotherMovesThereWithImageAndArrowsThatNeverTakeFocus) {
+    ASSERT_EQ(Order(), QStringList({"id", "name", "city", "amount"}));
+    Drag(At(Header(ColId), 0.5), At(Header(ColCity), 0.75), [&] {
+        TQuorGridTableDragColumnObject* drag = DragObject();
+        ASSERT_NE(drag, nullptr);
+        EXPECT_EQ(drag->GetTargetVisualIndex(), 2);
+        const TQuorGridDragColumnForm* image = drag->DragImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->isVisible());
+        const TQuorGridColumnArrowForm* down = drag->Arrow(TQuorGridLayoutZone::ZoneDown);
+        const TQuorGridColumnArrowForm* up = drag->Arrow(TQuorGridLayoutZone::ZoneUp);
+        ASSERT_TRUE(down && up);
+        EXPECT_TRUE(down->isVisible());
+        EXPECT_TRUE(up->isVisible());
+        EXPECT_FALSE(drag->Arrow(TQuorGridLayoutZone::ZoneLeft)->isVisible());
+        // Both arrows point at the right edge of "city": the down arrow above the header, the up arrow below.
+        const int edge = f.Grid->mapToGlobal(At(Header(ColCity), 1.0)).x();
+        EXPECT_NEAR(down->geometry().center().x(), edge, 2);
+        EXPECT_NEAR(up->geometry().center().x(), edge, 2);
+        EXPECT_LT(down->geometry().top(), up->geometry().top());
+        for (const QWidget* window : {static_cast<const QWidget*>(image), static_cast<const QWidget*>(down)}) {
+            EXPECT_TRUE(window->isWindow());
+            EXPECT_TRUE(window->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+            EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        }
+        EXPECT_TRUE(f.Grid->hasFocus());
+        QuorTest::SavePicture(f.Grid->grab().toImage(), "header_drag.png");
+    });
+    EXPECT_EQ(Order(), QStringList({"name", "city", "id", "amount"}));
+    EXPECT_TRUE(f.Grid->hasFocus());
+    EXPECT_EQ(f.Grid->GetDragDropObject(), nullptr);
+}
+
+TEST_F(HeaderDrag, DropsThatWouldLeaveTheOrderAsItIsAreRefused) {
+    // The left half of the right neighbour, and the column's own header.
+    for (const auto& [target, fx] : {std::pair{ColName, 0.25}, std::pair{ColId, 0.75}}) {
+        Drag(At(Header(ColId), 0.3), At(Header(target), fx), [&] {
+            ASSERT_NE(DragObject(), nullptr);
+            EXPECT_EQ(DragObject()->GetTargetVisualIndex(), -1);
+            EXPECT_EQ(DragObject()->GetTarget(), nullptr);
+        });
+        EXPECT_EQ(Order(), QStringList({"id", "name", "city", "amount"})) << target;
+    }
+}
+
+TEST_F(HeaderDrag, TheOnlyVisibleColumnMovesOnlyWhenTheOptionsAllowIt) {
+    for (int column : {ColName, ColCity, ColAmount})
+        View()->GetTableColumn(column)->SetVisible(false);
+    QApplication::processEvents();
+    auto* header = static_cast<TQuorGridTableColumnGraphic*>(Header(ColId));
+    EXPECT_FALSE(header->CanMoveColumn());
+    View()->GetOptions().SetMoveLastColumn(true);
+    EXPECT_TRUE(header->CanMoveColumn());
+}
+
+TEST_F(HeaderDrag, ADropOnTheGroupPanelGroupsTheColumnAndATabsCloseButtonUngroupsIt) {
+    View()->GetOptions().SetGroupsHeader(true);
+    QApplication::processEvents();
+    TQuorGridTableGroupPanelGraphic* panel = f.Root()->GetHeader()->GetGroupPanel();
+    ASSERT_TRUE(panel->GetVisibility());
+    EXPECT_LE(panel->GetRect().Bottom, Header(ColId)->MapToSite(TPoint()).Y);
+    Drag(At(Header(ColCity), 0.5), f.Logical(panel->MapToSite(TPoint(40, panel->GetHeight() / 2))));
+    TQuorGridTableColumn* city = View()->GetTableColumn(ColCity);
+    EXPECT_EQ(city->GetGroupIndex(), 0);
+    EXPECT_FALSE(city->IsVisible()); // hidden on grouping, as the options say
+    ASSERT_EQ(panel->GetTabs().size(), 1u);
+    // A second column dropped left of the first tab becomes the first grouping level.
+    const TQuorGraphicPrimitive* tab = panel->GetTabs()[0];
+    Drag(At(Header(ColAmount), 0.5), f.Logical(tab->MapToSite(TPoint(2, tab->GetHeight() / 2))));
+    EXPECT_EQ(View()->GetTableColumn(ColAmount)->GetGroupIndex(), 0);
+    EXPECT_EQ(city->GetGroupIndex(), 1);
+    QuorTest::SavePicture(f.Grid->grab().toImage(), "group_panel.png");
+    // The close button of the first tab ungroups amount and shows it again (once the click has returned).
+    f.Click(panel->GetTabs()[0]->GetCloseButton());
+    QApplication::processEvents();
+    EXPECT_EQ(View()->GetTableColumn(ColAmount)->GetGroupIndex(), -1);
+    EXPECT_TRUE(View()->GetTableColumn(ColAmount)->IsVisible());
+    EXPECT_EQ(city->GetGroupIndex(), 0);
+    ASSERT_EQ(panel->GetTabs().size(), 1u);
+}
+
+TEST_F(HeaderDrag, TabsStackAsAStaircaseCentredInThePanel) {
+    View()->GetOptions().SetGroupsHeader(true);
+    View()->GetOptions().SetGroupsHeaderHeight(51);
+    for (int column : {ColCity, ColName, ColAmount})
+        View()->GetTableColumn(column)->SetGroupIndex(View()->GetGroupColumnCount());
+    QApplication::processEvents();
+    const auto& tabs = f.Root()->GetHeader()->GetGroupPanel()->GetTabs();
+    ASSERT_EQ(tabs.size(), 3u);
+    const int height = tabs[0]->GetHeight();
+    const int stack = height + 2 * TQuorGridTableGroupPanelGraphic::TabStep;
+    if (TQuorGridTableGroupPanelGraphic::TabStep <= (51 - stack) / 2.0)
+        EXPECT_EQ(tabs[0]->GetTop(), int(std::nearbyint((51 - stack) / 2.0)));
+    else
+        EXPECT_EQ(tabs[0]->GetTop(), TQuorGridTableGroupPanelGraphic::TabStep);
+    EXPECT_EQ(tabs[0]->GetLeft(), TQuorGridTableGroupPanelGraphic::TabGap);
+    for (std::size_t i = 1; i < tabs.size(); ++i) {
+        EXPECT_EQ(tabs[i]->GetTop(), tabs[i - 1]->GetTop() + TQuorGridTableGroupPanelGraphic::TabStep);
+        EXPECT_EQ(tabs[i]->GetLeft(), tabs[i - 1]->GetRect().Right + TQuorGridTableGroupPanelGraphic::TabGap);
+    }
+}
+
+TEST_F(HeaderDrag, AHeaderDroppedOutsideTheViewHidesItsColumn) {
+    Drag(At(Header(ColName), 0.5), QPoint(f.Grid->width() / 2, f.Grid->height() + 40), [&] {
+        ASSERT_NE(DragObject(), nullptr);
+        EXPECT_TRUE(DragObject()->GetHideColumnFlag());
+    });
+    EXPECT_FALSE(View()->GetTableColumn(ColName)->IsVisible());
+    EXPECT_EQ(Order(), QStringList({"id", "city", "amount"}));
+}
+
+TEST_F(HeaderDrag, TheFilterButtonOpensTheColumnsPopupBelowItself) {
+    auto* header = static_cast<TQuorGridTableColumnGraphic*>(Header(ColCity));
+    TQuorGridTableColumnFilterButton* button = header->GetFilterButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetRect().Right, header->GetWidth() - TQuorGridTableColumnFilterButton::RightInset +
+                                           button->GetWidth());
+    const auto hit = f.Grid->GetHitInfo(TTableGridFixture::Centre(button));
+    EXPECT_EQ(hit->GetInfo(), TQuorGridHitInfo::hitColumnFilterButton);
+    f.Click(button);
+    TQuorGridFilterColumnPopup* popup = View()->GetTableColumn(ColCity)->ExistingFilterPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    const QPoint below = f.Grid->mapToGlobal(f.Logical(button->MapToSite(TPoint(0, button->GetHeight()))));
+    EXPECT_NEAR(popup->geometry().left(), below.x(), 1);
+    EXPECT_NEAR(popup->geometry().top(), below.y(), 1);
+    popup->close();
+    // Without filtering there is no button.
+    View()->GetOptions().SetFilterEnabled(false);
+    View()->RequestUpdateLayout();
+    QApplication::processEvents();
+    EXPECT_EQ(header->GetFilterButton(), nullptr);
+}
+
+} // namespace
