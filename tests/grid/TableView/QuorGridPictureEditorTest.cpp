@@ -366,7 +366,7 @@ TEST_F(PictureGridTest, APastedPictureIsPostedIntoTheFileAsTheSamePixels) {
     View()->HideEditor();
 }
 
-TEST_F(PictureGridTest, LoadAskstheDialogServiceAndAFileThatIsNoPictureChangesNothing) {
+TEST_F(PictureGridTest, LoadAsksTheDialogServiceAndAFileThatIsNoPictureChangesNothing) {
     TQuorScopedServices services;
     const QImage loaded = Quarters(50, 20, QColor(0x70, 0x20, 0x90), QColor(0xE0, 0xE0, 0xE0));
     const QString picturePath = FDir.filePath("loaded.png");
@@ -481,6 +481,31 @@ TEST_F(PictureGridTest, TheMemoComboCommitsOnOkAndEscGivesTheSnapshotBackBeforeI
     EXPECT_EQ(CaptionInFile(3), "Field");
 }
 
+TEST_F(PictureGridTest, APressOutsideClosesTheMemoPopupAndKeepsWhatWasTypedUnlessAutoHidingIsOff) {
+    Column(ColCaption)->SetEditorType(TQuorGridEditorType::ComboBoxMemoEditorType);
+    Edit(0, ColCaption);
+    TQuorMemoComboEdit* combo = MemoCombo();
+    ASSERT_NE(combo, nullptr);
+    ClickArrow(0, ColCaption);
+    ASSERT_TRUE(combo->IsPopupOpen());
+    combo->GetMemo()->selectAll();
+    Type("Pier");
+    // A press far from the pop-up, sent to the screen so that Qt routes it as it routes a user's.
+    const QPoint outside = Grid->mapTo(Grid->window(), QPoint(Grid->width() - 5, 5));
+    combo->GetPopup()->SetAutoHiding(false);
+    QTest::mouseClick(Grid->windowHandle(), Qt::LeftButton, Qt::NoModifier, outside);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->IsPopupOpen());
+    combo->GetPopup()->SetAutoHiding(true);
+    QTest::mouseClick(Grid->windowHandle(), Qt::LeftButton, Qt::NoModifier, outside);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->IsPopupOpen());
+    EXPECT_EQ(combo->GetText(), "Pier");
+    EXPECT_TRUE(View()->IsModified());
+    PostAndLeave();
+    EXPECT_EQ(CaptionInFile(1), "Pier");
+}
+
 TEST_F(PictureGridTest, ThePictureComboShowsTheCellsPictureAndCancelPutsItBack) {
     Column(ColPicture)->SetEditorType(TQuorGridEditorType::ComboBoxPictureEditorType);
     Edit(0, ColPicture);
@@ -511,7 +536,6 @@ TEST_F(PictureGridTest, BrowseCellsPaintTheirPictureScaledIntoTheCell) {
     ASSERT_NE(cell, nullptr);
     // The row is as tall as the picture wants at the cell's width; the picture fills the cell's width
     // (less the auto-height margin), its top-left quarter red, its top-right blue.
-    const TPoint centre = cell->MapToSite(TPoint(cell->GetWidth() / 2, cell->GetHeight() / 2));
     const int quarterX = cell->GetWidth() / 5;
     const int quarterY = cell->GetHeight() / 5;
     const TPoint topLeft = cell->MapToSite(TPoint(quarterX, quarterY + 2));
@@ -519,7 +543,6 @@ TEST_F(PictureGridTest, BrowseCellsPaintTheirPictureScaledIntoTheCell) {
     EXPECT_EQ(QColor(QuorTest::PixelAt(screen, topLeft.X, topLeft.Y)), QColor(0xD0, 0x30, 0x30));
     EXPECT_EQ(QColor(QuorTest::PixelAt(screen, topRight.X, topRight.Y)), QColor(0x30, 0x50, 0xD0));
     EXPECT_GT(cell->GetHeight(), cell->GetWidth() / 2); // 60 x 40 at the cell's width, not one text line
-    (void)centre;
     QuorTest::SavePicture(screen, PictureName("picture_browse"));
 }
 
