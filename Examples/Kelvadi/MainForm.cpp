@@ -94,11 +94,14 @@ void TMainForm::ApplyGridLineColor() {
     options.SetGridLineBrush(lines);
 }
 
-// A style book brings its own grid lines; the default style is the form as designed, light grey lines
-// included, so going back to it restores them (the grid takes the line colour of every style it is given).
+// A style book brings its own grid lines and group panel text; the default style is the form as designed,
+// light grey lines and black hint included, so going back to it restores them (the grid takes what every
+// style it is given names, and keeps it under a style that names nothing).
 void TMainForm::StyleSelected(int index) {
-    if (index == DefaultStyle)
-        ApplyGridLineColor();
+    if (index != DefaultStyle)
+        return;
+    ApplyGridLineColor();
+    GetView()->GetOptions().SetGroupsHeaderTextColor(GroupsHeaderTextColor);
 }
 
 // A grid bound to its data while its window was hidden shows only its first column until its style is

@@ -387,15 +387,12 @@ bool TQuorGridFilterValueCondition::TestAll(const Variant& value) const {
     return true;
 }
 
-// A null field reads as Null: it counts as blank, so that "Blanks" (an Unassigned value) finds it. So does an
-// empty text, which is how a null field reads where the column's display default is the empty text.
+// A null field reads as Null: it counts as blank, so that "Blanks" (an Unassigned value) finds it.
 bool TQuorGridFilterValueCondition::IsInSet(const Variant& value) const {
     if (FValueSet.count(value) != 0)
         return true;
-    const bool blank = value.IsClear() || (value.IsString() && value.ToString().isEmpty());
-    return blank && FValueSet.count(Variant()) != 0;
+    return value.IsClear() && FValueSet.count(Variant()) != 0;
 }
-
 bool TQuorGridFilterValueCondition::TestValue(const Variant& value) const {
     switch (FOp) {
     case ValueOp::FilterUndefined:
@@ -501,8 +498,6 @@ bool TQuorGridFilterValueCondition::TestTextsInSet(const std::vector<int>& rows,
         }
     const bool equal = FOp == ValueOp::FilterEqual;
     const auto inSet = [&](QStringView text) {
-        if (blanks && text.isEmpty())
-            return equal;
         const auto [first, last] = set.equal_range(qHash(text));
         for (auto it = first; it != last; ++it)
             if (text == it->second)

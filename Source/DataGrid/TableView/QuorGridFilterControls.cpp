@@ -328,7 +328,10 @@ void TQuorGridFilterColumnPopup::SetBlankCondition(bool blanks) {
         filter.GetCondition()->Clear();
     TQuorGridFilterValueCondition* condition = FColumn->EnsureFilterCondition();
     condition->ClearValues();
-    condition->SetDataBinding(FColumn->GetDataBinding());
+    // Read from the model itself: through the binding the column's display default would stand in for a
+    // null field, and a blank would never be found.
+    condition->SetDataBinding(nullptr);
+    condition->SetModelColumn(FColumn->GetDataBinding()->GetColumn());
     condition->SetModelRole(FColumn->GetDataBinding()->GetDisplayRole());
     condition->SetValueOperator(blanks ? TQuorGridFilterValueOperator::FilterEqual
                                        : TQuorGridFilterValueOperator::FilterNotEqual);

@@ -4,6 +4,7 @@
 #include "Base/QuorPainter.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridQuickCustomization.h"
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
@@ -122,6 +123,22 @@ TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPo
 bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
     auto* drag = dynamic_cast<TQuorGridTableDragColumnObject*>(dragDropObject);
     return drag && GetColumn() && drag->CheckDropColumnTarget(static_cast<TQuorGridTableColumnBase*>(GetColumn()), point);
+}
+
+void TQuorGridTableColumnGraphic::MouseOverEvent(const TPoint& point) {
+    TQuorGridColumnPrimitive::MouseOverEvent(point);
+    auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
+    if (!column)
+        return;
+    TQuorGridTableView* view = TableViewOf(column);
+    if (view->GetOptions().GetColumnHeaderHints() && !view->IsShowingOnView(column))
+        view->GetGrid()->setToolTip(column->GetCaption());
+}
+
+void TQuorGridTableColumnGraphic::MouseOutEvent() {
+    TQuorGridColumnPrimitive::MouseOutEvent();
+    if (auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn()))
+        TableViewOf(column)->GetGrid()->setToolTip(QString());
 }
 
 void TQuorGridTableColumnGraphic::LayoutFilterButton() {
@@ -258,6 +275,23 @@ TQuorGridTableColumnQuickButtonGraphic::TQuorGridTableColumnQuickButtonGraphic(T
     , FView(view) {
     SetFixedGPX(this, true);
     SetFixedGPY(this, true);
+}
+
+TQuorGridTableColumnQuickButtonGraphic::~TQuorGridTableColumnQuickButtonGraphic() = default;
+
+void TQuorGridTableColumnQuickButtonGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                               TShiftState shift) {
+    TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    if (!CheckClickEvent(point, button, shift) || !options.GetColumnsQuickCustomization() ||
+        !options.GetColumnsQuickMenuVisible())
+        return;
+    TQuorCustomDataGrid* grid = FView->GetGrid();
+    if (!FPopup)
+        FPopup = std::make_unique<TQuorGridQuickCustomizationPopup>(grid, FView);
+    const float scale = grid->GetScaleFactor();
+    const TPoint corner = MapToSite(TPoint(0, GetHeight()));
+    FPopup->Toggle(grid->mapToGlobal(QPoint(int(corner.X / scale), int(corner.Y / scale))));
 }
 
 TSize TQuorGridTableColumnQuickButtonGraphic::SizeHint() const {

@@ -19,6 +19,7 @@ class TQuorGridTableFooterGraphic;
 class TQuorGridNewRowGraphic;
 class TQuorGridTableColumnBase;
 class TQuorGridTableColumnFilterButton;
+class TQuorGridQuickCustomizationPopup;
 class TQuorGridTableGroupPanelGraphic;
 class TQuorGridTableView;
 
@@ -37,6 +38,9 @@ public:
     bool StartDragDropEvent(const TPoint& point) override;
     TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
     bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) override;
+    // A header not wholly in view shows its caption as the host's tooltip while the pointer is over it.
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
     // Places the filter button (present while the view's and the column's filter are enabled).
     void LayoutFilterButton();
     TQuorGridTableColumnFilterButton* GetFilterButton() const { return FFilterButtonGP; }
@@ -89,11 +93,16 @@ private:
 class TQuorGridTableColumnQuickButtonGraphic : public TQuorGraphicPrimitive {
 public:
     TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    ~TQuorGridTableColumnQuickButtonGraphic() override;
     TSize SizeHint() const override;
     void PaintEvent(TQuorPainter& painter) override;
+    // A click opens (or closes) the quick customization pop-up below the button.
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    TQuorGridQuickCustomizationPopup* GetPopup() const { return FPopup.get(); }
 
 private:
     TQuorGridTableView* FView; // not owned
+    std::unique_ptr<TQuorGridQuickCustomizationPopup> FPopup;
 };
 
 // The header line: column headers in visual order, left-fixed ones after the quick button, the

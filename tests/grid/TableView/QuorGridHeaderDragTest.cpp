@@ -9,7 +9,10 @@
 
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
+#include "DataGrid/TableView/QuorGridQuickCustomization.h"
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
+
+#include <QCheckBox>
 
 #include <cmath>
 
@@ -192,6 +195,48 @@ TEST_F(HeaderDrag, TheFilterButtonOpensTheColumnsPopupBelowItself) {
     View()->RequestUpdateLayout();
     QApplication::processEvents();
     EXPECT_EQ(header->GetFilterButton(), nullptr);
+}
+
+TEST_F(HeaderDrag, TheQuickButtonsPopupShowsAndHidesColumns) {
+    View()->GetTableColumn(ColId)->SetHidingEnabled(false); // not offered
+    View()->GetTableColumn(ColCity)->SetVisible(false);
+    QApplication::processEvents();
+    TQuorGridTableColumnQuickButtonGraphic* quick = f.Root()->GetHeader()->GetQuickButton();
+    f.Click(quick);
+    TQuorGridQuickCustomizationPopup* popup = quick->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    QStringList boxes;
+    for (const QCheckBox* box : popup->Boxes())
+        boxes << box->text() + (box->isChecked() ? "+" : "-");
+    EXPECT_EQ(boxes, QStringList({"name+", "city-", "amount+"}));
+    popup->Boxes()[1]->setChecked(true);
+    popup->Boxes()[2]->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(Order(), QStringList({"id", "name", "city"}));
+    f.Click(quick); // closes it again (offscreen there is no outside click to close a pop-up)
+    popup->close();
+}
+
+TEST(HeaderHints, AHeaderPartlyOutOfViewShowsItsCaptionAsTheTooltip) {
+    TTableGridFixture f(20, QSize(260, 300));
+    f.View()->GetTableColumn(ColId)->SetWidth(60);
+    for (int column = ColName; column <= ColAmount; ++column)
+        f.View()->GetTableColumn(column)->SetWidth(900);
+    QApplication::processEvents();
+    const TQuorGraphicPrimitive* id = f.View()->GetTableColumn(ColId)->GetGPrimitive();
+    QTest::mouseMove(f.Grid.get(), f.Logical(id->MapToSite(TPoint(5, id->GetHeight() / 2))));
+    QApplication::processEvents();
+    EXPECT_EQ(f.Grid->toolTip(), ""); // wholly in view
+    const QPoint onName(200, f.Logical(id->MapToSite(TPoint(0, id->GetHeight() / 2))).y());
+    QTest::mouseMove(f.Grid.get(), onName); // "name" runs past the right edge
+    QApplication::processEvents();
+    EXPECT_EQ(f.Grid->toolTip(), "name");
+    f.View()->GetOptions().SetColumnHeaderHints(false);
+    QTest::mouseMove(f.Grid.get(), f.Logical(id->MapToSite(TPoint(5, id->GetHeight() / 2))));
+    QTest::mouseMove(f.Grid.get(), onName);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Grid->toolTip(), "");
 }
 
 } // namespace

@@ -80,7 +80,9 @@ TEST_F(SelectionDrag, ABandFromACellSelectsTheBlockOnReleaseReplacingTheSelectio
     // The band spans the grab point and the pointer, in rows-panel coordinates.
     const TQuorGraphicPrimitive* panel = f.Root()->GetRowsPanel();
     const TRect band = drag->GetRubberBand()->GetRect();
-    EXPECT_EQ(TPoint(band.Left, band.Top), panel->LocalPointFromSite(TTableGridFixture::Centre(f.Cell(1, ColName))));
+    const TPoint grabbed = panel->LocalPointFromSite(TTableGridFixture::Centre(f.Cell(1, ColName)));
+    EXPECT_NEAR(band.Left, grabbed.X, 2); // the logical pointer rounds at other scales
+    EXPECT_NEAR(band.Top, grabbed.Y, 2);
     EXPECT_NEAR(band.Right, panel->LocalPointFromSite(TTableGridFixture::Centre(f.Cell(4, ColCity))).X, 2);
     EXPECT_FALSE(Selected(2, ColName)); // nothing changes before the release
     QuorTest::SavePicture(f.Grid->grab().toImage(), "selection_band.png");
