@@ -45,7 +45,8 @@ std::unique_ptr<TQuorAction> MakeAction(const QString& text, std::function<void(
 
 } // namespace
 
-// --- Picture viewer ------------------------------------------------------------------------------------------
+// --- Picture viewer
+// ------------------------------------------------------------------------------------------
 
 TQuorPictureEdit::TQuorPictureEdit(QWidget* parent)
     : QScrollArea(parent) {
@@ -69,15 +70,33 @@ TQuorPictureEdit::TQuorPictureEdit(QWidget* parent)
 
 TQuorPictureEdit::~TQuorPictureEdit() = default;
 
-QAction* TQuorPictureEdit::GetLoadAction() const { return FLoadAction.get(); }
-QAction* TQuorPictureEdit::GetSaveAction() const { return FSaveAction.get(); }
-QAction* TQuorPictureEdit::GetCopyAction() const { return FCopyAction.get(); }
-QAction* TQuorPictureEdit::GetPasteAction() const { return FPasteAction.get(); }
-QAction* TQuorPictureEdit::GetZoomInAction() const { return FZoomInAction.get(); }
-QAction* TQuorPictureEdit::GetZoomOutAction() const { return FZoomOutAction.get(); }
-QAction* TQuorPictureEdit::GetAdjustSizeAction() const { return FAdjustSizeAction.get(); }
-QAction* TQuorPictureEdit::GetActualSizeAction() const { return FActualSizeAction.get(); }
-QAction* TQuorPictureEdit::GetPrintAction() const { return FPrintAction.get(); }
+QAction* TQuorPictureEdit::GetLoadAction() const {
+    return FLoadAction.get();
+}
+QAction* TQuorPictureEdit::GetSaveAction() const {
+    return FSaveAction.get();
+}
+QAction* TQuorPictureEdit::GetCopyAction() const {
+    return FCopyAction.get();
+}
+QAction* TQuorPictureEdit::GetPasteAction() const {
+    return FPasteAction.get();
+}
+QAction* TQuorPictureEdit::GetZoomInAction() const {
+    return FZoomInAction.get();
+}
+QAction* TQuorPictureEdit::GetZoomOutAction() const {
+    return FZoomOutAction.get();
+}
+QAction* TQuorPictureEdit::GetAdjustSizeAction() const {
+    return FAdjustSizeAction.get();
+}
+QAction* TQuorPictureEdit::GetActualSizeAction() const {
+    return FActualSizeAction.get();
+}
+QAction* TQuorPictureEdit::GetPrintAction() const {
+    return FPrintAction.get();
+}
 
 void TQuorPictureEdit::SetBitmap(const QImage& bitmap) {
     FBitmap = bitmap;
@@ -138,8 +157,8 @@ void TQuorPictureEdit::ShowScaled() {
     const qreal ratio = devicePixelRatioF();
     const QSize logical(std::max(1, int(FBitmap.width() * FBitmapScale)),
                         std::max(1, int(FBitmap.height() * FBitmapScale)));
-    QPixmap pixmap = QPixmap::fromImage(FBitmap.scaled(logical * ratio, Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(FBitmap.scaled(logical * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(ratio);
     FImageLabel->setPixmap(pixmap);
     FImageLabel->resize(logical.expandedTo(viewport()->size()));
@@ -155,11 +174,13 @@ void TQuorPictureEdit::Fit() {
         return;
     }
     const QSize visible = viewport()->size();
-    SetBitmapScale(std::min(double(visible.width()) / FBitmap.width(), double(visible.height()) / FBitmap.height()));
+    SetBitmapScale(
+        std::min(double(visible.width()) / FBitmap.width(), double(visible.height()) / FBitmap.height()));
 }
 
 std::unique_ptr<QMenu> TQuorPictureEdit::CreateContextMenu() {
-    // No parent: the caller owns the menu, which may outlive the viewer (the entries leave it with the viewer).
+    // No parent: the caller owns the menu, which may outlive the viewer (the entries leave it with the
+    // viewer).
     auto menu = std::make_unique<QMenu>();
     menu->addAction(FLoadAction.get());
     menu->addAction(FSaveAction.get());
@@ -288,7 +309,8 @@ void TQuorPictureEdit::DataChanged() {
         OnDataChange();
 }
 
-// --- Combo edit pop-up ---------------------------------------------------------------------------------------
+// --- Combo edit pop-up
+// ---------------------------------------------------------------------------------------
 
 TQuorCustomComboEditPopup::TQuorCustomComboEditPopup(TQuorCustomComboEdit* comboEdit)
     : TQuorPopupBase(false, true, true)
@@ -304,7 +326,8 @@ void TQuorCustomComboEditPopup::PopupClosed() {
     FComboEdit->DoDataChange();
 }
 
-// --- Combo edit ----------------------------------------------------------------------------------------------
+// --- Combo edit
+// ----------------------------------------------------------------------------------------------
 
 TQuorCustomComboEdit::TQuorCustomComboEdit(QWidget* parent)
     : QWidget(parent) {
@@ -365,7 +388,8 @@ void TQuorCustomComboEdit::paintEvent(QPaintEvent*) {
         option.state |= QStyle::State_On;
     style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
     // The content part shows the icon at its own size, centred.
-    const QRect content = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect content =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     if (!FIcon.isNull()) {
         const QSize size = FIcon.size() / FIcon.devicePixelRatio();
         painter.drawImage(QRect(content.center() - QPoint(size.width() / 2, size.height() / 2), size), FIcon);
@@ -398,7 +422,8 @@ void TQuorCustomComboEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// --- Picture combo -------------------------------------------------------------------------------------------
+// --- Picture combo
+// -------------------------------------------------------------------------------------------
 
 TQuorPictureComboEdit::TQuorPictureComboEdit(QWidget* parent)
     : TQuorCustomComboEdit(parent)
@@ -441,7 +466,8 @@ void TQuorPictureComboEdit::SaveState() {
     FStateBitmap = FPictureEdit->GetBitmap().copy();
 }
 
-// --- Memo combo ----------------------------------------------------------------------------------------------
+// --- Memo combo
+// ----------------------------------------------------------------------------------------------
 
 TQuorMemoComboEdit::TQuorMemoComboEdit(QWidget* parent)
     : TQuorCustomComboEdit(parent)

@@ -130,7 +130,10 @@ public:
     ~TQuorCustomComboEdit() override;
 
     const QImage& GetIcon() const { return FIcon; }
-    void SetIcon(const QImage& icon) { FIcon = icon; update(); }
+    void SetIcon(const QImage& icon) {
+        FIcon = icon;
+        update();
+    }
     bool GetShowClearButton() const { return FShowClearButton; }
     void SetShowClearButton(bool value) { FShowClearButton = value; }
     bool IsModified() const { return FModified; }

@@ -40,7 +40,8 @@ void PaintIcon(TQuorPainter& painter, const TQuorGridEditorStyleOption& option, 
         return;
     const float scale = painter.GetScaleFactor();
     const TSize size(DPI_Scaled(icon.width(), scale), DPI_Scaled(icon.height(), scale));
-    const TRect target = AlignedRect(TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, size, option.Rect);
+    const TRect target =
+        AlignedRect(TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, size, option.Rect);
     painter.DrawBitmap(target, icon, true);
 }
 
@@ -50,7 +51,8 @@ Variant EmptyByteArray() {
     return Variant(QByteArray());
 }
 
-// --- Picture -------------------------------------------------------------------------------------------------
+// --- Picture
+// -------------------------------------------------------------------------------------------------
 
 TQuorGridPictureEditorRepository::TQuorGridPictureEditorRepository() {
     FDefValueDisplay = EmptyByteArray();
@@ -175,16 +177,17 @@ void TQuorGridPictureEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEd
         return;
     }
     TQuorPalette palette = option.Palette ? *option.Palette : TQuorPalette();
-    palette.Current =
-        option.State.testFlag(TQuorStyleStateFlag::State_Active) ? TQuorPalette::Active : TQuorPalette::Inactive;
+    palette.Current = option.State.testFlag(TQuorStyleStateFlag::State_Active) ? TQuorPalette::Active
+                                                                               : TQuorPalette::Inactive;
     const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
     painter.SetTextColor(palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
     painter.SetFont(option.Font);
-    draw_text(painter, repository->GetEmptyText(), option.Rect, repository->GetAlignment(), option.VerticalAlignment,
-              false, false);
+    draw_text(painter, repository->GetEmptyText(), option.Rect, repository->GetAlignment(),
+              option.VerticalAlignment, false, false);
 }
 
-// --- Picture combo -------------------------------------------------------------------------------------------
+// --- Picture combo
+// -------------------------------------------------------------------------------------------
 
 TQuorGridPictureComboBoxEditorRepository::TQuorGridPictureComboBoxEditorRepository() {
     FDefValueDisplay = EmptyByteArray();
@@ -237,11 +240,13 @@ void TQuorGridPictureComboBoxEditor::SetValueToControl(const Variant& value) {
         FPictureComboBox->SetBitmap(bitmap);
 }
 
-void TQuorGridPictureComboBoxEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
+void TQuorGridPictureComboBoxEditor::PaintEvent(TQuorPainter& painter,
+                                                const TQuorGridEditorStyleOption& option) {
     PaintIcon(painter, option, GetRepository()->GetIcon());
 }
 
-// --- Memo combo ----------------------------------------------------------------------------------------------
+// --- Memo combo
+// ----------------------------------------------------------------------------------------------
 
 TQuorGridComboBoxMemoEditorRepository::TQuorGridComboBoxMemoEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -291,7 +296,8 @@ void TQuorGridComboBoxMemoEditor::SetValueToControl(const Variant& value) {
     FMemoComboBox->SetText(value.DisplayText());
 }
 
-void TQuorGridComboBoxMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
+void TQuorGridComboBoxMemoEditor::PaintEvent(TQuorPainter& painter,
+                                             const TQuorGridEditorStyleOption& option) {
     PaintIcon(painter, option, GetRepository()->GetIcon());
 }
 

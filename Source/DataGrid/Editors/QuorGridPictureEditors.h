@@ -22,7 +22,8 @@ enum class TImageWrapMode { Original, Fit, Stretch, Tile, Center, Place };
 // An empty byte array: the default value of the picture kinds.
 Variant EmptyByteArray();
 
-// --- Picture -------------------------------------------------------------------------------------------------
+// --- Picture
+// -------------------------------------------------------------------------------------------------
 
 class TQuorGridPictureEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -72,7 +73,8 @@ private:
     QImage FDisplayBitmap;
 };
 
-// --- Picture combo -------------------------------------------------------------------------------------------
+// --- Picture combo
+// -------------------------------------------------------------------------------------------
 
 class TQuorGridPictureComboBoxEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -98,7 +100,8 @@ private:
     std::unique_ptr<TQuorPictureComboEdit> FPictureComboBox;
 };
 
-// --- Memo combo ----------------------------------------------------------------------------------------------
+// --- Memo combo
+// ----------------------------------------------------------------------------------------------
 
 class TQuorGridComboBoxMemoEditorRepository : public TQuorGridMemoEditorRepository {
 public:

@@ -92,10 +92,11 @@ protected:
             TRawDatabase db(FPath);
             db.Exec("CREATE TABLE photos (id INTEGER PRIMARY KEY, caption TEXT, picture BLOB)");
             const QImage third = Quarters(30, 30, QColor(0x20, 0xA0, 0x40), QColor(0xF0, 0xE0, 0x40));
-            db.Exec(QStringLiteral("INSERT INTO photos VALUES (1, 'Harbour', X'%1'), (2, 'Nothing yet', NULL), "
-                                   "(3, 'Field', X'%2')")
-                        .arg(QString::fromLatin1(Png(FirstPicture()).toHex()),
-                             QString::fromLatin1(Png(third).toHex())));
+            db.Exec(
+                QStringLiteral("INSERT INTO photos VALUES (1, 'Harbour', X'%1'), (2, 'Nothing yet', NULL), "
+                               "(3, 'Field', X'%2')")
+                    .arg(QString::fromLatin1(Png(FirstPicture()).toHex()),
+                         QString::fromLatin1(Png(third).toHex())));
         }
         Connection.SetParams({"Database=" + FPath, "DriverID=SQLite"});
         Table.SetConnection(&Connection);
@@ -152,9 +153,8 @@ protected:
     void ClickArrow(int row, int column) {
         TQuorGridTableCellGraphic* cell = Cell(row, column);
         ASSERT_NE(cell, nullptr);
-        const QPoint point =
-            Logical(cell->MapToSite(TPoint(cell->GetWidth() - DPI_Scaled(8, Grid->GetScaleFactor()),
-                                           cell->GetHeight() / 2)));
+        const QPoint point = Logical(cell->MapToSite(
+            TPoint(cell->GetWidth() - DPI_Scaled(8, Grid->GetScaleFactor()), cell->GetHeight() / 2)));
         QTest::mouseMove(Grid.get(), point);
         QTest::mouseClick(Grid.get(), Qt::LeftButton, Qt::NoModifier, point);
         QApplication::processEvents();
@@ -184,10 +184,12 @@ protected:
         Key(View()->GetFocusedRowIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
     }
     QImage PictureInFile(int id) const {
-        return QImage::fromData(FileBytes(FPath, QStringLiteral("SELECT picture FROM photos WHERE id = %1").arg(id)));
+        return QImage::fromData(
+            FileBytes(FPath, QStringLiteral("SELECT picture FROM photos WHERE id = %1").arg(id)));
     }
     QString CaptionInFile(int id) const {
-        return QString::fromUtf8(FileBytes(FPath, QStringLiteral("SELECT caption FROM photos WHERE id = %1").arg(id)));
+        return QString::fromUtf8(
+            FileBytes(FPath, QStringLiteral("SELECT caption FROM photos WHERE id = %1").arg(id)));
     }
     // The grid with every open pop-up drawn where it stands on the screen.
     QImage Screen() const {
@@ -207,8 +209,9 @@ protected:
     }
     static QString PictureName(const char* base) {
         const qreal ratio = qApp->devicePixelRatio();
-        return QStringLiteral("%1_x%2.png").arg(QLatin1String(base)).arg(ratio == 1 ? QStringLiteral("1")
-                                                                                   : QString::number(ratio));
+        return QStringLiteral("%1_x%2.png")
+            .arg(QLatin1String(base))
+            .arg(ratio == 1 ? QStringLiteral("1") : QString::number(ratio));
     }
 
     TSQLConnection Connection;
@@ -220,8 +223,9 @@ protected:
 };
 
 TEST_F(PictureGridTest, BlobColumnsTakeThePictureKindAndTheComboKindsOfferOnlyTheCount) {
-    EXPECT_NE(dynamic_cast<TQuorGridPictureEditorRepository*>(View()->GetEditorRepository(Column(ColPicture))),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<TQuorGridPictureEditorRepository*>(View()->GetEditorRepository(Column(ColPicture))),
+        nullptr);
     const struct {
         int Column;
         TQuorGridEditorType Type;
@@ -236,15 +240,16 @@ TEST_F(PictureGridTest, BlobColumnsTakeThePictureKindAndTheComboKindsOfferOnlyTh
         EXPECT_EQ(Column(c.Column)->GetDataBinding()->GetSupportedSummaryTypes(),
                   TQuorGridSummaryTypes().Include(TQuorGridSummaryType::SummaryCount));
     }
-    EXPECT_NE(dynamic_cast<TQuorGridComboBoxMemoEditorRepository*>(View()->GetEditorRepository(Column(ColCaption))),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<TQuorGridComboBoxMemoEditorRepository*>(View()->GetEditorRepository(Column(ColCaption))),
+        nullptr);
 }
 
 TEST(PictureEditorKinds, TheComboKindsShowTheirIconCentred) {
     TQuorGridPictureComboBoxEditorRepository picture;
     TQuorGridComboBoxMemoEditorRepository memo;
-    for (const TQuorGridEditorRepository* repository :
-         {static_cast<TQuorGridEditorRepository*>(&picture), static_cast<TQuorGridEditorRepository*>(&memo)}) {
+    for (const TQuorGridEditorRepository* repository : {static_cast<TQuorGridEditorRepository*>(&picture),
+                                                        static_cast<TQuorGridEditorRepository*>(&memo)}) {
         EXPECT_EQ(repository->GetAlignment(), TAlignment::taCenter);
         EXPECT_EQ(repository->GetVerticalAlignment(), TVerticalAlignment::taVerticalCenter);
         EXPECT_EQ(repository->GetIcon().size(), QSize(15, 15));
@@ -314,8 +319,8 @@ TEST(PictureEditorKinds, TheViewerMenuAndItsZoomLimits) {
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, QStringList({"Load", "Save", "-", "Copy", "Paste", "Zoom In", "Zoom Out", "-", "Adjust Size",
-                                  "Actual Size", "-", "&Print"}));
+    EXPECT_EQ(texts, QStringList({"Load", "Save", "-", "Copy", "Paste", "Zoom In", "Zoom Out", "-",
+                                  "Adjust Size", "Actual Size", "-", "&Print"}));
     const struct {
         double From;
         bool In;
@@ -445,8 +450,8 @@ TEST_F(PictureGridTest, TheMemoComboCommitsOnOkAndEscGivesTheSnapshotBackBeforeI
     EXPECT_FALSE(combo->GetPopup()->GetOkButton()->isEnabled());
     EXPECT_FALSE(combo->GetPopup()->GetCloseButton()->isVisible());
     // The pop-up opens under the cell.
-    const QPoint cellBottomLeft =
-        Grid->mapToGlobal(Logical(Cell(0, ColCaption)->MapToSite(TPoint(0, Cell(0, ColCaption)->GetHeight()))));
+    const QPoint cellBottomLeft = Grid->mapToGlobal(
+        Logical(Cell(0, ColCaption)->MapToSite(TPoint(0, Cell(0, ColCaption)->GetHeight()))));
     EXPECT_LE((combo->GetPopup()->pos() - cellBottomLeft).manhattanLength(), 3);
 
     combo->GetMemo()->moveCursor(QTextCursor::End);
