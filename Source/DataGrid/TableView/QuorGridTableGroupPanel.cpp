@@ -202,10 +202,11 @@ void TQuorGridTableGroupPanelGraphic::PaintEvent(TQuorPainter& painter) {
     painter.FillRect(bounds, brush);
     if (FColumnsGPs.empty()) {
         painter.SetFont(options.GetGroupsHeaderTextFont());
-        // The default white hint would vanish on a light panel: it takes a grey that reads there.
+        // The default white hint would vanish on a light or textured panel: it takes a grey that reads there.
         TAlphaColor text = options.GetGroupsHeaderTextColor();
         const QColor fill = QColor::fromRgba(brush.Color());
-        if (text == TQuorGridViewOptions::DefaultGroupsHeaderTextColor && fill.alpha() > 0 && fill.lightnessF() > 0.6)
+        const bool darkFill = brush.Kind() == TBrushKind::Solid && fill.alpha() > 0 && fill.lightnessF() <= 0.6;
+        if (text == TQuorGridViewOptions::DefaultGroupsHeaderTextColor && !darkFill)
             text = LightPanelTextColor;
         painter.SetTextColor(text);
         painter.DrawText(TRect(Margin, Margin, bounds.Right - Margin, bounds.Bottom - Margin),

@@ -11,6 +11,8 @@
 #include "DataGrid/View/QuorGridEventArgs.h"
 
 #include <QCheckBox>
+#include <qdrawutil.h>
+#include <QPixmap>
 #include <QStyleOption>
 #include <QStyle>
 
@@ -45,6 +47,30 @@ void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const T
     else
         painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Left, line.Bottom));
 }
+
+namespace {
+
+bool IsCellPolicy(TQuorGridSelectionPolicy policy) {
+    return policy == TQuorGridSelectionPolicy::CellSelection || policy == TQuorGridSelectionPolicy::MultiCellSelection;
+}
+
+bool IsRowPolicy(TQuorGridSelectionPolicy policy) {
+    return policy == TQuorGridSelectionPolicy::RowSelection || policy == TQuorGridSelectionPolicy::MultiRowSelection;
+}
+
+// The theme's selection decoration stretched over a rectangle, its 2-pixel borders kept.
+void DrawSelectionDecoration(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& r, bool over) {
+    QPainter* canvas = painter.PlatformCanvas();
+    const TQuorGridThemeManager& theme = Theme(view);
+    const QImage& bitmap = over ? theme.SelectedDecorOverBitmap() : theme.SelectedDecorBitmap();
+    if (!canvas || bitmap.isNull() || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    constexpr int Border = 2;
+    qDrawBorderPixmap(canvas, painter.FromPixelRect(r).toAlignedRect(), QMargins(Border, Border, Border, Border),
+                      QPixmap::fromImage(bitmap));
+}
+
+} // namespace
 
 // --- Cell ---------------------------------------------------------------------------------------------------
 
@@ -292,7 +318,19 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
     const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
     const TQuorPalette& palette = option.Palette;
     const bool dataRow = FRow->GetType() == TQuorGridTableVirtualRowType::Data;
-    if (selected)
+    const TQuorGridTableViewOptions& viewOptions = view->GetOptions();
+    // A decorated selection is light: its cells keep the plain text colour.
+    const bool rowDecorated = viewOptions.GetDecorateSelection() && IsRowPolicy(viewOptions.GetSelectionPolicy()) &&
+                              row && view->GetModelController().IsRowSelected(row);
+    const bool cellDecorated =
+        selected && viewOptions.GetDecorateSelection() && IsCellPolicy(viewOptions.GetSelectionPolicy());
+    if (rowDecorated || cellDecorated)
+        option.State.setFlag(TQuorStyleStateFlag::State_Selected, false);
+    if (cellDecorated)
+        DrawSelectionDecoration(painter, view, content, IsMouseOverRecursive());
+    else if (rowDecorated)
+        ; // the data row under the cells draws the row's decoration
+    else if (selected)
         painter.FillRect(content, palette.GetColor(TQuorPalette::Highlight));
     else if (option.AlternateRow && dataRow)
         painter.FillRect(content, palette.GetColor(TQuorPalette::AlternateBase));
@@ -333,7 +371,8 @@ void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
         const int margin = int(Round(CellTextMargin * view->GetOptions().GetZoomFactor()));
         TRect text(content.Left + margin, content.Top, content.Right - margin, content.Bottom);
         painter.SetFont(option.Font);
-        painter.SetTextColor(palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
+        painter.SetTextColor(palette.GetColor(selected && !rowDecorated && !cellDecorated ? TQuorPalette::HighlightedText
+                                                                                          : TQuorPalette::Text));
         painter.DrawText(text, FText, false, 0, FColumn->GetTextAlignment(), TVerticalAlignment::taVerticalCenter,
                          TTextTrimming::Character);
     }
@@ -536,11 +575,22 @@ TQuorGridTableDataRowGraphic::TQuorGridTableDataRowGraphic(TQuorGraphicPrimitive
 
 void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
     const TQuorGridTableView* view = FRow->GetView();
-    const TQuorGridViewOptions& options = view->GetOptions();
+    const TQuorGridTableViewOptions& options = view->GetOptions();
     const TQuorGridLinesStyle lines = options.GetGridLines();
     const TRect r(0, 0, GetWidth(), GetHeight());
     if (!options.GetTransparentBackground())
         painter.FillRect(r, options.GetCellPalette().GetColor(TQuorPalette::Base));
+    const TQuorGridRow* row = FRow->GetGridRow();
+    if (row && options.GetDecorateSelection() && IsRowPolicy(options.GetSelectionPolicy()) &&
+        view->GetModelController().IsRowSelected(row)) {
+        // From the cells' start (right of the group indent) to the right end, above a 2D line.
+        int left = r.Right;
+        for (const TQuorGraphicPrimitive* child : ChildrenGP())
+            if (const auto* cell = dynamic_cast<const TQuorGridTableCellGraphic*>(child); cell && cell->GetVisibility())
+                left = std::min(left, cell->GetRect().Left + cell->GetLayoutRect().Left);
+        const int stop = Is2D(lines) ? options.GetGridLineWidth() + 1 : 0;
+        DrawSelectionDecoration(painter, view, TRect(left, 0, r.Right, r.Bottom - stop), IsMouseOverRecursive());
+    }
     if (!DrawsHorizontalLines(lines))
         return;
     const int width = options.GetGridLineWidth();
@@ -669,6 +719,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
     const TRect r(0, 0, GetWidth(), GetHeight());
     TAlphaColor background = palette.GetColor(TQuorPalette::Dark);
     TAlphaColor text = palette.GetColor(TQuorPalette::BrightText);
+    const bool decorate = selected && options.GetDecorateSelection();
     if (selected) {
         background = palette.GetColor(TQuorPalette::Highlight);
         text = palette.GetColor(TQuorPalette::HighlightedText);
@@ -676,7 +727,10 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
         background = 0xFFFFFFFF;
         text = OutlookTextColor;
     }
-    painter.FillRect(r, background);
+    if (decorate)
+        DrawSelectionDecoration(painter, view, r, IsMouseOverRecursive());
+    else
+        painter.FillRect(r, background);
     const int lineWidth = DrawsHorizontalLines(options.GetGridLines()) ? options.GetGridLineWidth() : 0;
     const int textLeft = GetTextLeft();
     const int textTop = outlook ? 13 + 3 : 0;

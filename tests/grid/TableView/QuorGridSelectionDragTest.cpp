@@ -192,4 +192,34 @@ TEST_F(SelectionDrag, AModelResetInTheMiddleOfADragEndsItQuietly) {
     EXPECT_EQ(View()->GetRowCount(), 0);
 }
 
+// With DecorateSelection the theme's decoration takes the place of the highlight colour: on the selected
+// cells with a cell policy, across the selected row with a row policy.
+TEST(DecorateSelection, SelectedCellsAndRowsShowTheThemesDecorationInsteadOfTheHighlight) {
+    for (const auto policy : {TQuorGridSelectionPolicy::MultiCellSelection, TQuorGridSelectionPolicy::MultiRowSelection}) {
+        TTableGridFixture f(10, QSize(600, 300));
+        TQuorGridTableView* view = f.View();
+        view->GetOptions().SetSelectionPolicy(policy);
+        view->GetOptions().SetDecorateSelection(true);
+        view->SelectRange(3, 3, sopClear | sopSelect, ColCity, ColName);
+        QApplication::processEvents();
+        const QImage image = f.Grid->grab().toImage();
+        const TQuorPalette& palette = view->GetOptions().GetCellPalette();
+        const auto pixel = [&](int row, int column) {
+            const TPoint p = TTableGridFixture::Centre(f.Cell(row, column));
+            // Left of the text, where only the background shows.
+            const TPoint left = f.Cell(row, column)->MapToSite(TPoint(2, f.Cell(row, column)->GetHeight() / 2));
+            (void)p;
+            return QuorTest::PixelAt(image, left.X, left.Y);
+        };
+        const quint32 decorated = pixel(3, ColName);
+        EXPECT_NE(decorated, palette.GetColor(TQuorPalette::Highlight)) << int(policy);
+        EXPECT_NE(decorated, palette.GetColor(TQuorPalette::Base)) << int(policy);
+        EXPECT_NE(pixel(4, ColName), decorated) << int(policy);
+        if (policy == TQuorGridSelectionPolicy::MultiRowSelection)
+            EXPECT_EQ(pixel(3, ColAmount), decorated); // the whole row
+        QuorTest::SavePicture(image, policy == TQuorGridSelectionPolicy::MultiRowSelection ? "decorated_rows.png"
+                                                                                          : "decorated_cells.png");
+    }
+}
+
 } // namespace
