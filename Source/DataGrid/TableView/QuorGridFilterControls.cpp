@@ -126,33 +126,77 @@ void TQuorGridFilterValueModel::Reset() {
     ResetEvent();
 }
 
+namespace {
+
+// Adds a distinct value under the text the column shows for it: one item per text, standing for every value
+// that shows it.
+class TFilterItemsBuilder {
+public:
+    explicit TFilterItemsBuilder(const TQuorGridEditorRepositoryAbstract* repository)
+        : FRepository(repository) {}
+    void Add(const Variant& value) {
+        const QString text = FRepository ? FRepository->ValueToText(value) : value.DisplayText();
+        const auto [found, added] = FByText.emplace(text, FItems.size());
+        if (added)
+            FItems.push_back({false, text, value, {value}});
+        else
+            FItems[found->second].values.push_back(value);
+    }
+    std::vector<TQuorGridFilterValueModel::DataItem> Take() { return std::move(FItems); }
+
+private:
+    const TQuorGridEditorRepositoryAbstract* FRepository; // not owned
+    std::unordered_map<QString, std::size_t> FByText;
+    std::vector<TQuorGridFilterValueModel::DataItem> FItems;
+};
+
+// A text column read as views of its texts in one call: distinct texts first, values made only for them.
+// False when the model does not keep the column as text.
+bool CollectDistinctTexts(TQuorGridTableColumn* column, const std::vector<int>& records, TFilterItemsBuilder& items) {
+    TQuorGridModelController& controller = column->GetView()->GetModelController();
+    TQuorModelAbstract* model = controller.GetModel();
+    TQuorGridModelDataBinding* binding = column->GetDataBinding();
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    const TRole role = TRole::DisplayRole;
+    // A text default stands in only for blanks, which are left out here: the model's own texts then are the
+    // values the binding gives.
+    Variant def;
+    const bool textDefault = !controller.GetDefaultValue(binding->GetColumn(), role, def) || def.IsString();
+    const bool read = binding->GetTexts(records, role, texts, present) ||
+                      (model && textDefault && binding->GetRelationMode() == TQuorGridRelationMode::NoRelation &&
+                       model->GetColumnTexts(binding->GetColumn(), records, controller.GetParentIndex(), role, texts,
+                                             present));
+    if (!read)
+        return false;
+    std::unordered_set<QStringView> seen;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (present[i] && seen.insert(texts[i]).second)
+            items.Add(Variant(texts[i].toString()));
+    return true;
+}
+
+} // namespace
+
 std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTableColumn* column) {
     const TQuorGridWaitCursor wait(true);
-    std::vector<TQuorGridFilterValueModel::DataItem> items;
     TQuorGridModelDataBinding* binding = column ? column->GetDataBinding() : nullptr;
     if (!binding)
-        return items;
-    TQuorGridModelController& controller = column->GetView()->GetModelController();
-    const std::vector<int>& records = controller.GetRecordsMap();
+        return {};
+    const std::vector<int>& records = column->GetView()->GetModelController().GetRecordsMap();
+    // Keyed by value (one text per distinct value), then one item per text as the column shows it. Values
+    // without a text form (Null) are what the Blanks link finds.
+    TFilterItemsBuilder items(column->GetEditorRepository());
+    if (CollectDistinctTexts(column, records, items))
+        return items.Take();
     std::vector<Variant> values;
     std::vector<char> produced;
     binding->GetValues(records, TRole::DisplayRole, values, &produced);
-    // Keyed by value first (one text per distinct value), then one item per text as the column shows it,
-    // standing for every value that shows it. Values without a text form (Null) are what the Blanks link finds.
-    const TQuorGridEditorRepositoryAbstract* repository = column->GetEditorRepository();
     std::unordered_set<Variant> seen;
-    std::unordered_map<QString, std::size_t> byText;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!produced[i] || values[i].IsClear() || !seen.insert(values[i]).second)
-            continue;
-        const QString text = repository ? repository->ValueToText(values[i]) : values[i].DisplayText();
-        const auto [found, added] = byText.emplace(text, items.size());
-        if (added)
-            items.push_back({false, text, values[i], {values[i]}});
-        else
-            items[found->second].values.push_back(values[i]);
-    }
-    return items;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (produced[i] && !values[i].IsClear() && seen.insert(values[i]).second)
+            items.Add(values[i]);
+    return items.Take();
 }
 
 // --- Pop-up widget ------------------------------------------------------------------------------------------
