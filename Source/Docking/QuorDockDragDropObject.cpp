@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 QUOR_UNIT("Source/Docking/QuorDockingDragDropObject");
 
@@ -73,6 +74,29 @@ QRect ToPixelQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
+// A transparent image of a size with `paint` drawn on it.
+QImage RenderTransparent(const QSize& size, const std::function<void(QPainter&)>& paint) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+// Clears a translucent window and lets `paint` draw it in device pixels (outlines and rectangles are measured
+// in them), given the device pixel ratio.
+void PaintInDevicePixels(QWidget& window, const std::function<void(QPainter&, qreal dpr)>& paint) {
+    QuorGuard([&] {
+        QPainter painter(&window);
+        const qreal dpr = window.devicePixelRatioF();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(window.rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.scale(1 / dpr, 1 / dpr);
+        paint(painter, dpr);
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TQuorDockHighlightWindow
@@ -105,22 +129,11 @@ void TQuorDockHighlightWindow::SetTabRect(const TRect& rect) {
 }
 
 QImage TQuorDockHighlightWindow::Render(const QSize& size, float scale) const {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    Paint(painter, size, scale);
-    return image;
+    return RenderTransparent(size, [&](QPainter& painter) { Paint(painter, size, scale); });
 }
 
 void TQuorDockHighlightWindow::paintEvent(QPaintEvent*) {
-    QuorGuard([&] {
-        QPainter painter(this);
-        const qreal dpr = devicePixelRatioF();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        // Painted in device pixels, as the outline and the notch are measured.
-        painter.scale(1 / dpr, 1 / dpr);
+    PaintInDevicePixels(*this, [&](QPainter& painter, qreal dpr) {
         Paint(painter, QSize(int(Round(width() * dpr)), int(Round(height() * dpr))), float(dpr));
     });
 }
@@ -241,24 +254,11 @@ void TQuorDockGuideWindow::SetHotArea(int area) {
 }
 
 QImage TQuorDockGuideWindow::Render(const QSize& size, float scale) const {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    Paint(painter, scale);
-    return image;
+    return RenderTransparent(size, [&](QPainter& painter) { Paint(painter, scale); });
 }
 
 void TQuorDockGuideWindow::paintEvent(QPaintEvent*) {
-    QuorGuard([&] {
-        QPainter painter(this);
-        const qreal dpr = devicePixelRatioF();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        // Button rectangles are in device pixels.
-        painter.scale(1 / dpr, 1 / dpr);
-        Paint(painter, float(dpr));
-    });
+    PaintInDevicePixels(*this, [&](QPainter& painter, qreal dpr) { Paint(painter, float(dpr)); });
 }
 
 // Each button: a square in the window colour with a highlight border and an arrow towards its side (a

@@ -60,6 +60,12 @@ void TQuorGridTableSummaryCellGraphic::LoadSummaryData() {
     RaiseTextEvent(shown);
 }
 
+void TQuorGridTableSummaryCellGraphic::TakeTextEventResults(const TQuorGridSummaryTextEventArgs& args) {
+    FDisplayText = args.GetText();
+    FTextAlignment = args.GetAlignment();
+    FPalette = args.GetPalette();
+}
+
 bool TQuorGridTableSummaryCellGraphic::PaintsBackground() const {
     return !FStrip->IsInGroupRow();
 }
@@ -113,9 +119,7 @@ bool TQuorGridTableFooterSummaryCellGraphic::RaiseTextEvent(const Variant& shown
     TQuorGridSummaryTextEventArgs args(GetTableColumn()->GetDataBinding(), FPalette, FDisplayText, shownValue,
                                        GetValue().SummaryType);
     view->OnSummaryFooterText(view, args);
-    FDisplayText = args.GetText();
-    FTextAlignment = args.GetAlignment();
-    FPalette = args.GetPalette();
+    TakeTextEventResults(args);
     return true;
 }
 
@@ -169,9 +173,7 @@ bool TQuorGridTableGroupSummaryCellGraphic::RaiseTextEvent(const Variant& shownV
     TQuorGridSummaryGroupTextEventArgs args(GetTableColumn()->GetDataBinding(), FPalette, FDisplayText, shownValue,
                                             GetValue().SummaryType, groupColumn);
     view->OnSummaryGroupText(view, args);
-    FDisplayText = args.GetText();
-    FTextAlignment = args.GetAlignment();
-    FPalette = args.GetPalette();
+    TakeTextEventResults(args);
     return true;
 }
 

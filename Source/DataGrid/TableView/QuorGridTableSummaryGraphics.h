@@ -19,6 +19,7 @@ namespace Quor {
 class TQuorGridTableColumnBase;
 class TQuorGridTableView;
 class TQuorGridTableVirtualRow;
+class TQuorGridSummaryTextEventArgs;
 class TQuorGridTableSummaryGraphicBase;
 struct TQuorGridModelGroup;
 
@@ -60,6 +61,8 @@ protected:
     virtual TQuorGridSummaryValue ReadValue() const = 0;
     // Raises the footer or group text event; false when no handler is assigned.
     virtual bool RaiseTextEvent(const Variant& shownValue) = 0;
+    // The text, alignment and palette a handler of the text event left in its arguments.
+    void TakeTextEventResults(const TQuorGridSummaryTextEventArgs& args);
     // Inside a group row the strip lies over the row's caption: only cells with a text paint.
     bool PaintsBackground() const;
     TQuorGridTableSummaryGraphicBase* Strip() const { return FStrip; }

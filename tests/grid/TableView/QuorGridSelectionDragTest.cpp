@@ -205,10 +205,8 @@ TEST(DecorateSelection, SelectedCellsAndRowsShowTheThemesDecorationInsteadOfTheH
         const QImage image = f.Grid->grab().toImage();
         const TQuorPalette& palette = view->GetOptions().GetCellPalette();
         const auto pixel = [&](int row, int column) {
-            const TPoint p = TTableGridFixture::Centre(f.Cell(row, column));
             // Left of the text, where only the background shows.
             const TPoint left = f.Cell(row, column)->MapToSite(TPoint(2, f.Cell(row, column)->GetHeight() / 2));
-            (void)p;
             return QuorTest::PixelAt(image, left.X, left.Y);
         };
         const quint32 decorated = pixel(3, ColName);
