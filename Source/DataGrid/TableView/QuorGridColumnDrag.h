@@ -80,7 +80,7 @@ public:
     const TQuorGridColumnArrowForm* Arrow(TQuorGridLayoutZone direction) const;
 
     // A header under the pointer: the drop position before or after it; false when refused.
-    bool CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local);
+    virtual bool CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local);
     // The group panel under the pointer (panel coordinates): the group index; false when refused.
     bool CheckDropHeaderTarget(TQuorGridTableGroupPanelGraphic* panel, const TPoint& local);
 
@@ -89,7 +89,7 @@ public:
     void AcceptEvent() override;
     void EndEvent() override;
 
-private:
+protected:
     void HideArrows();
     // Down arrow above and up arrow below a vertical line at site x from site y top to bottom.
     void ShowVerticalMarks(int siteX, int siteTop, int siteBottom);

@@ -202,7 +202,7 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             layouts.push_back(layout);
     }
     TOptionsLayout options;
-    if (!ReadOptions(node, options))
+    if (!ReadOptions(node, options) || !ReadLayoutExtras(node))
         return false;
 
     // 2. Apply.
@@ -220,6 +220,7 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
         if (layout.Width && int(Round(*layout.Width)) != column->GetWidth())
             column->SetWidth(int(Round(*layout.Width)));
     }
+    ApplyLayoutExtras();
     ApplyLayoutPositions(layouts.size(), [&](std::size_t i) { return layouts[i].Column; },
                          [&](std::size_t i) { return layouts[i].VisualIndex; },
                          [&](std::size_t i) { return layouts[i].GroupIndex; });

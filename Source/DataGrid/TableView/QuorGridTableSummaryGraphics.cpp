@@ -270,8 +270,9 @@ void TQuorGridTableSummaryGraphicBase::UpdateCellsLayout() {
                 r.Offset(-TQuorGridTableView::GroupIndentWidth, 0);
             r.Offset(-indent, 0);
         }
-        const int span = FView->GetColumnRowSpan(column);
-        const int line = FView->GetColumnRowIndex(column);
+        const TQuorGridCellLines lines = FView->GetColumnCellLines(column);
+        const int span = lines.Count;
+        const int line = lines.First;
         // Inside a group row the cells share the row's lines and keep clear of its caption.
         const int rowLines = std::max(1, FView->GetRowLineCount());
         const int step = inRow ? std::max(lineHeight, GetHeight() / rowLines) : lineHeight + 4;

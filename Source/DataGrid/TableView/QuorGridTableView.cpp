@@ -2,6 +2,7 @@
 
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/Model/QuorGridFilter.h"
+#include "DataGrid/TableView/QuorGridColumnDrag.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
@@ -159,6 +160,22 @@ constexpr TSummaryMenuEntry SummaryMenuEntries[] = {
 };
 
 } // namespace
+QFont TQuorGridTableView::GetHeaderFont(const TQuorGridColumnBase*) const {
+    return ZoomedFont(GetOptions().GetColumnFont());
+}
+
+bool TQuorGridTableView::CanMoveColumn(const TQuorGridTableColumnBase* column) const {
+    if (!GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
+        return false;
+    return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 || !IsColumnVisible(column);
+}
+
+TQuorDragDropObject* TQuorGridTableView::CreateColumnDragObject(TQuorGraphicPrimitive* source,
+                                                                TQuorGridTableColumnBase* column,
+                                                                const TPoint& grabPoint) {
+    return new TQuorGridTableDragColumnObject(source, this, column, grabPoint);
+}
+
 
 bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
     TQuorCustomDataGrid* grid = GetGrid();

@@ -21,6 +21,12 @@ class TQuorGridFilterColumnPopup;
 class TQuorGridFilterDialog;
 class TQuorGridTableViewGraphic;
 
+// The cell lines a column's cells take inside a data row: the first line and how many.
+struct TQuorGridCellLines {
+    int First = 0;
+    int Count = 1;
+};
+
 class TQuorGridTableView : public TQuorGridViewBase {
 public:
     static constexpr int GroupIndentWidth = 20;
@@ -65,13 +71,22 @@ public:
     // The first visible column carries the group indent while the view groups.
     virtual bool HasGroupIndent(const TQuorGridTableColumnBase* column) const;
     virtual int GetRowLineCount() const { return 1; }
+    // One line here; a view with several cell lines places each column on its own.
+    virtual TQuorGridCellLines GetColumnCellLines(const TQuorGridTableColumnBase* /*column*/) const { return {}; }
+    // The zoomed font a column's header paints its caption in.
+    virtual QFont GetHeaderFont(const TQuorGridColumnBase* column) const;
+    // Whether the user may drag the column's header (to move, group or hide it).
+    virtual bool CanMoveColumn(const TQuorGridTableColumnBase* column) const;
+    // The object that drags a column's header; it is owned by the host's drag machinery.
+    virtual TQuorDragDropObject* CreateColumnDragObject(TQuorGraphicPrimitive* source,
+                                                       TQuorGridTableColumnBase* column, const TPoint& grabPoint);
     int GetFirstColumnIndex() const override;
     // The column's header lies wholly inside the horizontal viewport.
     bool IsShowingOnView(const TQuorGridTableColumnBase* column) const;
     // Sum of the visible columns' widths.
     int GetColumnsWidth() const;
     int GetChangedColumnVisualIndex() const { return FChangedColumnVisualIndex; }
-    void ColumnWidthChanged(TQuorGridTableColumnBase* column);
+    virtual void ColumnWidthChanged(TQuorGridTableColumnBase* column);
     // Fits the visible columns into the available width (auto width); true when a width changed.
     bool ApplyAutoWidth();
 
@@ -154,6 +169,10 @@ private:
     // Applies saved visual and group positions of `count` columns in ascending target order.
     void ApplyLayoutPositions(std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
                               const std::function<std::optional<int>(std::size_t)>& visualIndex,
+    // Extra sections of a derived view's layout document: read and checked with the rest before anything
+    // changes (false refuses the whole document), then applied before the columns take their positions.
+    virtual bool ReadLayoutExtras(const TQuorLayoutNode& /*root*/) { return true; }
+    virtual void ApplyLayoutExtras() {}
                               const std::function<std::optional<int>(std::size_t)>& groupIndex);
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);
     void TabStep(TShiftState shift, bool forward);

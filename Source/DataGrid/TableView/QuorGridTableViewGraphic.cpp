@@ -66,7 +66,7 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
         option.sortIndicator = QStyleOptionHeader::None;
         break;
     }
-    const QFont font = view->ZoomedFont(view->GetOptions().GetColumnFont());
+    const QFont font = view->GetHeaderFont(column);
     option.fontMetrics = QFontMetrics(font);
     canvas->save();
     canvas->setFont(font);
@@ -102,11 +102,7 @@ bool TQuorGridTableColumnGraphic::CanMoveColumn() const {
     auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
     if (!column)
         return false;
-    const TQuorGridTableView* view = TableViewOf(column);
-    if (!view->GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
-        return false;
-    return view->GetOptions().GetMoveLastColumn() || view->GetVisibleColumnsInOrder().size() > 1 ||
-           !view->IsColumnVisible(column);
+    return TableViewOf(column)->CanMoveColumn(column);
 }
 
 bool TQuorGridTableColumnGraphic::StartDragDropEvent(const TPoint& point) {
@@ -117,7 +113,7 @@ TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPo
     if (TQuorGridTableColumnBase* column = ColumnToSize(point))
         return new TQuorGridTableColumnSizingObject(this, column, MapToSite(point));
     auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
-    return CanMoveColumn() ? new TQuorGridTableDragColumnObject(this, TableViewOf(column), column, point) : nullptr;
+    return CanMoveColumn() ? TableViewOf(column)->CreateColumnDragObject(this, column, point) : nullptr;
 }
 
 bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
@@ -476,7 +472,7 @@ TQuorGridTableViewGraphic::~TQuorGridTableViewGraphic() {
 void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
     TQuorGridViewPrimitiveBase::Initialize(view);
     TQuorGridTableView* table = GetTableView();
-    FHeader = new TQuorGridTableHeaderGraphic(this, table);
+    FHeader = CreateHeaderGraphic(table);
     FRowsPanel = new TQuorGridTableRowsPanel(this);
     SetFixedGPX(FRowsPanel, true);
     SetFixedGPY(FRowsPanel, true);
@@ -494,6 +490,10 @@ void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
 }
 
 TQuorGridTableView* TQuorGridTableViewGraphic::GetTableView() const {
+TQuorGridTableHeaderGraphic* TQuorGridTableViewGraphic::CreateHeaderGraphic(TQuorGridTableView* view) {
+    return new TQuorGridTableHeaderGraphic(this, view);
+}
+
     return static_cast<TQuorGridTableView*>(GetView());
 }
 

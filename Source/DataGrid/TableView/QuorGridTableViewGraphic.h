@@ -119,10 +119,10 @@ public:
     int GetColumnsWidth() const { return FColumnsWidth; }
     int GetHeaderLineHeight() const { return FLineHeight; }
     // Lays out the group panel and the header line below it for a width; returns their height.
-    int LayoutHeader(int width);
+    virtual int LayoutHeader(int width);
     void PaintEvent(TQuorPainter& painter) override;
 
-private:
+protected:
     TQuorGridTableView* FView;                                // not owned
     TQuorGridTableColumnQuickButtonGraphic* FQuickColumnButton; // a child
     TQuorGridTableGroupPanelGraphic* FGroupPanel;               // a child, above the header line
@@ -203,6 +203,10 @@ private:
     // Enter, Esc, F2 and Ctrl+Space: true when the key was the view's.
     bool EditingKey(quint16 key, TShiftState shift);
     // A typed character may start the editor and reach it.
+protected:
+    // The header line (a child); a view with another header layout makes its own.
+    virtual TQuorGridTableHeaderGraphic* CreateHeaderGraphic(TQuorGridTableView* view);
+
     bool TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift);
     void PlaceFrame();
     // The footer's height when it shows, else 0.

@@ -224,7 +224,8 @@ void TQuorGridTableVirtualRow::UpdateCellsLayout() {
             continue;
         // Cells sit under their headers; the header line starts at the header indent.
         TRect rect(header->GetLeft() - indentX, 0, header->GetRect().Right - indentX, height);
-        TRect layout(0, 0, rect.Width(), height);
+        PlaceOnCellLines(cell, rect);
+        TRect layout(0, 0, rect.Width(), rect.Height());
         if (FView->HasGroupIndent(column)) {
             // The cell's own part starts right of the indent its header reserves.
             const int shift = outlook ? std::max(0, FView->GetGroupColumnCount() - 1) *
@@ -242,6 +243,22 @@ void TQuorGridTableVirtualRow::UpdateCellsLayout() {
         cell->SetLayoutRect(layout);
         cell->UpdateButtons();
     }
+}
+
+// A row of several cell lines: the cell keeps to its column's lines, and one that ends above the row's last
+// line draws the line below it (the row draws only its own bottom line).
+void TQuorGridTableVirtualRow::PlaceOnCellLines(TQuorGridTableCellGraphic* cell, TRect& rect) const {
+    const int lineCount = FView->GetRowLineCount();
+    if (lineCount <= 1)
+        return;
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    const int lineWidth = DrawsHorizontalLines(options.GetGridLines()) ? options.GetGridLineWidth() : 0;
+    const int step = FLayout->GetCellHeight() + lineWidth;
+    const TQuorGridCellLines lines = FView->GetColumnCellLines(cell->GetColumn());
+    const bool last = lines.First + lines.Count >= lineCount;
+    rect.Top = lines.First * step;
+    rect.Bottom = last ? rect.Bottom : rect.Top + lines.Count * step;
+    cell->SetBorderBottom(last ? 0 : lineWidth);
 }
 
 void TQuorGridTableVirtualRow::AddColumn(TQuorGridTableColumnBase* column) {

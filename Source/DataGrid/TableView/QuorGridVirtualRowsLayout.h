@@ -77,6 +77,7 @@ private:
     void Reparent();
     void HideAll();
     void LayoutData(const TRect& r);
+    void PlaceOnCellLines(TQuorGridTableCellGraphic* cell, TRect& rect) const;
     // Shows the group summary strip over a rectangle (a footer line, or the summaries in a group row).
     void LayoutSummaryStrip(const TRect& r);
     void UpdateSummaryLayout();

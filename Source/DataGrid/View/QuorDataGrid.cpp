@@ -1,5 +1,6 @@
 #include "DataGrid/View/QuorDataGrid.h"
 
+#include "DataGrid/BandedView/QuorGridBandedTableView.h"
 #include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
@@ -38,10 +39,13 @@ TQuorCustomDataGrid::~TQuorCustomDataGrid() {
 // --- View --------------------------------------------------------------------------------------------------
 
 std::unique_ptr<TQuorGridViewBase> TQuorCustomDataGrid::CreateView(TQuorGridViewType type) {
-    if (type != TQuorGridViewType::TableView)
-        return nullptr; // the banded view comes with its own build step
-    auto view = std::make_unique<TQuorGridTableView>(this);
-    view->AfterConstruction();
+    std::unique_ptr<TQuorGridViewBase> view;
+    if (type == TQuorGridViewType::TableView)
+        view = std::make_unique<TQuorGridTableView>(this);
+    else if (type == TQuorGridViewType::BandedTableView)
+        view = std::make_unique<TQuorGridBandedTableView>(this);
+    if (view)
+        view->AfterConstruction();
     return view;
 }
 

@@ -119,7 +119,7 @@ public:
     TDataSource* GetDataSource() const;
     void SetDataSource(TDataSource* dataSource);
     TQuorModelAbstract* GetModel() const { return FModelController->GetModel(); }
-    void SetModel(TQuorModelAbstract* model, const TModelIndex& parent = TModelIndex::Null());
+    virtual void SetModel(TQuorModelAbstract* model, const TModelIndex& parent = TModelIndex::Null());
     TQuorGridFilter& GetFilter() const { return FModelController->GetFilter(); }
 
     // --- columns
@@ -135,7 +135,7 @@ public:
     void RemoveColumn(TQuorGridColumnBase* column);
     void RemoveAllColumns();
     // Columns for every model column that has none yet.
-    void AddMissingColumns();
+    virtual void AddMissingColumns();
     virtual bool IsColumnVisible(const TQuorGridColumnBase* column) const;
     // The first visible column's index, -1 when none.
     virtual int GetFirstColumnIndex() const;

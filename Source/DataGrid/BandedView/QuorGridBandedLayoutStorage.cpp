@@ -1,0 +1,267 @@
+// The banded view's part of the layout document: a "Bands" section before the table's columns (per band its
+// ID, parent, width, visual index and header settings) and per column a "BandedData" element (its band, row
+// and row span). Loading checks these parts together with the table's before anything changes; it then
+// rebuilds the saved band tree from root bands, so no intermediate state can loop, and puts each column in
+// its band and row before the table applies the visual indexes in ascending order.
+
+#include "DataGrid/BandedView/QuorGridBandedTableView.h"
+#include "DataGrid/TableView/QuorGridLayoutDocument.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace Quor {
+
+namespace {
+
+const QString BandsName = QStringLiteral("Tavrin:Bands");
+const QString BandName = QStringLiteral("Tavrin:Band");
+const QString ColumnsName = QStringLiteral("Tavrin:Columns");
+const QString ColumnName = QStringLiteral("Tavrin:Column");
+const QString BandedDataName = QStringLiteral("Tavrin:BandedData");
+
+constexpr int BigIndex = 1'000'000;
+// More lines than any header could show; a larger span is taken for a hostile value.
+constexpr int MaxRowSpan = 100;
+
+const char* const IconApperanceNames[] = {"IconInvisible", "IconOnly", "IconAlignLeft", "IconAlignRight"};
+
+QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool ReadInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
+    if (!node.HasAttribute(name))
+        return true;
+    int value = 0;
+    if (!ParseLayoutInt(node.GetAttribute(name), value) || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+template <typename TLayout> bool ReadHeaderSettings(const TQuorLayoutNode& node, TLayout& layout) {
+    if (node.HasAttribute(QStringLiteral("IconApperance"))) {
+        const QString text = node.GetAttribute(QStringLiteral("IconApperance"));
+        const auto* found = std::find_if(std::begin(IconApperanceNames), std::end(IconApperanceNames),
+                                         [&](const char* name) { return text == QLatin1String(name); });
+        if (found == std::end(IconApperanceNames))
+            return false;
+        layout.IconApperance = TQuorIconApperance(found - std::begin(IconApperanceNames));
+    }
+    std::optional<int> alignment;
+    std::optional<int> elide;
+    if (!ReadInt(node, QStringLiteral("TextAlignment"), 0, 2, alignment) ||
+        !ReadInt(node, QStringLiteral("TextElideMode"), 0, 3, elide))
+        return false;
+    if (node.HasAttribute(QStringLiteral("Visible"))) {
+        bool visible = false;
+        if (!ParseLayoutBool(node.GetAttribute(QStringLiteral("Visible")), visible))
+            return false;
+        layout.Visible = visible;
+    }
+    if (alignment)
+        layout.TextAlignment = TAlignment(*alignment);
+    if (elide)
+        layout.TextElideMode = TQuorTextElideMode(*elide);
+    return true;
+}
+
+// The saved parents must form a tree: following them from any band never comes back to it.
+bool ParentsFormTree(const std::map<int, int>& parentOf) {
+    for (const auto& [id, parent] : parentOf) {
+        int steps = 0;
+        for (int p = parent; p >= 0; ++steps) {
+            if (p == id || steps > int(parentOf.size()))
+                return false;
+            const auto next = parentOf.find(p);
+            if (next == parentOf.end())
+                break;
+            p = next->second;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// --- Saving
+// --------------------------------------------------------------------------------------------------
+
+bool TQuorGridBandedTableView::SaveLayout(TQuorLayoutNode& node) {
+    std::vector<TQuorGridTableBand*> bands;
+    for (const auto& band : FBandList)
+        bands.push_back(band.get());
+    std::stable_sort(bands.begin(), bands.end(),
+                     [this](const TQuorGridTableBand* a, const TQuorGridTableBand* b) {
+                         return GetColumnVisualIndex(a) < GetColumnVisualIndex(b);
+                     });
+    TQuorLayoutNode& list = node.AddChild(QStringLiteral("Bands"));
+    for (const TQuorGridTableBand* band : bands) {
+        TQuorLayoutNode& element = list.AddChild(QStringLiteral("Band"));
+        element.SetAttribute(QStringLiteral("ID"), QString::number(band->GetListIndex()));
+        element.SetAttribute(QStringLiteral("BID"), QString::number(band->GetBandIndex()));
+        element.SetAttribute(QStringLiteral("Width"), LayoutNumber(band->GetWidth()));
+        element.SetAttribute(QStringLiteral("VisualIndex"), QString::number(GetColumnVisualIndex(band)));
+        element.SetAttribute(QStringLiteral("IconApperance"),
+                             QLatin1String(IconApperanceNames[int(band->GetIconApperance())]));
+        element.SetAttribute(QStringLiteral("TextAlignment"), QString::number(int(band->GetTextAlignment())));
+        element.SetAttribute(QStringLiteral("TextElideMode"), QString::number(int(band->GetTextElideMode())));
+        element.SetAttribute(QStringLiteral("Visible"), BoolText(band->IsVisible()));
+    }
+    return TQuorGridTableView::SaveLayout(node);
+}
+
+void TQuorGridBandedTableView::SaveColumnLayout(TQuorGridTableColumn* column, TQuorLayoutNode& node) {
+    TQuorGridTableView::SaveColumnLayout(column, node);
+    TQuorLayoutNode& data = node.AddChild(QStringLiteral("Tavrin:BandedData"));
+    const auto* banded = dynamic_cast<const TQuorGridBandedTableColumn*>(column);
+    data.SetAttribute(QStringLiteral("BID"), QString::number(banded ? banded->GetBandIndex() : -1));
+    data.SetAttribute(QStringLiteral("RowIndex"), QString::number(GetColumnRowIndex(column)));
+    data.SetAttribute(QStringLiteral("RowSpan"), QString::number(GetColumnRowSpan(column)));
+}
+
+// --- Loading
+// -------------------------------------------------------------------------------------------------
+
+bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
+    FPendingBands.clear();
+    FPendingColumns.clear();
+    const TQuorLayoutNode* bands = root.FindChild(BandsName);
+    if (!bands)
+        return false;
+    std::set<int> ids;
+    std::map<int, int> parentOf;
+    std::vector<TBandLayout> bandLayouts;
+    for (const TQuorLayoutNode& element : bands->GetChildren()) {
+        if (element.GetName() != BandName)
+            continue;
+        int id = 0;
+        if (!ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id) || !ids.insert(id).second)
+            return false; // a band without a readable ID, or one named twice
+        TBandLayout layout;
+        std::optional<double> width;
+        if (!ReadInt(element, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.ParentIndex) ||
+            !ReadInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
+            !ReadHeaderSettings(element, layout))
+            return false;
+        if (element.HasAttribute(QStringLiteral("Width"))) {
+            double value = 0;
+            if (!ParseLayoutDouble(element.GetAttribute(QStringLiteral("Width")), value) || value < 0)
+                return false;
+            layout.Width = value;
+        }
+        layout.Band = GetBand(id);
+        if (!layout.Band)
+            continue; // a band this view does not have
+        if (layout.ParentIndex)
+            parentOf[id] = *layout.ParentIndex;
+        bandLayouts.push_back(layout);
+    }
+    if (!ParentsFormTree(parentOf))
+        return false;
+    std::vector<TBandedColumnLayout> columnLayouts;
+    const TQuorLayoutNode* columns = root.FindChild(ColumnsName);
+    for (const TQuorLayoutNode& element : columns ? columns->GetChildren() : std::vector<TQuorLayoutNode>()) {
+        if (element.GetName() != ColumnName)
+            continue;
+        const TQuorLayoutNode* data = element.FindChild(BandedDataName);
+        if (!data)
+            return false;
+        TBandedColumnLayout layout;
+        if (!ReadInt(*data, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.BandIndex) ||
+            !ReadInt(*data, QStringLiteral("RowIndex"), 0, BigIndex, layout.RowIndex) ||
+            !ReadInt(*data, QStringLiteral("RowSpan"), 1, MaxRowSpan, layout.RowSpan) ||
+            !ReadHeaderSettings(element, layout))
+            return false;
+        int id = 0;
+        ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id); // the table's reading checked it
+        layout.Column = dynamic_cast<TQuorGridBandedTableColumn*>(GetColumnByModelColumn(id));
+        if (layout.Column)
+            columnLayouts.push_back(layout);
+    }
+    FPendingBands = std::move(bandLayouts);
+    FPendingColumns = std::move(columnLayouts);
+    return true;
+}
+
+void TQuorGridBandedTableView::ApplyLayoutExtras() {
+    const std::vector<TBandLayout> bands = std::move(FPendingBands);
+    const std::vector<TBandedColumnLayout> columns = std::move(FPendingColumns);
+    FPendingBands.clear();
+    FPendingColumns.clear();
+    TQuorGridViewUpdate update(*this);
+    ApplyBandLayouts(bands);
+    ApplyColumnPlaces(columns);
+}
+
+void TQuorGridBandedTableView::ApplyBandLayouts(const std::vector<TBandLayout>& bands) {
+    // The saved tree is rebuilt from root bands, so no intermediate nesting can loop.
+    for (const TBandLayout& layout : bands)
+        if (layout.ParentIndex)
+            AddRootBand(layout.Band);
+    for (const TBandLayout& layout : bands)
+        if (layout.ParentIndex && *layout.ParentIndex >= 0)
+            layout.Band->SetBandIndex(*layout.ParentIndex);
+    const double zoom = GetOptions().GetZoomFactor();
+    for (const TBandLayout& layout : bands) {
+        TQuorGridTableBand* band = layout.Band;
+        if (layout.Visible && *layout.Visible != band->IsVisible())
+            band->SetVisible(*layout.Visible);
+        if (layout.IconApperance)
+            band->SetIconApperance(*layout.IconApperance);
+        if (layout.TextAlignment)
+            band->SetTextAlignment(*layout.TextAlignment);
+        if (layout.TextElideMode)
+            band->SetTextElideMode(*layout.TextElideMode);
+        if (layout.Width)
+            band->StoreWidth(*layout.Width / zoom);
+    }
+    // Ascending target order: each band lands in its place and later moves only go after it.
+    std::vector<const TBandLayout*> byVisual;
+    for (const TBandLayout& layout : bands)
+        if (layout.VisualIndex)
+            byVisual.push_back(&layout);
+    std::stable_sort(byVisual.begin(), byVisual.end(), [](const TBandLayout* a, const TBandLayout* b) {
+        return *a->VisualIndex < *b->VisualIndex;
+    });
+    for (const TBandLayout* layout : byVisual)
+        SetColumnVisualIndex(layout->Band, std::max(0, *layout->VisualIndex));
+}
+
+void TQuorGridBandedTableView::ApplyColumnPlaces(const std::vector<TBandedColumnLayout>& columns) {
+    for (const TBandedColumnLayout& layout : columns) {
+        TQuorGridBandedTableColumn* column = layout.Column;
+        if (layout.BandIndex && *layout.BandIndex != column->GetBandIndex())
+            column->SetBandIndex(*layout.BandIndex);
+        if (layout.RowIndex)
+            column->FRowIndex = *layout.RowIndex;
+        if (layout.RowSpan)
+            column->FRowSpan = *layout.RowSpan;
+    }
+    // A band's visibility spreads to its columns: the columns' own saved visibility comes back after it.
+    for (const TBandedColumnLayout& layout : columns)
+        if (layout.Visible && *layout.Visible != layout.Column->IsVisible())
+            layout.Column->SetVisible(*layout.Visible);
+    // Rows as saved, in row order, without empty rows between them.
+    for (const auto& band : FBandList) {
+        std::vector<TQuorGridBandedTableColumn*>& list = band->FNestedCols;
+        std::stable_sort(list.begin(), list.end(),
+                         [](const TQuorGridBandedTableColumn* a, const TQuorGridBandedTableColumn* b) {
+                             return a->FRowIndex < b->FRowIndex;
+                         });
+        int row = -1;
+        int dense = -1;
+        for (TQuorGridBandedTableColumn* column : list) {
+            if (column->FRowIndex != row) {
+                row = column->FRowIndex;
+                ++dense;
+            }
+            column->FRowIndex = dense;
+        }
+    }
+    AddViewState(gstColumnsChanged);
+}
+
+} // namespace Quor

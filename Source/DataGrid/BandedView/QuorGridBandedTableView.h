@@ -1,0 +1,169 @@
+#pragma once
+// The banded table view: a table view whose columns sit under bands, captioned header blocks that nest, the
+// lowest of which hold the columns in several column rows. A data row then has as many cell lines as the
+// deepest column stack needs. Rows, cells, summaries, sorting, grouping and editing are the table view's;
+// this view answers its virtual operations (visual order, widths, fixed kinds, navigation, cell lines) for
+// the band tree.
+
+#include "DataGrid/BandedView/QuorGridBandedTableViewOptions.h"
+#include "DataGrid/BandedView/QuorGridTableBand.h"
+#include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridTableView.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Quor {
+
+class TQuorGridBandedTableView : public TQuorGridTableView {
+public:
+    static constexpr const char* DefaultBandCaption = "Band 1";
+
+    explicit TQuorGridBandedTableView(TQuorCustomDataGrid* grid);
+    ~TQuorGridBandedTableView() override;
+
+    QString GetName() const override { return QStringLiteral("BandedTableView"); }
+    TQuorGridBandedTableViewOptions& GetOptions() const;
+    void BeforeDestruction() override;
+
+    TQuorGridBandedTableColumn* AddColumn(const QString& modelColumnName, const QString& caption = QString());
+    TQuorGridBandedTableColumn* AddColumn(int modelColumn, const QString& caption = QString());
+    TQuorGridBandedTableColumn* GetBandedColumn(int index) const;
+    // After the base adds a column per model column, every column without a band goes to band 0 (made as
+    // "Band 1" when there is none).
+    void AddMissingColumns() override;
+    // The bands go before the model does.
+    void SetModel(TQuorModelAbstract* model, const TModelIndex& parent = TModelIndex::Null()) override;
+
+    // --- bands
+    TQuorGridTableBand* AddBand(const QString& caption);
+    // Nested bands become root bands, nested columns leave it; an index outside the list is ignored.
+    void RemoveBand(int index);
+    void RemoveBands();
+    int GetBandCount() const { return int(FBandList.size()); }
+    TQuorGridTableBand* GetBand(int index) const;
+    int IndexOfBand(const TQuorGridTableBand* band) const;
+    const std::vector<TQuorGridTableBand*>& GetRootBands() const { return FRootBands; }
+    // 1 + the largest row index among the band's visible columns; 0 for nil or when none is visible.
+    int GetColumnRowCount(const TQuorGridTableBand* band) const;
+    // Appends, depth first in display order, every bottom band under `band` (under the root bands for nil).
+    void GetBottomLevelBands(const TQuorGridTableBand* band, std::vector<TQuorGridTableBand*>& list) const;
+    // The root band above a band or banded column (the band itself for a root band; nil without band).
+    TQuorGridTableBand* GetTopLevelBand(const TQuorGridTableColumnBase* item) const;
+    // Ungroups the column, moves the band's rows from `row` down by one and puts the column on `row`.
+    void CreateColumnRow(int row, TQuorGridBandedTableColumn* column);
+    // A new band level: ZoneDown puts `band` below band `bandIndex` (taking over its nested bands); ZoneUp
+    // puts it in the target's place with the target below it.
+    void CreateBandRow(TQuorGridTableBand* band, int bandIndex, TQuorGridLayoutZone zone);
+    // Moves the column to a row of its band (at most one past the last row) and compacts its old row.
+    virtual void SetColumnRowIndex(TQuorGridTableColumnBase* column, int row);
+    virtual bool IsColumnVerSizable(const TQuorGridTableColumnBase* column) const;
+    void SetColumnRowSpan(TQuorGridTableColumnBase* column, int span);
+
+    // --- the band tree's internals, for bands and columns
+    // A band or column moved: one layout follows at the end of the update.
+    void MarkColumnsChanged() { AddViewState(gstColumnsChanged); }
+    void AddRootBand(TQuorGridTableBand* band);
+    // Every column of the band below an emptied row moves up one row.
+    void CompactRows(TQuorGridTableBand* band, int row);
+    // Stores the top-level band's fixed kind on every band and column below it.
+    void UpdateFixedState(TQuorGridTableBand* topBand);
+    // Stretches each column row of a bottom band, and the nested bands of another band, to the band's width.
+    void ArrangeColumns(TQuorGridTableBand* band);
+    void ArrangeNestedBands(TQuorGridTableBand* band);
+    // With auto width: the visible root bands share the view's width.
+    void FitRootBands(int width);
+    // The header was laid out: the last width change has been followed.
+    void LayoutFinished();
+    // Sets every visible column's cell line (FLayouterRow); answers the lines a data row needs.
+    int ArrangeCellLines() const;
+    // The size-hint height of a band's (or, for nil, the columns') header line.
+    int GetItemHeaderHeight(const TQuorGridTableColumnBase* item) const;
+
+    // --- table view operations, answered for the band tree
+    bool IsColumnVisible(const TQuorGridColumnBase* column) const override;
+    void ColumnVisibleChanged(TQuorGridColumnBase* column) override;
+    TQuorGridTableColumnBase* GetNextColumn(const TQuorGridTableColumnBase* anchor) const override;
+    TQuorGridTableColumnBase* GetPrevColumn(const TQuorGridTableColumnBase* anchor) const override;
+    int GetColumnVisualIndex(const TQuorGridTableColumnBase* column) const override;
+    void SetColumnVisualIndex(TQuorGridTableColumnBase* column, int index) override;
+    int GetColumnRowSpan(const TQuorGridTableColumnBase* column) const override;
+    int GetColumnRowIndex(const TQuorGridTableColumnBase* column) const override;
+    int GetRowLineCount() const override { return ArrangeCellLines(); }
+    TQuorGridCellLines GetColumnCellLines(const TQuorGridTableColumnBase* column) const override;
+    bool CanSizeColumn(const TQuorGridTableColumnBase* column) const override;
+    bool CanMoveColumn(const TQuorGridTableColumnBase* column) const override;
+    TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const override;
+    void SetColumnFixedKind(TQuorGridTableColumnBase* column, TQuorGridColumnFixedKind kind) override;
+    // Every visible column, bottom band by bottom band in display order, each band's in list order.
+    std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const override;
+    // The sibling count - 1: the sibling bands of a band, the columns of a column's band.
+    int GetLastVisualIndex(const TQuorGridTableColumnBase* item) const;
+    int GetColumnMinWidth(const TQuorGridTableColumnBase* column) const override;
+    int GetColumnMaxWidth(const TQuorGridTableColumnBase* column) const override;
+    // The last left-fixed and the first right-fixed visible root band.
+    void GetFixedColumnBounds(TQuorGridTableColumnBase*& lastLeft,
+                              TQuorGridTableColumnBase*& firstRight) const override;
+    // The leftmost item at every level down to it carries the group indent.
+    bool HasGroupIndent(const TQuorGridTableColumnBase* column) const override;
+    void ColumnWidthChanged(TQuorGridTableColumnBase* column) override;
+    QFont GetHeaderFont(const TQuorGridColumnBase* column) const override;
+    TQuorDragDropObject* CreateColumnDragObject(TQuorGraphicPrimitive* source,
+                                                TQuorGridTableColumnBase* column,
+                                                const TPoint& grabPoint) override;
+
+    // --- layout storage
+    bool SaveLayout(TQuorLayoutNode& node) override;
+    void SaveColumnLayout(TQuorGridTableColumn* column, TQuorLayoutNode& node) override;
+
+protected:
+    std::unique_ptr<TQuorGridViewOptions> CreateOptions() override;
+    std::unique_ptr<TQuorGridViewPrimitiveBase> CreateViewGraphic() override;
+    std::unique_ptr<TQuorGridColumnBase> CreateColumn(int modelColumn, const QString& caption) override;
+    bool ReadLayoutExtras(const TQuorLayoutNode& root) override;
+    void ApplyLayoutExtras() override;
+
+private:
+    friend class TQuorGridTableBand;
+
+    // A checked layout document's band and banded-column parts, waiting to be applied.
+    struct TBandLayout {
+        TQuorGridTableBand* Band = nullptr;
+        std::optional<int> ParentIndex;
+        std::optional<double> Width;
+        std::optional<int> VisualIndex;
+        std::optional<TQuorIconApperance> IconApperance;
+        std::optional<TAlignment> TextAlignment;
+        std::optional<TQuorTextElideMode> TextElideMode;
+        std::optional<bool> Visible;
+    };
+    struct TBandedColumnLayout {
+        TQuorGridBandedTableColumn* Column = nullptr;
+        std::optional<int> BandIndex;
+        std::optional<int> RowIndex;
+        std::optional<int> RowSpan;
+        std::optional<TQuorIconApperance> IconApperance;
+        std::optional<TAlignment> TextAlignment;
+        std::optional<TQuorTextElideMode> TextElideMode;
+        std::optional<bool> Visible;
+    };
+
+    // The sibling list a band lives in: its parent's nested bands or the root bands.
+    std::vector<TQuorGridTableBand*>& SiblingsOf(TQuorGridTableBand* band);
+    const std::vector<TQuorGridTableBand*>& SiblingsOf(const TQuorGridTableBand* band) const;
+    void ApplyBandVisibility(TQuorGridTableBand* band, bool visible);
+    // Sets a parent band's width to its items' widths after one of them changed, up to the root.
+    void FitParentWidths(TQuorGridTableBand* band);
+    void ApplyBandLayouts(const std::vector<TBandLayout>& bands);
+    void ApplyColumnPlaces(const std::vector<TBandedColumnLayout>& columns);
+
+    std::vector<std::unique_ptr<TQuorGridTableBand>> FBandList;
+    std::vector<TQuorGridTableBand*> FRootBands; // not owned: members of FBandList
+    mutable int FTopLayouterRowCount = 0;
+    const TQuorGridTableColumnBase* FChangedItem = nullptr; // the item whose width the user set last
+    std::vector<TBandLayout> FPendingBands;                 // a layout being loaded, checked
+    std::vector<TBandedColumnLayout> FPendingColumns;
+};
+
+} // namespace Quor
