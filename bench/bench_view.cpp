@@ -4,6 +4,7 @@
 // offscreen at scale 1.
 
 #include "BenchTable.h"
+#include "DataGrid/BandedView/QuorGridBandedTableView.h"
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
@@ -63,7 +64,8 @@ QString SmallDatabasePath() {
 // A grid bound to an open table, laid out at the frame size.
 class TGridOnTable {
 public:
-    explicit TGridOnTable(const QString& path) {
+    using TViewType = TQuorCustomDataGrid::TQuorGridViewType;
+    explicit TGridOnTable(const QString& path, TViewType viewType = TViewType::TableView) {
         Connection.SetParams({"Database=" + path, "DriverID=SQLite", "LockingMode=Normal"});
         Table.SetConnection(&Connection);
         Table.SetTableName("data");
@@ -71,7 +73,7 @@ public:
         Source.SetDataSet(&Table);
         Grid = std::make_unique<TQuorDataGrid>();
         Grid->resize(FrameWidth, FrameHeight);
-        Grid->SetViewType(TQuorCustomDataGrid::TQuorGridViewType::TableView);
+        Grid->SetViewType(viewType);
         View()->SetDataSource(&Source);
         Grid->show();
         QApplication::processEvents();
@@ -116,6 +118,40 @@ void PaintFrame(QWidget& widget, QImage& image) {
 }
 
 // --- Ours ----------------------------------------------------------------------------------------------------
+
+// The 1M table in the banded view: three bands of two column rows each (id name / category, quantity price /
+// amount, born / active). Kept in the shared grids under the negated row count.
+TGridOnTable& SharedBandedGrid(int rows) {
+    auto& grid = SharedGrids()[-rows];
+    if (grid)
+        return *grid;
+    grid = std::make_unique<TGridOnTable>(Bench::BenchDatabasePath(), TGridOnTable::TViewType::BandedTableView);
+    auto* view = static_cast<TQuorGridBandedTableView*>(grid->View());
+    {
+        TQuorGridViewUpdate update(*view);
+        const int bands[] = {0, 0, 0, 1, 1, 1, 2, 2};
+        const int rowsOf[] = {0, 0, 1, 0, 0, 1, 0, 1};
+        view->GetBand(0)->SetCaption(QStringLiteral("Who"));
+        view->AddBand(QStringLiteral("Figures"));
+        view->AddBand(QStringLiteral("Other"));
+        for (int column = 0; column < view->GetColumnCount(); ++column) {
+            TQuorGridBandedTableColumn* banded = view->GetBandedColumn(column);
+            banded->SetBandIndex(bands[column]);
+            banded->SetRowIndex(rowsOf[column]);
+        }
+    }
+    QApplication::processEvents();
+    return *grid;
+}
+
+void BM_PaintFrame_Banded_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedBandedGrid(int(state.range(0)));
+    QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PaintFrame(*grid.Grid, image);
+    for (auto _ : state)
+        PaintFrame(*grid.Grid, image);
+}
+BENCHMARK(BM_PaintFrame_Banded_Quor)->ArgNames({"rows"})->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PaintFrame_Quor(benchmark::State& state) {
     TGridOnTable& grid = SharedGrid(int(state.range(0)));
