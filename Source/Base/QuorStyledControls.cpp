@@ -23,6 +23,12 @@ void PaintStyledElement(QPainter& painter, const QWidget& widget, const QString&
         option.rect = rect;
         option.state = state | QStyle::State_Children;
         style->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, &widget);
+    } else if (name.startsWith("statusbar")) {
+        QStyleOption option;
+        option.initFrom(&widget);
+        option.rect = rect;
+        option.state = state;
+        style->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, &widget);
     } else if (name.startsWith("checkbox")) {
         QStyleOptionButton option;
         option.initFrom(&widget);

@@ -464,6 +464,41 @@ QImage SelectButton() {
     return g.Image();
 }
 
+// The cross of a closable tab or panel: grey at rest, dark under the pointer, on a dark disc when pressed.
+QImage TabClose(int state) {
+    QImage image = Blank(13, 13);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor cross(110, 110, 110);
+    if (state == 1)
+        cross = QColor(20, 20, 20);
+    if (state == 2) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 90));
+        p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
+        cross = Qt::white;
+    }
+    p.setPen(QPen(cross, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(9, 9));
+    p.drawLine(QPointF(9, 4), QPointF(4, 9));
+    return image;
+}
+
+// A square-cornered glass face for push buttons, stretched with 2-pixel margins.
+QImage SquareGlassBackground() {
+    QImage image = Blank(40, 24);
+    QPainter p(&image);
+    QLinearGradient fill(0, 0, 0, 24);
+    fill.setColorAt(0, QColor(255, 255, 255, 235));
+    fill.setColorAt(0.5, QColor(238, 242, 246, 210));
+    fill.setColorAt(0.51, QColor(224, 230, 236, 210));
+    fill.setColorAt(1, QColor(244, 246, 248, 225));
+    p.setPen(QPen(QColor(150, 160, 170, 210), 1));
+    p.setBrush(fill);
+    p.drawRect(QRectF(0.5, 0.5, 39, 23));
+    return image;
+}
+
 QImage FieldChooser() {
     // A list of fields with a plus.
     TGlyph g;
@@ -682,6 +717,11 @@ std::vector<TArtwork> GridArtwork() {
         {"grid_settings_btn.png", SettingsButton()},
         {"grid_select_btn.png", SelectButton()},
         {"grid_fieldchooser_icon.png", FieldChooser()},
+        {"grid_fieldchooser_button_icon.png", FieldChooser()},
+        {"grid_header_tab_close.png", TabClose(0)},
+        {"grid_header_tab_close_over.png", TabClose(1)},
+        {"grid_header_tab_close_press.png", TabClose(2)},
+        {"glass_background.png", SquareGlassBackground()},
         {"grid_groupbybox_icon.png", GroupByBox()},
         {"grid_groupbyfield_icon.png", GroupByField()},
         {"grid_align_left_icon.png", Align(Qt::AlignLeft)},

@@ -2,11 +2,14 @@
 
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPlatformCalls.h"
+#include "DataGrid/TableView/QuorGridFieldChooser.h"
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridHitInfo.h"
+#include "Platform/QuorAssert.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -130,9 +133,14 @@ TQuorGridTableDragColumnObject::TQuorGridTableDragColumnObject(TQuorGraphicPrimi
     , FStartPos(grabPoint) {
     SetCursor(crArrow);
     SetAcceptedCursor(crArrow);
+    QObject::connect(&FAutoScrollTimer, &QTimer::timeout, [this] { QuorGuard([this] { AutoScrollStep(); }); });
 }
 
-TQuorGridTableDragColumnObject::~TQuorGridTableDragColumnObject() = default;
+TQuorGridTableDragColumnObject::~TQuorGridTableDragColumnObject() {
+    if (FHighlightedChooser && FView->GetTableGraphic() &&
+        FView->GetTableGraphic()->GetFieldChooser() == FHighlightedChooser)
+        FHighlightedChooser->ShowDropTargetArea(false);
+}
 
 const TQuorGridColumnArrowForm* TQuorGridTableDragColumnObject::Arrow(TQuorGridLayoutZone direction) const {
     for (const auto& arrow : FArrows)
@@ -203,13 +211,111 @@ void TQuorGridTableDragColumnObject::MoveEvent(const TPoint& pos) {
         FSourceGroupIndex = -1;
         HideArrows();
     }
-    // Outside the view a drop hides the column.
+    // The field chooser under the pointer shows that it takes the column.
+    TQuorGridFieldChooserPrimitive* chooser = FieldChooserAt(pos);
+    if (FHighlightedChooser && FHighlightedChooser != chooser)
+        FHighlightedChooser->ShowDropTargetArea(false);
+    if (chooser)
+        chooser->ShowDropTargetArea(true);
+    FHighlightedChooser = chooser;
+    // Outside the view, or on the field chooser, a drop hides the column.
     const TQuorCustomDataGrid* grid = FView->GetGrid();
     const float scale = grid->GetScaleFactor();
     const bool outside = !grid->rect().contains(QPoint(int(pos.X / scale), int(pos.Y / scale)));
-    FHideColumnFlag = outside && CanHide();
+    FHideColumnFlag = (outside || chooser) && CanHide();
     if (FHideColumnFlag)
         PlatformFMXSetCursor(crNo);
+    FLastPos = pos;
+    UpdateAutoScroll(pos);
+}
+
+TQuorGridFieldChooserPrimitive* TQuorGridTableDragColumnObject::FieldChooserAt(const TPoint& pos) const {
+    const TQuorCustomDataGrid* grid = FView->GetGrid();
+    for (TQuorGraphicPrimitive* gp = grid->HitTestGP(pos); gp; gp = gp->ParentGP())
+        if (gp->GetID() == int(TQuorGridHitInfo::hitFieldChooser))
+            return dynamic_cast<TQuorGridFieldChooserPrimitive*>(gp);
+    return nullptr;
+}
+
+int TQuorGridTableDragColumnObject::AutoScrollDistance(const TPoint& pos) const {
+    const TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+    if (!root || !FView->GetOptions().GetColumnsAutoScroll())
+        return 0;
+    const TQuorGraphicPrimitive* bar = root->ScrollHorGP();
+    if (!bar || !bar->GetVisibility())
+        return 0;
+    const TQuorGridTableHeaderGraphic* header = root->GetHeader();
+    const int headerLeft = header->MapToSite(TPoint()).X;
+    const int left = headerLeft + std::max(0, header->GetLeftFixedIndent());
+    const int right = headerLeft + header->GetWidth() - std::max(0, header->GetRightFixedIndent());
+    if (pos.X < left || pos.X > right)
+        return 0;
+    // +1 keeps a pointer right on the edge inside the zone.
+    if (pos.X - left < AutoScrollZone)
+        return -(pos.X - left + 1);
+    if (right - pos.X < AutoScrollZone)
+        return right - pos.X + 1;
+    return 0;
+}
+
+void TQuorGridTableDragColumnObject::UpdateAutoScroll(const TPoint& pos) {
+    if (AutoScrollDistance(pos) == 0) {
+        FAutoScrollTimer.stop();
+        return;
+    }
+    if (!FAutoScrollTimer.isActive())
+        FAutoScrollTimer.start(AutoScrollDelayMs);
+}
+
+void TQuorGridTableDragColumnObject::AutoScrollStep() {
+    const int distance = AutoScrollDistance(FLastPos);
+    if (distance == 0) {
+        FAutoScrollTimer.stop();
+        return;
+    }
+    FAutoScrollTimer.start(AutoScrollTickMs);
+    const int step = int(8 - (std::abs(distance) - 1) / 8.0);
+    TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+    root->SetHorizontalScroll(root->GetHorizontalScroll() + (distance < 0 ? -step : step));
+    // Qt has no scroll-left or scroll-right pointer; the horizontal sizing one says the same.
+    PlatformFMXSetCursor(crSizeWE);
+    FView->GetGrid()->MoveDragDropObject(FLastPos, this);
+}
+
+bool TQuorGridTableDragColumnObject::CheckDropFieldChooserTarget(TQuorGridFieldChooserPrimitive* chooser,
+                                                                 const TPoint& local) {
+    FSourceGroupIndex = -1;
+    FSourceVisualIndex = -1;
+    const TPoint site = chooser->MapToSite(local);
+    for (int p = 0; p < 2; ++p) {
+        const TQuorGridFieldChooserPanel* panel = chooser->GetPanel(p);
+        if (!panel)
+            continue;
+        for (TQuorGridTableGroupPanelColumnGraphic* entry : panel->ShownEntries()) {
+            const TPoint at = entry->MapToSite(TPoint());
+            const TRect r(at.X, at.Y, at.X + entry->GetWidth(), at.Y + entry->GetHeight());
+            if (site.X < r.Left || site.X >= r.Right || site.Y < r.Top || site.Y >= r.Bottom)
+                continue;
+            const bool lower = site.Y >= (r.Top + r.Bottom) / 2;
+            int index = FView->GetColumnVisualIndex(entry->GetColumn()) + (lower ? 1 : 0);
+            const int own = FView->GetColumnVisualIndex(FColumn);
+            if (own >= 0 && own < index)
+                --index;
+            FSourceVisualIndex = index;
+            // A line across the entry's top or bottom edge, marked from both ends.
+            const int y = lower ? r.Bottom : r.Top;
+            FArrows[ArrowRight]->PointAt(ToScreen(TPoint(r.Left, y)));
+            FArrows[ArrowLeft]->PointAt(ToScreen(TPoint(r.Right, y)));
+            FArrows[ArrowRight]->SetVisibleOnScreen(true);
+            FArrows[ArrowLeft]->SetVisibleOnScreen(true);
+            FArrows[ArrowDown]->SetVisibleOnScreen(false);
+            FArrows[ArrowUp]->SetVisibleOnScreen(false);
+            return true;
+        }
+    }
+    // Between entries or with none: the chooser still takes the column (it hides when dropped).
+    HideArrows();
+    return CanHide();
 }
 
 bool TQuorGridTableDragColumnObject::CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local) {
@@ -309,10 +415,16 @@ void TQuorGridTableDragColumnObject::AcceptEvent() {
 }
 
 void TQuorGridTableDragColumnObject::EndEvent() {
+    FAutoScrollTimer.stop();
     HideArrows();
     if (FDragColumnForm)
         FDragColumnForm->SetVisibleOnScreen(false);
-    if (FHideColumnFlag && !GetTarget()) {
+    const bool onChooser = FHighlightedChooser != nullptr;
+    if (FHighlightedChooser) {
+        FHighlightedChooser->ShowDropTargetArea(false);
+        FHighlightedChooser = nullptr;
+    }
+    if (FHideColumnFlag && (!GetTarget() || onChooser)) {
         auto* table = dynamic_cast<TQuorGridTableColumn*>(FColumn);
         // A tab dragged out of the view ungroups its column; a header hides it.
         if (table && table->GetGroupIndex() >= 0 && dynamic_cast<TQuorGridTableGroupPanelColumnGraphic*>(GetSource()))

@@ -7,6 +7,7 @@
 #include "Base/QuorDragDrop.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -17,6 +18,7 @@ namespace Quor {
 class TQuorGridTableColumnBase;
 class TQuorGridTableView;
 class TQuorGridTableGroupPanelGraphic;
+class TQuorGridFieldChooserPrimitive;
 
 enum class TQuorGridLayoutZone { ZoneUndefined, ZoneLeft, ZoneRight, ZoneUp, ZoneDown };
 
@@ -83,6 +85,16 @@ public:
     virtual bool CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local);
     // The group panel under the pointer (panel coordinates): the group index; false when refused.
     bool CheckDropHeaderTarget(TQuorGridTableGroupPanelGraphic* panel, const TPoint& local);
+    // The field chooser under the pointer (its coordinates): the visual index among its entries.
+    bool CheckDropFieldChooserTarget(TQuorGridFieldChooserPrimitive* chooser, const TPoint& local);
+
+    // Auto-scroll near the ends of the scrolling header: the timer waits 1000 ms, then ticks every 10 ms.
+    static constexpr int AutoScrollZone = 35;
+    static constexpr int AutoScrollDelayMs = 1000;
+    static constexpr int AutoScrollTickMs = 10;
+    const QTimer& AutoScrollTimer() const { return FAutoScrollTimer; }
+    // One tick: scrolls toward the edge the pointer is near and replays the move there.
+    void AutoScrollStep();
 
     void BeginEvent() override;
     void MoveEvent(const TPoint& pos) override;
@@ -95,6 +107,11 @@ protected:
     void ShowVerticalMarks(int siteX, int siteTop, int siteBottom);
     QPoint ToScreen(const TPoint& site) const;
     bool CanHide() const;
+    // The distance of a site point into the auto-scroll zone: negative near the left end, positive near the
+    // right end, 0 outside both (or when auto-scroll does not apply).
+    int AutoScrollDistance(const TPoint& pos) const;
+    void UpdateAutoScroll(const TPoint& pos);
+    TQuorGridFieldChooserPrimitive* FieldChooserAt(const TPoint& pos) const;
 
     TQuorGridTableView* FView;         // not owned
     TQuorGridTableColumnBase* FColumn; // not owned
@@ -105,6 +122,9 @@ protected:
     std::unique_ptr<TQuorGridDragColumnForm> FDragColumnForm;
     // Down, up, left, right.
     std::array<std::unique_ptr<TQuorGridColumnArrowForm>, 4> FArrows;
+    QTimer FAutoScrollTimer;
+    TPoint FLastPos;                                          // site pixels of the last move
+    TQuorGridFieldChooserPrimitive* FHighlightedChooser = nullptr; // not owned
 };
 
 } // namespace Quor

@@ -4,6 +4,8 @@
 #include "Base/QuorPainter.h"
 #include "Base/QuorStyledControls.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridFieldChooser.h"
+#include "DataGrid/View/QuorGridViewButtons.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
@@ -68,7 +70,7 @@ TSize TQuorGridTableGroupPanelColumnGraphic::SizeHint() const {
 void TQuorGridTableGroupPanelColumnGraphic::Layout() {
     constexpr int size = TQuorGridHeaderColumnTabCloseButtonGraphic::Size;
     const auto* table = dynamic_cast<const TQuorGridTableColumn*>(FColumn);
-    FCloseButtonGP->SetVisibility(!table || table->GetGroupingEnabled());
+    FCloseButtonGP->SetVisibility(!FChooserEntry && (!table || table->GetGroupingEnabled()));
     const int x = GetWidth() - size - TQuorGridTableGroupPanelGraphic::Margin;
     FCloseButtonGP->SetRect(TRect(x, (GetHeight() - size) / 2, x + size, (GetHeight() - size) / 2 + size));
 }
@@ -101,7 +103,11 @@ void TQuorGridTableGroupPanelColumnGraphic::PaintEvent(TQuorPainter& painter) {
     }
     const int margin = TQuorGridTableGroupPanelGraphic::Margin;
     painter.SetFont(FView->ZoomedFont(FView->GetOptions().GetColumnFont()));
-    painter.SetTextColor(0xFF000000);
+    const TQuorThemeManager& theme = FView->GetGrid()->GetThemeManager();
+    // A field chooser's entry takes the light shade colour where it reads on the tab.
+    painter.SetTextColor(FChooserEntry ? ReadableTextColor(theme.ShadePalette().GetLight(), 0xFF000000,
+                                                           theme.GetWindowBackgroundBrush().Color())
+                                       : 0xFF000000);
     const int right = FCloseButtonGP->GetVisibility() ? FCloseButtonGP->GetLeft() - 2 : bounds.Right - margin;
     painter.DrawText(TRect(margin, 0, std::max(margin, right), bounds.Bottom), FColumn->GetCaption(), false, 0,
                      TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
@@ -109,7 +115,7 @@ void TQuorGridTableGroupPanelColumnGraphic::PaintEvent(TQuorPainter& painter) {
 
 void TQuorGridTableGroupPanelColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
                                                               TShiftState shift) {
-    if (CheckClickEvent(point, button, shift))
+    if (!FChooserEntry && CheckClickEvent(point, button, shift))
         FColumn->DoClick(shift);
 }
 
@@ -123,8 +129,8 @@ TQuorDragDropObject* TQuorGridTableGroupPanelColumnGraphic::CreateDragDropObject
 
 bool TQuorGridTableGroupPanelColumnGraphic::CheckDragDropEvent(const TPoint& point,
                                                                TQuorDragDropObject* dragDropObject) {
-    // A tab under the pointer stands for the panel around it.
-    auto* panel = static_cast<TQuorGridTableGroupPanelGraphic*>(ParentGP());
+    // A tab under the pointer stands for the panel around it (the group panel, or a field chooser list).
+    TQuorGraphicPrimitive* panel = ParentGP();
     return panel->CheckDragDropEvent(panel->LocalPointFromSite(MapToSite(point)), dragDropObject);
 }
 
@@ -133,7 +139,8 @@ bool TQuorGridTableGroupPanelColumnGraphic::CheckDragDropEvent(const TPoint& poi
 TQuorGridTableGroupPanelGraphic::TQuorGridTableGroupPanelGraphic(TQuorGraphicPrimitive* parent,
                                                                  TQuorGridTableView* view)
     : TQuorGraphicPrimitive(parent)
-    , FView(view) {
+    , FView(view)
+    , FFieldChooserButton(new TQuorGridFieldChooserButtonPrimitive(this, parent->ParentGP(), view)) {
     SetID(int(TQuorGridHitInfo::hitGroupPanel));
     SetZIndex(ZIndex);
 }
@@ -192,6 +199,11 @@ int TQuorGridTableGroupPanelGraphic::LayoutPanel(int width) {
         }
     }
     SetRect(TRect(0, 0, width, height));
+    FFieldChooserButton->SetVisibility(FView->GetOptions().GetFieldChooserEnabled());
+    const int side = FFieldChooserButton->ButtonSize();
+    const int buttonLeft = width - side - TQuorGridFieldChooserButtonPrimitive::RightInset;
+    FFieldChooserButton->SetRect(TRect(buttonLeft, TQuorGridFieldChooserButtonPrimitive::Top, buttonLeft + side,
+                                       TQuorGridFieldChooserButtonPrimitive::Top + side));
     return height;
 }
 

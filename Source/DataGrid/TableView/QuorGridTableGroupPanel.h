@@ -10,6 +10,7 @@
 
 namespace Quor {
 
+class TQuorGridFieldChooserButtonPrimitive;
 class TQuorGridTableColumnBase;
 class TQuorGridTableView;
 
@@ -35,6 +36,10 @@ public:
                                          TQuorGridTableColumnBase* column);
     TQuorGridTableColumnBase* GetColumn() const { return FColumn; }
     TQuorGridHeaderColumnTabCloseButtonGraphic* GetCloseButton() const { return FCloseButtonGP; }
+    // An entry of the field chooser: no close button, the text in the shade palette's light colour, and a
+    // click does not sort.
+    void SetChooserEntry(bool value) { FChooserEntry = value; }
+    bool IsChooserEntry() const { return FChooserEntry; }
     TSize SizeHint() const override;
     void Layout();
     // Inside an update: the column leaves the grouping and shows again.
@@ -51,6 +56,7 @@ private:
     TQuorGridTableView* FView;                                  // not owned
     TQuorGridTableColumnBase* FColumn;                          // not owned
     TQuorGridHeaderColumnTabCloseButtonGraphic* FCloseButtonGP; // a child
+    bool FChooserEntry = false;
 };
 
 class TQuorGridTableGroupPanelGraphic : public TQuorGraphicPrimitive {
@@ -65,6 +71,7 @@ public:
     // Tabs follow the view's grouping columns; returns the panel's height for a width (0 when hidden).
     int LayoutPanel(int width);
     const std::vector<TQuorGridTableGroupPanelColumnGraphic*>& GetTabs() const { return FColumnsGPs; }
+    TQuorGridFieldChooserButtonPrimitive* GetFieldChooserButton() const { return FFieldChooserButton; }
     void PaintEvent(TQuorPainter& painter) override;
     bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) override;
 
@@ -73,6 +80,7 @@ private:
 
     TQuorGridTableView* FView; // not owned
     std::vector<TQuorGridTableGroupPanelColumnGraphic*> FColumnsGPs; // children, in group order
+    TQuorGridFieldChooserButtonPrimitive* FFieldChooserButton;        // a child
 };
 
 } // namespace Quor

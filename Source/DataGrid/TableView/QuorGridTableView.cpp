@@ -3,6 +3,7 @@
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/Model/QuorGridFilter.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridFieldChooser.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridStretchWidthLayout.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
@@ -19,7 +20,9 @@ QUOR_UNIT("Source/DataGrid/TableView/QuorGridTableView");
 namespace Quor {
 
 TQuorGridTableView::TQuorGridTableView(TQuorCustomDataGrid* grid)
-    : TQuorGridViewBase(grid) {}
+    : TQuorGridViewBase(grid) {
+    AddFieldProvider(std::make_unique<TQuorGridFieldChooserColumnProvider>(this));
+}
 
 TQuorGridTableView::~TQuorGridTableView() = default;
 
@@ -104,6 +107,27 @@ TQuorGridFilterColumnPopup* TQuorGridTableView::ShowColumnFilterPopup(TQuorGridT
     return popup;
 }
 
+void TQuorGridTableView::FilterChanged() {
+    if (!IsDestroying())
+        GetModelController().Refresh();
+}
+
+bool TQuorGridTableView::IsFieldChooserVisible() const {
+    const TQuorGridTableViewGraphic* root = GetTableGraphic();
+    const TQuorGridFieldChooserPrimitive* chooser = root ? root->GetFieldChooser() : nullptr;
+    return chooser && chooser->GetVisibility();
+}
+
+void TQuorGridTableView::ShowFieldChooser() {
+    if (TQuorGridTableViewGraphic* root = GetTableGraphic())
+        root->SetFieldChooserVisible(true);
+}
+
+void TQuorGridTableView::HideFieldChooser() {
+    if (TQuorGridTableViewGraphic* root = GetTableGraphic())
+        root->SetFieldChooserVisible(false);
+}
+
 void TQuorGridTableView::HideFilterPanel() {
     TQuorGridViewBase::HideFilterPanel();
     for (int i = 0; i < GetColumnCount(); ++i)
@@ -136,6 +160,22 @@ std::unique_ptr<TQuorNativeDragObject> TQuorGridTableView::CreateNativeDragDropO
     return std::make_unique<TQuorGridCellDragObject>(this, nullptr, pos);
 }
 
+QFont TQuorGridTableView::GetHeaderFont(const TQuorGridColumnBase*) const {
+    return ZoomedFont(GetOptions().GetColumnFont());
+}
+
+bool TQuorGridTableView::CanMoveColumn(const TQuorGridTableColumnBase* column) const {
+    if (!GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
+        return false;
+    return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 || !IsColumnVisible(column);
+}
+
+TQuorDragDropObject* TQuorGridTableView::CreateColumnDragObject(TQuorGraphicPrimitive* source,
+                                                                TQuorGridTableColumnBase* column,
+                                                                const TPoint& grabPoint) {
+    return new TQuorGridTableDragColumnObject(source, this, column, grabPoint);
+}
+
 int TQuorGridTableView::GetHeaderTextHeight() const {
     return GetGrid()->GetMetrics().BoundedText(ZoomedFont(GetOptions().GetColumnFont()), QStringLiteral("Hg"), false).cy;
 }
@@ -160,22 +200,6 @@ constexpr TSummaryMenuEntry SummaryMenuEntries[] = {
 };
 
 } // namespace
-QFont TQuorGridTableView::GetHeaderFont(const TQuorGridColumnBase*) const {
-    return ZoomedFont(GetOptions().GetColumnFont());
-}
-
-bool TQuorGridTableView::CanMoveColumn(const TQuorGridTableColumnBase* column) const {
-    if (!GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
-        return false;
-    return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 || !IsColumnVisible(column);
-}
-
-TQuorDragDropObject* TQuorGridTableView::CreateColumnDragObject(TQuorGraphicPrimitive* source,
-                                                                TQuorGridTableColumnBase* column,
-                                                                const TPoint& grabPoint) {
-    return new TQuorGridTableDragColumnObject(source, this, column, grabPoint);
-}
-
 
 bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
     TQuorCustomDataGrid* grid = GetGrid();

@@ -141,6 +141,11 @@ public:
     TQuorGridFilterColumnPopup* ShowColumnFilterPopup(TQuorGridTableColumn* column, const QPoint& screenPos);
     // Hiding the panel drops the column conditions, their pop-ups and the dialog.
     void HideFilterPanel() override;
+    // A filter switched on or off: the rows follow at once.
+    void FilterChanged() override;
+    bool IsFieldChooserVisible() const override;
+    void ShowFieldChooser() override;
+    void HideFieldChooser() override;
     // The filter dialog over the user filter's condition; true when confirmed.
     bool ExecuteFilterDialog() override;
     TQuorGridFilterDialog* GetFilterDialog() const { return FFilterDialog.get(); }
@@ -164,15 +169,15 @@ protected:
     void FocusedColumnChanged(int oldColumnIndex, int columnIndex) override;
     bool RowAutoHeight() const override;
     IQuorGridEditCell* GetEditCell(int columnIndex) override;
+    // Extra sections of a derived view's layout document: read and checked with the rest before anything
+    // changes (false refuses the whole document), then applied before the columns take their positions.
+    virtual bool ReadLayoutExtras(const TQuorLayoutNode& /*root*/) { return true; }
+    virtual void ApplyLayoutExtras() {}
 
 private:
     // Applies saved visual and group positions of `count` columns in ascending target order.
     void ApplyLayoutPositions(std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
                               const std::function<std::optional<int>(std::size_t)>& visualIndex,
-    // Extra sections of a derived view's layout document: read and checked with the rest before anything
-    // changes (false refuses the whole document), then applied before the columns take their positions.
-    virtual bool ReadLayoutExtras(const TQuorLayoutNode& /*root*/) { return true; }
-    virtual void ApplyLayoutExtras() {}
                               const std::function<std::optional<int>(std::size_t)>& groupIndex);
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);
     void TabStep(TShiftState shift, bool forward);

@@ -4,6 +4,7 @@
 #include "Base/QuorPainter.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridFieldChooser.h"
 #include "DataGrid/TableView/QuorGridQuickCustomization.h"
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
@@ -489,11 +490,11 @@ void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
     ApplyScrollBarsMode();
 }
 
-TQuorGridTableView* TQuorGridTableViewGraphic::GetTableView() const {
 TQuorGridTableHeaderGraphic* TQuorGridTableViewGraphic::CreateHeaderGraphic(TQuorGridTableView* view) {
     return new TQuorGridTableHeaderGraphic(this, view);
 }
 
+TQuorGridTableView* TQuorGridTableViewGraphic::GetTableView() const {
     return static_cast<TQuorGridTableView*>(GetView());
 }
 
@@ -643,8 +644,9 @@ void TQuorGridTableViewGraphic::PlaceFrame() {
         FTopFrozenRowsDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
         y += TQuorGridNewRowDelimeterGraphic::Height;
     }
+    const int filterStrip = PlaceFilterPanel(TRect(0, 0, width, content.Height()));
     const int footerHeight = FooterHeight();
-    int below = footerHeight;
+    int below = footerHeight + filterStrip;
     if (bottomFrozen)
         below += TQuorGridNewRowDelimeterGraphic::Height + bottomFrozenHeight;
     if (newRowPlace == TQuorGridNewRowPlace::NewRowBottom)
@@ -667,8 +669,40 @@ void TQuorGridTableViewGraphic::PlaceFrame() {
         FNewRowPanelGP->SetRect(TRect(indent, y, width, y + rowHeight));
         y += rowHeight;
     }
-    PlaceFooter(content.Height() - footerHeight, width);
+    PlaceFooter(content.Height() - filterStrip - footerHeight, width);
     FFixedDecorGP->SetRect(TRect(0, 0, width, content.Height()));
+    PlaceFieldChooser();
+}
+
+TQuorGridFieldChooserPrimitive* TQuorGridTableViewGraphic::GetFieldChooser() const {
+    const TQuorGridTableGroupPanelGraphic* panel = FHeader ? FHeader->GetGroupPanel() : nullptr;
+    return panel ? panel->GetFieldChooserButton()->GetFieldChooser() : nullptr;
+}
+
+void TQuorGridTableViewGraphic::SetFieldChooserVisible(bool visible) {
+    if (FHeader)
+        FHeader->GetGroupPanel()->GetFieldChooserButton()->SetFieldChooserVisible(visible);
+}
+
+void TQuorGridTableViewGraphic::ColumnsUpdated() {
+    if (TQuorGridFieldChooserPrimitive* chooser = GetFieldChooser())
+        chooser->ColumnsUpdated();
+}
+
+void TQuorGridTableViewGraphic::PlaceFieldChooser() {
+    TQuorGridFieldChooserPrimitive* chooser = GetFieldChooser();
+    if (!chooser || !chooser->GetVisibility())
+        return;
+    const TQuorGridTableGroupPanelGraphic* panel = FHeader->GetGroupPanel();
+    const TQuorGridFieldChooserButtonPrimitive* button = panel->GetFieldChooserButton();
+    // The button's place in the root; below the header line when the group panel is hidden.
+    TPoint reference = button->GetRect().TopLeft();
+    if (panel->GetVisibility())
+        reference = TPoint(reference.X + panel->GetLeft() + FHeader->GetLeft(),
+                           reference.Y + panel->GetTop() + FHeader->GetTop());
+    else
+        reference.Y += FHeader->GetHeight();
+    chooser->Place(reference, button->ButtonSize(), BoundedRect().Height());
 }
 
 int TQuorGridTableViewGraphic::FooterHeight() const {

@@ -109,7 +109,7 @@ private:
 // right-fixed run pinned to the right edge when the columns do not fit.
 class TQuorGridTableHeaderGraphic : public TQuorScrollableGraphicPrimitive {
 public:
-    static constexpr int ZIndex = 50;
+    static constexpr int ZIndex = TQuorGridViewPrimitiveBase::HeaderZIndex;
     TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
 
     TQuorGridTableColumnQuickButtonGraphic* GetQuickButton() const { return FQuickColumnButton; }
@@ -194,24 +194,30 @@ public:
     void UpdateScrollBars() override;
     void UpdateCellButtons(TQuorGridTableColumnBase* column);
     void UpdateFixedColumnMasks();
+    // The field chooser hanging from the group panel's button.
+    TQuorGridFieldChooserPrimitive* GetFieldChooser() const override;
+    void SetFieldChooserVisible(bool visible);
+    void ColumnsUpdated() override;
     void ScrollXEvent(int x) override;
     void ScrollYEvent(int y) override;
     void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
     TSize SizeHint() const override { return {400, 250}; }
 
-private:
-    // Enter, Esc, F2 and Ctrl+Space: true when the key was the view's.
-    bool EditingKey(quint16 key, TShiftState shift);
-    // A typed character may start the editor and reach it.
 protected:
     // The header line (a child); a view with another header layout makes its own.
     virtual TQuorGridTableHeaderGraphic* CreateHeaderGraphic(TQuorGridTableView* view);
 
+private:
+    // Enter, Esc, F2 and Ctrl+Space: true when the key was the view's.
+    bool EditingKey(quint16 key, TShiftState shift);
+    // A typed character may start the editor and reach it.
     bool TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift);
     void PlaceFrame();
     // The footer's height when it shows, else 0.
     int FooterHeight() const;
     void PlaceFooter(int top, int width);
+    // Under its button while the field chooser shows.
+    void PlaceFieldChooser();
     void ApplyHorizontalScroll(int x);
     void ApplyScrollBarsMode();
 

@@ -265,6 +265,9 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         if (column)
             column->SetVisible(false);
         break;
+    case Id::FieldChooser:
+        FView->ShowFieldChooser();
+        break;
     case Id::Footer:
         if (tableOptions)
             tableOptions->SetFooterSummaryVisible(!tableOptions->GetFooterSummaryVisible());

@@ -682,6 +682,12 @@ void TQuorGridViewBase::HideFilterPanel() {
     RequestUpdateLayout();
 }
 
+// --- Field chooser -----------------------------------------------------------------------------------------
+
+void TQuorGridViewBase::AddFieldProvider(std::unique_ptr<TQuorGridFieldChooserProviderAbstract> provider) {
+    FFieldProviders.push_back(std::move(provider));
+}
+
 // --- Zoom --------------------------------------------------------------------------------------------------
 
 bool TQuorGridViewBase::CanZoomIn() const {

@@ -8,6 +8,7 @@
 #include "Base/QuorStyleOptions.h"
 #include "DataGrid/Model/QuorDataGridModelController.h"
 #include "DataGrid/View/QuorGridEventArgs.h"
+#include "DataGrid/View/QuorGridFieldChooserProvider.h"
 #include "DataGrid/View/QuorGridViewOptions.h"
 #include "DataGrid/View/QuorGridViewSelectionHandler.h"
 #include "Platform/QuorInput.h"
@@ -222,6 +223,17 @@ public:
     virtual bool ExecuteFilterDialog() { return false; }
     bool IsFilterPanelVisible() const { return FFilterPanelVisible; }
 
+    // --- field chooser
+    // What the field chooser lists, owned; the column provider is the first.
+    void AddFieldProvider(std::unique_ptr<TQuorGridFieldChooserProviderAbstract> provider);
+    const std::vector<std::unique_ptr<TQuorGridFieldChooserProviderAbstract>>& GetFieldProviders() const {
+        return FFieldProviders;
+    }
+    // The group panel's field-chooser pop-up; views without one have nothing to show.
+    virtual bool IsFieldChooserVisible() const { return false; }
+    virtual void ShowFieldChooser() {}
+    virtual void HideFieldChooser() {}
+
     // --- zoom
     void ZoomIn();
     void ZoomOut();
@@ -331,6 +343,7 @@ private:
     TQuorGridViewStates FViewStates = 0;
     TQuorGridViewStates FContextStates = 0;
     bool FFilterPanelVisible = false;
+    std::vector<std::unique_ptr<TQuorGridFieldChooserProviderAbstract>> FFieldProviders;
     TEditContext FEditContext;
     bool FNewRowModify = false;
 };

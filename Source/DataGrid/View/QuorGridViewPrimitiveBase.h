@@ -11,14 +11,23 @@ namespace Quor {
 
 class TQuorGridColumnBase;
 class TQuorGridColumnPrimitive;
+class TQuorGridFieldChooserPrimitive;
+class TQuorGridFilterPanelPrimitive;
+class TQuorGridFilterPanelSlide;
 class TQuorGridViewBase;
+class TQuorGridZoomIndicatorGraphic;
 
 class TQuorGridViewPrimitiveBase : public TQuorScrollableGraphicPrimitive {
 public:
+    // The header line's layer; the filter panel and its history pop-up lie above it.
+    static constexpr int HeaderZIndex = 50;
+
     explicit TQuorGridViewPrimitiveBase(TQuorGraphicControl* control);
+    ~TQuorGridViewPrimitiveBase() override;
 
     TQuorGridViewBase* GetView() const { return FView; }
-    virtual void Initialize(TQuorGridViewBase* view) { FView = view; }
+    // Stores the view and creates the filter panel, hidden until the view shows it.
+    virtual void Initialize(TQuorGridViewBase* view);
     // Where column header primitives live.
     virtual TQuorGraphicPrimitive* ColumnHeaderParent() { return this; }
     // The header primitive of a new column, a child of ColumnHeaderParent.
@@ -40,8 +49,26 @@ public:
     // A context-menu request that reached the root (from any primitive below it) opens the view's menu.
     void ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos) override;
 
+    // The filter panel and its auto-hide slide.
+    TQuorGridFilterPanelPrimitive* GetFilterPanel() const { return FFilterPanel; }
+    TQuorGridFilterPanelSlide& GetFilterSlide() const { return *FFilterSlide; }
+    void ActivateFilterPanel();
+    void HideFilterPanel();
+    // The field chooser hanging from the group panel's button; nil where the view has none.
+    virtual TQuorGridFieldChooserPrimitive* GetFieldChooser() const { return nullptr; }
+    // Shows the zoom factor fading out in the middle (when the options ask for the indicator).
+    void StartZooming();
+    TQuorGridZoomIndicatorGraphic* GetZoomIndicator() const { return FZoomIndicatorGP; }
+
+protected:
+    // Places the filter panel at the bottom of `content`; returns the height it keeps from the rows.
+    int PlaceFilterPanel(const TRect& content);
+
 private:
     TQuorGridViewBase* FView = nullptr; // not owned
+    TQuorGridFilterPanelPrimitive* FFilterPanel = nullptr;  // a child
+    std::unique_ptr<TQuorGridFilterPanelSlide> FFilterSlide;
+    TQuorGridZoomIndicatorGraphic* FZoomIndicatorGP = nullptr; // a child, made on first use
 };
 
 } // namespace Quor
