@@ -9,6 +9,7 @@
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
+#include "DataGrid/View/QuorGridFilterPanel.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
@@ -843,7 +844,13 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
         }
         return true;
     case vk::Escape:
-        if (view->IsEditing())
+        // The first that applies: the filter history, the field chooser, the editor, the new-row editor.
+        // (Pop-up forms are top-level pop-ups that take Esc themselves while open.)
+        if (GetFilterPanel() && GetFilterPanel()->IsHistoryWindowVisible())
+            GetFilterPanel()->SetHistoryWindowVisible(false);
+        else if (view->IsFieldChooserVisible())
+            view->HideFieldChooser();
+        else if (view->IsEditing())
             view->HideEditor();
         else if (view->IsNewRowEditing())
             view->HideNewRowEditor();

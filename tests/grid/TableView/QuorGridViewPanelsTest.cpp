@@ -300,6 +300,25 @@ TEST_P(HistoryWidth, IsNeverWiderThan900NorThanThePanelLess14) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, HistoryWidth, ::testing::Values(TWidthCase{500, -1}, TWidthCase{1400, 900}));
 
+TEST_F(ViewPanels, EscHidesTheHistoryFirstThenTheFieldChooserThenCancelsTheEditor) {
+    View()->GetOptions().SetGroupsHeader(true);
+    FilterIds(60, 90, true);
+    View()->SetCellFocus(0, ColName, 0, {});
+    f.Key(Qt::Key_Return);
+    ASSERT_TRUE(View()->IsEditing());
+    View()->ShowFieldChooser();
+    Panel()->SetHistoryWindowVisible(true);
+    f.Key(Qt::Key_Escape);
+    EXPECT_FALSE(Panel()->IsHistoryWindowVisible());
+    EXPECT_TRUE(View()->IsFieldChooserVisible());
+    EXPECT_TRUE(View()->IsEditing());
+    f.Key(Qt::Key_Escape);
+    EXPECT_FALSE(View()->IsFieldChooserVisible());
+    EXPECT_TRUE(View()->IsEditing());
+    f.Key(Qt::Key_Escape);
+    EXPECT_FALSE(View()->IsEditing());
+}
+
 // --- Field chooser ---------------------------------------------------------------------------------------------
 
 class FieldChooser : public ViewPanels {
