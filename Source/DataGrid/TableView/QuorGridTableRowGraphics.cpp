@@ -1,5 +1,6 @@
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 
+#include "Base/QuorEffects.h"
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
@@ -307,7 +308,47 @@ bool TQuorGridTableCellGraphic::IsAnimatingButtons() const {
     return FActivateButtonsTimer && FActivateButtonsTimer->isActive();
 }
 
+void TQuorGridTableCellGraphic::StartFadeIn() {
+    TQuorEffects* effects = GetEffects();
+    if (!effects || IsEditedHere())
+        return;
+    effects->StopEffect(this);
+    auto effect = std::make_unique<TQuorSmoothEffect>();
+    effect->Intialize(this);
+    effect->StartEffect(FadeInMs); // the snapshot comes with the first paint
+    effects->Run(std::move(effect));
+}
+
+bool TQuorGridTableCellGraphic::IsFadingIn() const {
+    const TQuorEffects* effects = GetEffects();
+    const TQuorSmoothEffect* effect = effects ? effects->FindEffect(this) : nullptr;
+    return effect && effect->IsActive();
+}
+
+QImage TQuorGridTableCellGraphic::Snapshot(float scale) {
+    QImage image(std::max(1, GetWidth()), std::max(1, GetHeight()), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    TQuorPainter painter(&image, 1.0f);
+    PaintCell(painter);
+    return image;
+}
+
 void TQuorGridTableCellGraphic::PaintEvent(TQuorPainter& painter) {
+    TQuorEffects* effects = GetEffects();
+    TQuorSmoothEffect* effect = effects ? effects->FindEffect(this) : nullptr;
+    if (effect && effect->IsActive() && !IsEditedHere()) {
+        if (!effect->PaintBuffer())
+            effect->SetPaintBuffer(Snapshot(painter.GetScaleFactor()));
+        double opacity = 0;
+        effect->PaintToCurrent(painter, opacity);
+        if (opacity < 1)
+            return;
+    }
+    PaintCell(painter);
+}
+
+void TQuorGridTableCellGraphic::PaintCell(TQuorPainter& painter) {
     const TQuorGridTableView* view = FRow->GetView();
     const TQuorGridRow* row = FRow->GetGridRow();
     if (FDirty)

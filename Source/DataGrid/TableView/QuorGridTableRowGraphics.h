@@ -84,6 +84,11 @@ public:
     void UpdateButtons();
     bool IsAnimatingButtons() const;
 
+    // Freshly loaded during fast scrolling: the cell fades in over FadeInMs.
+    static constexpr int FadeInMs = 900;
+    void StartFadeIn();
+    bool IsFadingIn() const;
+
     int HitColumnIndex() const override;
     TQuorGridRow* HitRow() const override;
     void PaintEvent(TQuorPainter& painter) override;
@@ -99,6 +104,9 @@ public:
     void StyleChanged() override;
 
 private:
+    void PaintCell(TQuorPainter& painter);
+    // The cell as it looks now, for the fade to show.
+    QImage Snapshot(float scale);
     bool IsEditedHere() const;
     // Margins that place the embedded control inside the cell's own part.
     void PlaceEditorWidget();

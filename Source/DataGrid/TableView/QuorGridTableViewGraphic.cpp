@@ -10,6 +10,8 @@
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/View/QuorGridFilterPanel.h"
+#include "Platform/QuorAssert.h"
+#include "Platform/QuorServices.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
@@ -459,10 +461,7 @@ void TQuorGridTableViewFixedDecorGraphic::PaintEvent(TQuorPainter& painter) {
 TQuorGridTableViewGraphic::TQuorGridTableViewGraphic(TQuorGraphicControl* control)
     : TQuorGridViewPrimitiveBase(control) {
     FFastScrollTimer.setSingleShot(true);
-    QObject::connect(&FFastScrollTimer, &QTimer::timeout, [this] {
-        UpdateRows(false);
-        Update();
-    });
+    QObject::connect(&FFastScrollTimer, &QTimer::timeout, [this] { QuorGuard([this] { FlushFastScroll(); }); });
 }
 
 TQuorGridTableViewGraphic::~TQuorGridTableViewGraphic() {
@@ -770,7 +769,7 @@ void TQuorGridTableViewGraphic::UpdateRows(bool force) {
         return;
     FFastScrollTimer.stop();
     FRowsLayout->UpdateRows(force, FScrollValue);
-    FLastRowsUpdate.start();
+    FLastRowsUpdateMs = Services().Clock().MonotonicMs();
 }
 
 
@@ -809,6 +808,15 @@ void TQuorGridTableViewGraphic::ScrollXEvent(int x) {
     Update();
 }
 
+void TQuorGridTableViewGraphic::FlushFastScroll() {
+    FFastScrollTimer.stop();
+    // The rows that come into view now fade in: the eye follows the scroll rather than a jump.
+    FRowsLayout->SetFadeInLoadedRows(true);
+    UpdateRows(false);
+    FRowsLayout->SetFadeInLoadedRows(false);
+    Update();
+}
+
 void TQuorGridTableViewGraphic::ScrollYEvent(int y) {
     SetScrollY(0); // rows are placed by the rows layout, never shifted by the root
     if (FInLayout || y == FScrollValue)
@@ -817,7 +825,8 @@ void TQuorGridTableViewGraphic::ScrollYEvent(int y) {
     const TQuorGridTableViewOptions& options = GetTableView()->GetOptions();
     const bool coalesce = options.GetFastScrollEffect() &&
                           options.GetScrollRowStyle() == TQuorGridScrollItemStyle::ScrollByItem &&
-                          FLastRowsUpdate.isValid() && FLastRowsUpdate.elapsed() < FastScrollWindowMs;
+                          FLastRowsUpdateMs &&
+                          Services().Clock().MonotonicMs() - *FLastRowsUpdateMs < FastScrollWindowMs;
     if (coalesce) {
         if (!FFastScrollTimer.isActive())
             FFastScrollTimer.start(FastScrollDelayMs);

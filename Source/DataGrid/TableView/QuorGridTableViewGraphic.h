@@ -9,8 +9,9 @@
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
+
+#include <optional>
 
 namespace Quor {
 
@@ -200,6 +201,9 @@ public:
     void ColumnsUpdated() override;
     void ScrollXEvent(int x) override;
     void ScrollYEvent(int y) override;
+    // Runs the rows update a fast scroll deferred (the coalescing timer's work).
+    void FlushFastScroll();
+    bool IsFastScrollPending() const { return FFastScrollTimer.isActive(); }
     void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
     TSize SizeHint() const override { return {400, 250}; }
 
@@ -235,7 +239,7 @@ private:
     int FTopFrozenTop = 0;
     int FBottomFrozenTop = 0;
     bool FInLayout = false;
-    QElapsedTimer FLastRowsUpdate;
+    std::optional<qint64> FLastRowsUpdateMs; // service clock, for fast-scroll coalescing
     QTimer FFastScrollTimer;
 };
 

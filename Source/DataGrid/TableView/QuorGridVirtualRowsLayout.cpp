@@ -69,11 +69,15 @@ void TQuorGridTableVirtualRow::SetOpacity(double value) {
 void TQuorGridTableVirtualRow::Initialize(int rowIndex, TQuorGridTableVirtualRowType type, int summaryLevel) {
     if (rowIndex == FRowIndex && type == FType && summaryLevel == FSummaryLevel)
         return;
+    const bool otherRow = rowIndex != FRowIndex;
     FRowIndex = rowIndex;
     FType = type;
     FSummaryLevel = summaryLevel;
     Reparent();
     MarkDirty();
+    if (otherRow && FLayout->IsFadingInLoadedRows() && IsDataType(type))
+        for (TQuorGridTableCellGraphic* cell : FCells)
+            cell->StartFadeIn();
     if (type == TRowType::Undefined) {
         FRect = TRect();
         HideAll();

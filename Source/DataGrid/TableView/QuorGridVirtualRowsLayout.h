@@ -110,6 +110,9 @@ public:
     ~TQuorGridVirtualRowsLayout();
 
     TQuorGridTableView* GetView() const { return FView; }
+    // While on, rows bound to another grid row fade their cells in (a coalesced fast-scroll update).
+    void SetFadeInLoadedRows(bool value) { FFadeInLoadedRows = value; }
+    bool IsFadingInLoadedRows() const { return FFadeInLoadedRows; }
 
     // --- metrics (pixels, recomputed on every layout)
     void ComputeMetrics();
@@ -185,6 +188,7 @@ public:
     bool GetAnimationOrder() const { return FTransparentRowAnimationOrder; }
 
 private:
+    bool FFadeInLoadedRows = false;
     struct TWaitingRowParam {
         TRect Rect;
         int RowIndex = -1;

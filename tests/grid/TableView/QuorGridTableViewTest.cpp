@@ -6,6 +6,7 @@
 
 #include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/View/QuorGridViewActions.h"
+#include "Platform/QuorServiceDoubles.h"
 #include "QuorImageProbe.h"
 
 #include <gtest/gtest.h>
@@ -673,3 +674,83 @@ TEST(TableViewMillion, ScrollsToRow500000ByItemAndByPixel) {
 }
 
 } // namespace
+
+// --- Fast scrolling -----------------------------------------------------------------------------------------
+
+namespace {
+
+// Scrolling by item twice within 100 ms (by the service clock): the second scroll waits for the
+// coalescing timer, and the rows it brings fade in.
+class FastScroll : public ::testing::Test {
+protected:
+    FastScroll()
+        : f(2000, QSize(500, 300)) {
+        f.Root()->UpdateLayout();
+        QApplication::processEvents();
+    }
+    // As the user's scroll bar does.
+    void ScrollTo(int value) {
+        f.Root()->ScrollVer()->setValue(value);
+        QApplication::processEvents();
+    }
+    TQuorGridTableCellGraphic* FirstShownCell() const {
+        int first = 0;
+        int offset = 0;
+        f.Rows().FirstRowForScroll(f.Root()->GetScrollValue(), first, offset);
+        return f.Cell(first, 1);
+    }
+
+    TQuorScopedServices services;
+    TTableGridFixture f;
+};
+
+} // namespace
+
+TEST_F(FastScroll, ASecondScrollWithin100MsIsDeferredAndItsRowsFadeInOver900Ms) {
+    services.Clock().Advance(1000);
+    ScrollTo(20 * 100); // rows update at once: the first scroll in a while
+    ASSERT_FALSE(f.Root()->IsFastScrollPending());
+    TQuorGridTableCellGraphic* cell = FirstShownCell();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->IsFadingIn()) << "a plain scroll does not fade";
+    EXPECT_EQ(f.CellText(100, 1), QStringLiteral("Person 000101"));
+
+    services.Clock().Advance(30);
+    ScrollTo(20 * 300);
+    ASSERT_TRUE(f.Root()->IsFastScrollPending()) << "within 100 ms of the last update: deferred";
+    EXPECT_EQ(f.Cell(300, 1), nullptr) << "the rows have not moved yet";
+    f.Root()->FlushFastScroll();
+    cell = FirstShownCell();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(f.CellText(300, 1), QStringLiteral("Person 000301"));
+    EXPECT_TRUE(cell->IsFadingIn());
+
+    // Painted part way, the cell's text is paler than at the end of the fade.
+    const TPoint topLeft = cell->MapToSite(TPoint());
+    const QRect area(f.Logical(topLeft), f.Logical(TPoint(topLeft.X + cell->GetWidth(), topLeft.Y + cell->GetHeight())));
+    auto darkest = [&](const QImage& image) {
+        const qreal ratio = image.devicePixelRatio();
+        int value = 255;
+        for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
+            for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
+                value = std::min(value, qGray(image.pixel(x, y)));
+        return value;
+    };
+    services.Clock().Advance(100);
+    const int early = darkest(f.Grid->grab().toImage());
+    services.Clock().Advance(850);
+    f.Grid->repaint();
+    EXPECT_FALSE(cell->IsFadingIn()) << "over after 900 ms";
+    const int late = darkest(f.Grid->grab().toImage());
+    EXPECT_GT(early, late + 60);
+}
+
+TEST_F(FastScroll, WithoutTheEffectEveryScrollUpdatesAtOnce) {
+    f.View()->GetOptions().SetFastScrollEffect(false);
+    ScrollTo(20 * 100);
+    services.Clock().Advance(10);
+    ScrollTo(20 * 300);
+    EXPECT_FALSE(f.Root()->IsFastScrollPending());
+    EXPECT_EQ(f.CellText(300, 1), QStringLiteral("Person 000301"));
+    EXPECT_FALSE(FirstShownCell()->IsFadingIn());
+}
