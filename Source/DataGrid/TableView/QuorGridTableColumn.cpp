@@ -355,6 +355,13 @@ void TQuorGridTableColumn::SetEditorType(TQuorGridEditorType value) {
     GetTableView()->GetTableGraphic()->RepaintRows();
 }
 
+void TQuorGridTableColumn::SetColumnEditor(std::unique_ptr<TQuorGridTableColumnEditor> editor) {
+    FColumnEditor = std::move(editor);
+    if (auto* header = dynamic_cast<TQuorGridTableColumnGraphic*>(GetGPrimitive()))
+        header->LayoutColumnEditor();
+    GetView()->RequestUpdateLayout();
+}
+
 bool TQuorGridTableColumn::IsSortEnabled() const {
     return FSortEnabled && GetView()->GetOptions().GetSortEnabled();
 }

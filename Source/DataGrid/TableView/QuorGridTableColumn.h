@@ -8,6 +8,7 @@
 #include "DataGrid/View/QuorGridColumnBase.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,14 @@ class TQuorGridModelDataBinding;
 class TQuorGridTableView;
 
 enum class TQuorGridColumnFixedKind { FixedNone, FixedLeft, FixedRight };
+
+// An editor shown inside a column's header, left of its caption (a search box, a check box that
+// switches something for the column). The header embeds the control it makes.
+class TQuorGridTableColumnEditor {
+public:
+    virtual ~TQuorGridTableColumnEditor() = default;
+    virtual std::unique_ptr<QWidget> CreateEditorWidget() = 0;
+};
 
 enum class TQuorGridEditorType {
     AutoEditorType,
@@ -186,6 +195,11 @@ public:
     // the column's values cannot be edited.
     TQuorGridEditorRepositoryAbstract* GetEditorRepository();
 
+    // --- header editor
+    // Nil for none (the default); the header shows the new one's control at once.
+    void SetColumnEditor(std::unique_ptr<TQuorGridTableColumnEditor> editor);
+    TQuorGridTableColumnEditor* GetColumnEditor() const { return FColumnEditor.get(); }
+
     // --- cell buttons
     // With width -1: the options' button width, or the cell height - 1 when that is -1, plus the title.
     int AddButton(TQuorGridCellButtonKind kind, TQuorGridCellButtonPosition position, int width = -1,
@@ -209,6 +223,7 @@ private:
     bool FHidingOnGroupingEnabled = true;
     int FLayouterRow = 0;
     std::unique_ptr<TQuorGridEditorRepositoryAbstract> FEditorRepository;
+    std::unique_ptr<TQuorGridTableColumnEditor> FColumnEditor;
     TQuorGridEditorType FEditorType = TQuorGridEditorType::AutoEditorType;
     bool FFilterEnabled = true;
     TRepositoryFactory FCustomRepositoryClass;

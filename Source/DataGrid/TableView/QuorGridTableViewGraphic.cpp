@@ -1,5 +1,6 @@
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 
+#include "Base/QuorEmbedGraphicPrimitive.h"
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
@@ -9,11 +10,12 @@
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableRowGraphics.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
-#include "DataGrid/View/QuorGridFilterPanel.h"
-#include "Platform/QuorAssert.h"
-#include "Platform/QuorServices.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridFilterPanel.h"
+#include "DataGrid/View/QuorGridMetrics.h"
+#include "Platform/QuorAssert.h"
+#include "Platform/QuorServices.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quor {
 
@@ -51,7 +54,8 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
     option.initFrom(widget);
     option.rect = painter.FromPixelRect(TRect(0, 0, GetWidth(), GetHeight())).toAlignedRect();
     option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
-    if (IsMouseOver())
+    // The pointer over the filter button or the header editor is over the header.
+    if (IsMouseOverRecursive())
         option.state |= QStyle::State_MouseOver;
     if (IsLeftButtonPressed() && IsMouseOver())
         option.state |= QStyle::State_Sunken;
@@ -74,8 +78,45 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
     option.fontMetrics = QFontMetrics(font);
     canvas->save();
     canvas->setFont(font);
-    widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+    if (FColumnEditorGP && FColumnEditorGP->GetVisibility()) {
+        // The caption starts right of the header editor.
+        QStyleOptionHeader label = option;
+        option.text.clear();
+        widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+        const TRect editor = FColumnEditorGP->GetRect();
+        label.rect.setLeft(painter.FromPixelRect(TRect(editor.Right, 0, GetWidth(), GetHeight())).toAlignedRect().left());
+        label.sortIndicator = QStyleOptionHeader::None;
+        widget->style()->drawControl(QStyle::CE_HeaderLabel, &label, canvas, widget);
+    } else {
+        widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+    }
     canvas->restore();
+}
+
+void TQuorGridTableColumnGraphic::LayoutColumnEditor() {
+    const auto* table = dynamic_cast<const TQuorGridTableColumn*>(GetColumn());
+    TQuorGridTableColumnEditor* editor = table ? table->GetColumnEditor() : nullptr;
+    if (editor != FColumnEditorSource) {
+        delete FColumnEditorGP;
+        FColumnEditorGP = nullptr;
+        FColumnEditorSource = editor;
+        if (editor) {
+            FColumnEditorGP = new TQuorEmbedGraphicPrimitive(this);
+            FColumnEditorGP->SetWidget(editor->CreateEditorWidget());
+        }
+    }
+    if (!FColumnEditorGP || !FColumnEditorGP->GetWidget())
+        return;
+    // At the left inside the margin, as wide as the control wants but never over half the header.
+    const float zoom = TableViewOf(GetColumn())->GetOptions().GetZoomFactor();
+    const float scale = GraphicControl() ? GraphicControl()->GetScaleFactor() : 1.0f;
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    const QWidget* control = FColumnEditorGP->GetWidget();
+    const int logical = std::clamp(control->sizeHint().width(), control->minimumWidth(), control->maximumWidth());
+    const int wanted = int(std::ceil(logical * scale));
+    const int width = std::max(0, std::min(wanted, GetWidth() / 2 - margin));
+    FColumnEditorGP->SetRect(TRect(margin, margin, margin + width, std::max(margin, GetHeight() - margin)));
+    FColumnEditorGP->SetVisibility(width > 0);
 }
 
 void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
@@ -395,6 +436,7 @@ int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
         header->SetRect(TRect(x, panel, x + header->GetWidth(), panel + FLineHeight));
         header->SetVisibility(shown);
         static_cast<TQuorGridTableColumnGraphic*>(header)->LayoutFilterButton();
+        static_cast<TQuorGridTableColumnGraphic*>(header)->LayoutColumnEditor();
         SetFixedGPX(header, fixed);
         static_cast<TQuorGridColumnPrimitive*>(header)->SetFirstLast(i == 0, i + 1 == columns.size());
         x += header->GetWidth();

@@ -18,7 +18,9 @@ namespace Quor {
 class TQuorGridNewRowDelimeterGraphic;
 class TQuorGridTableFooterGraphic;
 class TQuorGridNewRowGraphic;
+class TQuorEmbedGraphicPrimitive;
 class TQuorGridTableColumnBase;
+class TQuorGridTableColumnEditor;
 class TQuorGridTableColumnFilterButton;
 class TQuorGridQuickCustomizationPopup;
 class TQuorGridTableGroupPanelGraphic;
@@ -45,11 +47,16 @@ public:
     // Places the filter button (present while the view's and the column's filter are enabled).
     void LayoutFilterButton();
     TQuorGridTableColumnFilterButton* GetFilterButton() const { return FFilterButtonGP; }
+    // Embeds the control of the column's header editor at the left (made again when the editor changes).
+    void LayoutColumnEditor();
+    TQuorEmbedGraphicPrimitive* GetColumnEditorGP() const { return FColumnEditorGP; }
     // The column may be dragged: moving is enabled and it is not the last visible column (unless allowed).
     bool CanMoveColumn() const;
 
 private:
     TQuorGridTableColumnFilterButton* FFilterButtonGP = nullptr; // a child
+    TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;        // a child
+    TQuorGridTableColumnEditor* FColumnEditorSource = nullptr; // the editor whose control it holds
 };
 
 // The 11 x 11 funnel at the right of a header: it opens the column's filter pop-up below itself.

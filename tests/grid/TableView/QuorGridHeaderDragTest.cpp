@@ -11,8 +11,10 @@
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridQuickCustomization.h"
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
+#include "DataGrid/View/QuorGridMetrics.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -237,6 +239,46 @@ TEST(HeaderHints, AHeaderPartlyOutOfViewShowsItsCaptionAsTheTooltip) {
     QTest::mouseMove(f.Grid.get(), onName);
     QApplication::processEvents();
     EXPECT_EQ(f.Grid->toolTip(), "");
+}
+
+// A search box in the header, as an application would put there.
+class TSearchBoxEditor : public TQuorGridTableColumnEditor {
+public:
+    std::unique_ptr<QWidget> CreateEditorWidget() override {
+        auto edit = std::make_unique<QLineEdit>();
+        edit->setPlaceholderText(QStringLiteral("find"));
+        edit->setFixedWidth(40);
+        return edit;
+    }
+};
+
+TEST_F(HeaderDrag, AHeaderEditorSitsLeftOfTheCaptionTakesClicksWithoutSortingAndGoesWhenRemoved) {
+    TQuorGridTableColumn* name = View()->GetTableColumn(ColName);
+    name->SetWidth(int(160 * f.Grid->GetScaleFactor())); // pixels
+    name->SetColumnEditor(std::make_unique<TSearchBoxEditor>());
+    f.Root()->UpdateLayout();
+    QApplication::processEvents();
+    auto* header = static_cast<TQuorGridTableColumnGraphic*>(name->GetGPrimitive());
+    TQuorEmbedGraphicPrimitive* editor = header->GetColumnEditorGP();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->GetVisibility());
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor->GetWidget()), nullptr);
+    const int margin = int(std::lround(TQuorGridMetrics::HeaderMargin * View()->GetOptions().GetZoomFactor()));
+    EXPECT_EQ(editor->GetLeft(), margin);
+    EXPECT_EQ(editor->GetWidth(), int(std::ceil(40 * f.Grid->GetScaleFactor())));
+    EXPECT_LE(editor->GetRect().Right, header->GetWidth() / 2);
+    QuorTest::SavePicture(f.Grid->grab().toImage(), "header_editor.png");
+
+    // A click in the box is the box's: the column does not sort.
+    f.Click(editor);
+    EXPECT_EQ(View()->GetColumnSortOrder(name), TQuorGridSortOrder::SortNone);
+    // A click on the caption still sorts.
+    f.Click(header);
+    EXPECT_EQ(View()->GetColumnSortOrder(name), TQuorGridSortOrder::SortAscending);
+
+    name->SetColumnEditor(nullptr);
+    f.Root()->UpdateLayout();
+    EXPECT_EQ(header->GetColumnEditorGP(), nullptr);
 }
 
 } // namespace
