@@ -535,6 +535,45 @@ TEST_F(PictureGridTest, ThePictureComboShowsTheCellsPictureAndCancelPutsItBack) 
     EXPECT_FALSE(View()->IsEditing());
 }
 
+TEST_F(PictureGridTest, LoadAndPrintFromInsideThePictureComboPopupKeepItOpenAndOkPostsTheLoadedPicture) {
+    TQuorScopedServices services;
+    const QImage loaded = Quarters(30, 30, QColor(0x20, 0x60, 0xB0), QColor(0xF0, 0xF0, 0x20));
+    const QString picturePath = FDir.filePath("from-popup.png");
+    ASSERT_TRUE(loaded.save(picturePath));
+    Column(ColPicture)->SetEditorType(TQuorGridEditorType::ComboBoxPictureEditorType);
+    Edit(0, ColPicture);
+    TQuorPictureComboEdit* combo = PictureCombo();
+    ASSERT_NE(combo, nullptr);
+    ClickArrow(0, ColPicture);
+    ASSERT_TRUE(combo->IsPopupOpen());
+
+    // The viewer's own menu inside the pop-up: the file comes through the dialog service.
+    services.Dialogs().QueueFileName(picturePath);
+    std::unique_ptr<QMenu> menu = combo->GetPictureEdit()->CreateContextMenu();
+    MenuEntry(*menu, "Load")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->IsPopupOpen()) << "a dialog asked from the pop-up leaves it open";
+    EXPECT_TRUE(SamePixels(combo->GetPictureEdit()->GetBitmap(), loaded));
+
+    // Printing what the pop-up shows.
+    const QString pdf = FDir.filePath("from-popup.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(combo->GetPictureEdit()->PrintTo(printer));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(combo->IsPopupOpen());
+
+    QTest::mouseClick(combo->GetPopup()->GetOkButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->IsPopupOpen());
+    EXPECT_TRUE(SamePixels(combo->GetBitmap(), loaded));
+    PostAndLeave();
+    EXPECT_TRUE(SamePixels(PictureInFile(1), loaded));
+}
+
 TEST_F(PictureGridTest, BrowseCellsPaintTheirPictureScaledIntoTheCell) {
     const QImage screen = Grid->grab().toImage();
     TQuorGridTableCellGraphic* cell = Cell(0, ColPicture);
