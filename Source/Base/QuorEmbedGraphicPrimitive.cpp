@@ -77,6 +77,8 @@ void TQuorEmbedGraphicPrimitive::SetWidget(std::unique_ptr<QWidget> widget) {
     FWidget = std::move(widget);
     FForeignWidget = false;
     ConnectWidget();
+    // An own control looks like the host from the start; a foreign one is styled by whoever made it.
+    ApplyHostPalette();
     UpdateWidget(true);
 }
 
@@ -260,9 +262,18 @@ TCursor TQuorEmbedGraphicPrimitive::GetCursor() const {
     return TQuorGraphicPrimitive::GetCursor();
 }
 
+void TQuorEmbedGraphicPrimitive::ApplyHostPalette() {
+    if (!FWidget || !GraphicControl())
+        return;
+    // The widget has no parent: an inherited palette (nothing set explicitly) would resolve against the
+    // application's, so every role is taken as set.
+    QPalette palette = GraphicControl()->palette();
+    palette.setResolveMask(QPalette::ResolveMask(~QPalette::ResolveMask(0)));
+    FWidget->setPalette(palette);
+}
+
 void TQuorEmbedGraphicPrimitive::StyleChanged() {
-    if (FWidget && GraphicControl())
-        FWidget->setPalette(GraphicControl()->palette());
+    ApplyHostPalette();
     TQuorGraphicPrimitive::StyleChanged();
 }
 

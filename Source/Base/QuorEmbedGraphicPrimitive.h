@@ -31,6 +31,8 @@ public:
     // Embeds a widget that someone else owns (an editor's control); it is let go, never freed, when
     // replaced or when the primitive goes. Nil embeds nothing.
     void SetForeignWidget(QWidget* widget);
+    // The host's palette on the widget, every role explicit.
+    void ApplyHostPalette();
     QWidget* GetWidget() const { return FWidget.get(); }
     // Margins between the content rectangle and the widget, in pixels.
     void SetMargins(int left, int top, int right, int bottom);

@@ -73,12 +73,14 @@ TEST_F(KelvadiWindow, DarkStyleIsDarkEverywhere) {
     const QPoint gridAt = Grid()->mapTo(Form.get(), QPoint(0, 0)) * scale;
     const QRect header = PixelRect(root->GetHeader()).translated(gridAt);
     const QRect rows = PixelRect(root->GetRowsPanel()).translated(gridAt);
+    const QRect scrollBar = PixelRect(root->ScrollVerGP()).translated(gridAt);
     const QRect settings = InForm(Form->GetSettingsFrame(), Form->GetSettingsFrame()->rect());
     const struct {
         const char* Name;
         QRect Area;
     } areas[] = {{"header", header},
                  {"cells", rows},
+                 {"scroll bar", scrollBar},
                  {"settings", settings},
                  {"window", InForm(Form.get(), Form->rect())}};
     for (const auto& area : areas) {
