@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "DataGrid/BandedView/QuorGridBandedTableView.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -137,6 +138,82 @@ void TMainForm::CreateSettingsFrame() {
     SettingsLayout->layout()->addWidget(FSettingsFrame);
     FSettingsFrame->Initialize(FGrid);
     FSettingsFrame->EnableNewRowPositionSetting(true);
+    FSettingsFrame->OnViewTypeChange = [this](TQuorDataGrid*) { ViewTypeChanged(); };
+}
+
+void TMainForm::ViewTypeChanged() {
+    ApplyViewOptions();
+    MarkGeneratedColumn();
+    if (auto* banded = dynamic_cast<TQuorGridBandedTableView*>(GetView()))
+        ArrangeDemoBands(banded);
+}
+
+namespace {
+
+// A band's columns by model column name: row, span and, for the first row, the width the band takes.
+struct TDemoBandColumn {
+    const char* Name;
+    int Row;
+    int Span;
+    int Width; // 0: stretched over the band's width
+};
+
+struct TDemoBand {
+    const char* Caption;
+    const char* Parent; // nil for a root band
+    std::initializer_list<TDemoBandColumn> Columns;
+};
+
+const TDemoBand DemoBands[] = {
+    {"Order", nullptr, {}},
+    {"No.", "Order", {{"id", 0, 2, 50}}},
+    {"Customer", "Order", {{"customer", 0, 1, 150}, {"product", 1, 1, 0}}},
+    {"Goods", "Order", {{"quantity", 0, 1, 75}, {"weight", 0, 1, 75}, {"price", 1, 1, 0}}},
+    {"Delivery",
+     nullptr,
+     {{"order_date", 0, 1, 95},
+      {"delivery_time", 0, 1, 85},
+      {"city_id", 0, 1, 70},
+      {"modified", 1, 1, 0},
+      {"paid", 1, 1, 0}}},
+    {"Notes", nullptr, {{"notes", 0, 2, 170}, {"picture", 0, 2, 90}}},
+};
+
+} // namespace
+
+void TMainForm::ArrangeDemoBands(TQuorGridBandedTableView* view) {
+    TQuorGridViewUpdate update(*view);
+    // The view made "Band 1" for the columns: it becomes the first band of the list.
+    view->GetBand(0)->SetCaption(QString::fromLatin1(DemoBands[0].Caption));
+    for (std::size_t i = 1; i < std::size(DemoBands); ++i)
+        view->AddBand(QString::fromLatin1(DemoBands[i].Caption));
+    const auto bandIndex = [](const char* caption) {
+        for (std::size_t i = 0; i < std::size(DemoBands); ++i)
+            if (qstrcmp(DemoBands[i].Caption, caption) == 0)
+                return int(i);
+        return -1;
+    };
+    for (std::size_t i = 0; i < std::size(DemoBands); ++i) {
+        const TDemoBand& band = DemoBands[i];
+        if (band.Parent)
+            view->GetBand(int(i))->SetBandIndex(bandIndex(band.Parent));
+        for (const TDemoBandColumn& entry : band.Columns) {
+            auto* column = dynamic_cast<TQuorGridBandedTableColumn*>(
+                view->GetColumnByModelColumnName(QString::fromLatin1(entry.Name)));
+            if (!column)
+                continue;
+            column->SetBandIndex(int(i));
+            column->SetRowIndex(entry.Row);
+            column->SetRowSpan(entry.Span);
+        }
+    }
+    // Widths last: a first-row column sets its band's width, the second row stretches over it.
+    for (const TDemoBand& band : DemoBands)
+        for (const TDemoBandColumn& entry : band.Columns)
+            if (entry.Width > 0)
+                if (auto* column = dynamic_cast<TQuorGridBandedTableColumn*>(
+                        view->GetColumnByModelColumnName(QString::fromLatin1(entry.Name))))
+                    column->SetWidth(entry.Width);
 }
 
 std::unique_ptr<TMainForm> CreateMainFormOrReport(const QString& databasePath) {

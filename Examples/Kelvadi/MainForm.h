@@ -14,6 +14,7 @@ namespace Quor {
 class TDataSource;
 class TQuorDataGrid;
 class TQuorDataGridSettingsFrame;
+class TQuorGridBandedTableView;
 class TQuorGridTableView;
 class TSQLConnection;
 class TSQLTable;
@@ -47,6 +48,9 @@ public:
 
     // The connection parameters of the SQLite file at `databasePath`.
     static QStringList SQLiteParams(const QString& databasePath);
+    // The demo's bands over the table "data": "Order" over "No." (the id on both lines), "Customer" and
+    // "Goods", then "Delivery" and "Notes" (notes and picture on both lines); two column rows throughout.
+    static void ArrangeDemoBands(TQuorGridBandedTableView* view);
 
 protected:
     void StyleSelected(int index) override;
@@ -60,6 +64,8 @@ private:
     void OpenTable(const QStringList& connectionParams);
     void MarkGeneratedColumn();
     void CreateSettingsFrame();
+    // The settings frame switched the view: the designed options, the generated id and the demo's bands.
+    void ViewTypeChanged();
 
     // Declared in the order they are needed: the table uses the connection, the data source the table.
     std::unique_ptr<TSQLConnection> FConnection;

@@ -105,6 +105,7 @@ void TQuorDataGridSettingsFrame::CreateControls() {
         AddCheckBox(rows, box, "NewRowFlashingCheckBox", QStringLiteral("New Row Flashing"), true);
     RowsQuickSelection =
         AddCheckBox(rows, box, "RowsQuickSelection", QStringLiteral("Rows Quick Selection"), false);
+    BandedViewCheckBox = AddCheckBox(rows, box, "BandedViewCheckBox", QStringLiteral("Banded view"), false);
     NewRowPlaceLayout =
         AddComboRow(rows, box, "NewRowPlaceLayout", QStringLiteral("Position:"), NewRowPlaceItems,
                     NewRowPlaceStartItem, &NewRowPlaceLabel, &NewRowPlaceComboBox);
@@ -167,6 +168,7 @@ void TQuorDataGridSettingsFrame::ConnectHandlers() {
     onToggle(TransparentBackgroundCheckBox, &TQuorDataGridSettingsFrame::TransparentBackgroundCheckBoxChange);
     onToggle(NewRowFlashingCheckBox, &TQuorDataGridSettingsFrame::NewRowFlashingCheckBoxChange);
     onToggle(RowsQuickSelection, &TQuorDataGridSettingsFrame::RowsQuickSelectionChange);
+    onToggle(BandedViewCheckBox, &TQuorDataGridSettingsFrame::BandedViewCheckBoxChange);
     onToggle(ZoomCheckBox, &TQuorDataGridSettingsFrame::ZoomCheckBoxChange);
     onToggle(ZoomIndicatorCheckBox, &TQuorDataGridSettingsFrame::ZoomIndicatorCheckBoxChange);
     const auto onIndex = [this](QComboBox* combo, void (TQuorDataGridSettingsFrame::*handler)()) {
@@ -190,7 +192,7 @@ TQuorGridTableViewOptions& TQuorDataGridSettingsFrame::Options() const {
 }
 
 void TQuorDataGridSettingsFrame::Initialize(TQuorDataGrid* grid) {
-    QUOR_ASSERT(grid && grid->GetViewType() == TQuorDataGrid::TQuorGridViewType::TableView);
+    QUOR_ASSERT(grid && grid->GetViewType() != TQuorDataGrid::TQuorGridViewType::UndefinedView);
     FGrid = grid;
     FGrid->setFocus();
     EnableSelectionPolicySetting(false);
@@ -210,6 +212,33 @@ void TQuorDataGridSettingsFrame::Initialize(TQuorDataGrid* grid) {
     NewRowPlaceComboBox->setCurrentIndex(int(options.GetNewRowPlace()));
     // The track bar starts at the grid's zoom, so its first move changes the zoom by one step only.
     ZoomTrackBar->setValue(int(Round(options.GetStoredZoomFactor() * PercentPerFactor)));
+}
+
+void TQuorDataGridSettingsFrame::BandedViewCheckBoxChange() {
+    using TViewType = TQuorDataGrid::TQuorGridViewType;
+    TDataSource* source = FGrid->GetRootView()->GetDataSource();
+    FGrid->SetViewType(BandedViewCheckBox->isChecked() ? TViewType::BandedTableView : TViewType::TableView);
+    FGrid->GetRootView()->SetDataSource(source);
+    if (OnViewTypeChange)
+        OnViewTypeChange(FGrid);
+    ApplyControls();
+}
+
+void TQuorDataGridSettingsFrame::ApplyControls() {
+    AutoWidthCheckBoxChange();
+    FastScrollCheckBoxChange();
+    DottedGridLineCheckBoxChange();
+    GridLineStyleComboBoxChange();
+    FrozenRowsCheckBoxChange();
+    VerScrollingByPixelsCheckBoxChange();
+    TransparentBackgroundCheckBoxChange();
+    NewRowFlashingCheckBoxChange();
+    RowsQuickSelectionChange();
+    NewRowPlaceComboBoxChange();
+    SelectionPolicyComboBoxChange();
+    ZoomCheckBoxChange();
+    ZoomIndicatorCheckBoxChange();
+    ZoomTrackBarChange();
 }
 
 void TQuorDataGridSettingsFrame::EnableSelectionPolicySetting(bool enabled) {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <stdexcept>
 
 class QCheckBox;
@@ -42,8 +44,9 @@ public:
 
     explicit TQuorDataGridSettingsFrame(QWidget* parent = nullptr);
 
-    // Binds the frame to a table-view grid (not owned; it must outlive the frame's use), focuses it, hides
-    // the selection-policy and new-row position rows and copies the grid's options into the controls.
+    // Binds the frame to a table or banded view grid (not owned; it must outlive the frame's use), focuses
+    // it, hides the selection-policy and new-row position rows and copies the grid's options into the
+    // controls.
     void Initialize(TQuorDataGrid* grid);
     TQuorDataGrid* GetGrid() const { return FGrid; }
     void EnableSelectionPolicySetting(bool enabled);
@@ -63,6 +66,10 @@ public:
     void ZoomCheckBoxChange();
     void ZoomIndicatorCheckBoxChange();
     void ZoomTrackBarChange();
+    // Switches the grid between the table and the banded view, keeping its data source; the program's own
+    // settings of the new view (OnViewTypeChange) come first, then every control's state.
+    void BandedViewCheckBoxChange();
+    std::function<void(TQuorDataGrid* grid)> OnViewTypeChange;
     // Asks for a file through the dialog service and saves the grid's layout there.
     void SaveLayoutButtonClick();
     // Asks for a file through the dialog service and loads the grid's layout from it; raises
@@ -82,6 +89,7 @@ public:
     QCheckBox* TransparentBackgroundCheckBox;
     QCheckBox* NewRowFlashingCheckBox;
     QCheckBox* RowsQuickSelection;
+    QCheckBox* BandedViewCheckBox;
     QWidget* NewRowPlaceLayout;
     QLabel* NewRowPlaceLabel;
     QComboBox* NewRowPlaceComboBox;
@@ -101,6 +109,8 @@ private:
     void CreateZoomPanel();
     void CreateLayoutButtons();
     void ConnectHandlers();
+    // Writes every control's state into the grid's options.
+    void ApplyControls();
     TQuorGridTableViewOptions& Options() const;
 
     TQuorDataGrid* FGrid = nullptr; // not owned

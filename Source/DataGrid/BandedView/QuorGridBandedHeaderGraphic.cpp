@@ -21,8 +21,7 @@ bool IsVerticalZone(TQuorGridLayoutZone zone) {
 
 } // namespace
 
-// --- Header
-// --------------------------------------------------------------------------------------------------
+// --- Header ------------------------------------------------------------------------------------------------
 
 TQuorGridBandedTableHeaderGraphic::TQuorGridBandedTableHeaderGraphic(TQuorGraphicPrimitive* parent,
                                                                      TQuorGridBandedTableView* view)
@@ -191,8 +190,7 @@ int TQuorGridBandedTableHeaderGraphic::LayoutHeader(int width) {
     return bottom;
 }
 
-// --- Root
-// ----------------------------------------------------------------------------------------------------
+// --- Root --------------------------------------------------------------------------------------------------
 
 TQuorGridBandedTableHeaderGraphic* TQuorGridBandedTableViewGraphic::GetBandedHeader() const {
     return static_cast<TQuorGridBandedTableHeaderGraphic*>(GetHeader());
@@ -202,8 +200,7 @@ TQuorGridTableHeaderGraphic* TQuorGridBandedTableViewGraphic::CreateHeaderGraphi
     return new TQuorGridBandedTableHeaderGraphic(this, static_cast<TQuorGridBandedTableView*>(view));
 }
 
-// --- Dragging
-// ------------------------------------------------------------------------------------------------
+// --- Dragging ----------------------------------------------------------------------------------------------
 
 TQuorGridBandedTableDragColumnObject::TQuorGridBandedTableDragColumnObject(TQuorGraphicPrimitive* source,
                                                                            TQuorGridBandedTableView* view,

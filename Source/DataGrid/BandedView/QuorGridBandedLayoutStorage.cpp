@@ -25,49 +25,6 @@ constexpr int BigIndex = 1'000'000;
 // More lines than any header could show; a larger span is taken for a hostile value.
 constexpr int MaxRowSpan = 100;
 
-const char* const IconApperanceNames[] = {"IconInvisible", "IconOnly", "IconAlignLeft", "IconAlignRight"};
-
-QString BoolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-bool ReadInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
-    if (!node.HasAttribute(name))
-        return true;
-    int value = 0;
-    if (!ParseLayoutInt(node.GetAttribute(name), value) || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-template <typename TLayout> bool ReadHeaderSettings(const TQuorLayoutNode& node, TLayout& layout) {
-    if (node.HasAttribute(QStringLiteral("IconApperance"))) {
-        const QString text = node.GetAttribute(QStringLiteral("IconApperance"));
-        const auto* found = std::find_if(std::begin(IconApperanceNames), std::end(IconApperanceNames),
-                                         [&](const char* name) { return text == QLatin1String(name); });
-        if (found == std::end(IconApperanceNames))
-            return false;
-        layout.IconApperance = TQuorIconApperance(found - std::begin(IconApperanceNames));
-    }
-    std::optional<int> alignment;
-    std::optional<int> elide;
-    if (!ReadInt(node, QStringLiteral("TextAlignment"), 0, 2, alignment) ||
-        !ReadInt(node, QStringLiteral("TextElideMode"), 0, 3, elide))
-        return false;
-    if (node.HasAttribute(QStringLiteral("Visible"))) {
-        bool visible = false;
-        if (!ParseLayoutBool(node.GetAttribute(QStringLiteral("Visible")), visible))
-            return false;
-        layout.Visible = visible;
-    }
-    if (alignment)
-        layout.TextAlignment = TAlignment(*alignment);
-    if (elide)
-        layout.TextElideMode = TQuorTextElideMode(*elide);
-    return true;
-}
-
 // The saved parents must form a tree: following them from any band never comes back to it.
 bool ParentsFormTree(const std::map<int, int>& parentOf) {
     for (const auto& [id, parent] : parentOf) {
@@ -86,8 +43,7 @@ bool ParentsFormTree(const std::map<int, int>& parentOf) {
 
 } // namespace
 
-// --- Saving
-// --------------------------------------------------------------------------------------------------
+// --- Saving ------------------------------------------------------------------------------------------------
 
 bool TQuorGridBandedTableView::SaveLayout(TQuorLayoutNode& node) {
     std::vector<TQuorGridTableBand*> bands;
@@ -104,11 +60,8 @@ bool TQuorGridBandedTableView::SaveLayout(TQuorLayoutNode& node) {
         element.SetAttribute(QStringLiteral("BID"), QString::number(band->GetBandIndex()));
         element.SetAttribute(QStringLiteral("Width"), LayoutNumber(band->GetWidth()));
         element.SetAttribute(QStringLiteral("VisualIndex"), QString::number(GetColumnVisualIndex(band)));
-        element.SetAttribute(QStringLiteral("IconApperance"),
-                             QLatin1String(IconApperanceNames[int(band->GetIconApperance())]));
-        element.SetAttribute(QStringLiteral("TextAlignment"), QString::number(int(band->GetTextAlignment())));
-        element.SetAttribute(QStringLiteral("TextElideMode"), QString::number(int(band->GetTextElideMode())));
-        element.SetAttribute(QStringLiteral("Visible"), BoolText(band->IsVisible()));
+        WriteLayoutHeaderSettings(element, band->GetIconApperance(), band->GetTextAlignment(),
+                                  band->GetTextElideMode(), band->IsVisible());
     }
     return TQuorGridTableView::SaveLayout(node);
 }
@@ -122,8 +75,7 @@ void TQuorGridBandedTableView::SaveColumnLayout(TQuorGridTableColumn* column, TQ
     data.SetAttribute(QStringLiteral("RowSpan"), QString::number(GetColumnRowSpan(column)));
 }
 
-// --- Loading
-// -------------------------------------------------------------------------------------------------
+// --- Loading -----------------------------------------------------------------------------------------------
 
 bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
     FPendingBands.clear();
@@ -142,9 +94,9 @@ bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
             return false; // a band without a readable ID, or one named twice
         TBandLayout layout;
         std::optional<double> width;
-        if (!ReadInt(element, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.ParentIndex) ||
-            !ReadInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
-            !ReadHeaderSettings(element, layout))
+        if (!ReadLayoutInt(element, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.ParentIndex) ||
+            !ReadLayoutInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
+            !ReadLayoutHeaderSettings(element, layout.Header))
             return false;
         if (element.HasAttribute(QStringLiteral("Width"))) {
             double value = 0;
@@ -170,10 +122,10 @@ bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
         if (!data)
             return false;
         TBandedColumnLayout layout;
-        if (!ReadInt(*data, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.BandIndex) ||
-            !ReadInt(*data, QStringLiteral("RowIndex"), 0, BigIndex, layout.RowIndex) ||
-            !ReadInt(*data, QStringLiteral("RowSpan"), 1, MaxRowSpan, layout.RowSpan) ||
-            !ReadHeaderSettings(element, layout))
+        if (!ReadLayoutInt(*data, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.BandIndex) ||
+            !ReadLayoutInt(*data, QStringLiteral("RowIndex"), 0, BigIndex, layout.RowIndex) ||
+            !ReadLayoutInt(*data, QStringLiteral("RowSpan"), 1, MaxRowSpan, layout.RowSpan) ||
+            !ReadLayoutHeaderSettings(element, layout.Header))
             return false;
         int id = 0;
         ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id); // the table's reading checked it
@@ -207,14 +159,14 @@ void TQuorGridBandedTableView::ApplyBandLayouts(const std::vector<TBandLayout>& 
     const double zoom = GetOptions().GetZoomFactor();
     for (const TBandLayout& layout : bands) {
         TQuorGridTableBand* band = layout.Band;
-        if (layout.Visible && *layout.Visible != band->IsVisible())
-            band->SetVisible(*layout.Visible);
-        if (layout.IconApperance)
-            band->SetIconApperance(*layout.IconApperance);
-        if (layout.TextAlignment)
-            band->SetTextAlignment(*layout.TextAlignment);
-        if (layout.TextElideMode)
-            band->SetTextElideMode(*layout.TextElideMode);
+        if (layout.Header.Visible && *layout.Header.Visible != band->IsVisible())
+            band->SetVisible(*layout.Header.Visible);
+        if (layout.Header.IconApperance)
+            band->SetIconApperance(*layout.Header.IconApperance);
+        if (layout.Header.TextAlignment)
+            band->SetTextAlignment(*layout.Header.TextAlignment);
+        if (layout.Header.TextElideMode)
+            band->SetTextElideMode(*layout.Header.TextElideMode);
         if (layout.Width)
             band->StoreWidth(*layout.Width / zoom);
     }
@@ -242,8 +194,8 @@ void TQuorGridBandedTableView::ApplyColumnPlaces(const std::vector<TBandedColumn
     }
     // A band's visibility spreads to its columns: the columns' own saved visibility comes back after it.
     for (const TBandedColumnLayout& layout : columns)
-        if (layout.Visible && *layout.Visible != layout.Column->IsVisible())
-            layout.Column->SetVisible(*layout.Visible);
+        if (layout.Header.Visible && *layout.Header.Visible != layout.Column->IsVisible())
+            layout.Column->SetVisible(*layout.Header.Visible);
     // Rows as saved, in row order, without empty rows between them.
     for (const auto& band : FBandList) {
         std::vector<TQuorGridBandedTableColumn*>& list = band->FNestedCols;

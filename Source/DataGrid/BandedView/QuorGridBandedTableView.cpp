@@ -91,8 +91,7 @@ void TQuorGridBandedTableView::SetModel(TQuorModelAbstract* model, const TModelI
     TQuorGridTableView::SetModel(model, parent);
 }
 
-// --- Bands
-// ---------------------------------------------------------------------------------------------------
+// --- Bands -------------------------------------------------------------------------------------------------
 
 TQuorGridTableBand* TQuorGridBandedTableView::AddBand(const QString& caption) {
     TQuorGridViewUpdate update(*this);
@@ -246,8 +245,7 @@ void TQuorGridBandedTableView::CreateBandRow(TQuorGridTableBand* band, int bandI
     AddViewState(gstColumnsChanged);
 }
 
-// --- Column rows
-// ---------------------------------------------------------------------------------------------
+// --- Column rows -------------------------------------------------------------------------------------------
 
 void TQuorGridBandedTableView::CompactRows(TQuorGridTableBand* band, int row) {
     QUOR_ASSERT(band);
@@ -340,8 +338,7 @@ TQuorGridCellLines TQuorGridBandedTableView::GetColumnCellLines(const TQuorGridT
     return {column->GetLayouterRow(), GetOptions().GetIgnoreRowSpanForCells() ? 1 : column->FRowSpan};
 }
 
-// --- Visibility and order
-// ------------------------------------------------------------------------------------
+// --- Visibility and order ----------------------------------------------------------------------------------
 
 bool TQuorGridBandedTableView::IsColumnVisible(const TQuorGridColumnBase* item) const {
     if (!item || !item->IsVisible())
@@ -492,8 +489,7 @@ void TQuorGridBandedTableView::SetColumnVisualIndex(TQuorGridTableColumnBase* it
         AddViewState(gstColumnsChanged);
 }
 
-// --- Fixed kinds
-// ---------------------------------------------------------------------------------------------
+// --- Fixed kinds -------------------------------------------------------------------------------------------
 
 TQuorGridColumnFixedKind
 TQuorGridBandedTableView::GetColumnFixedKind(const TQuorGridTableColumnBase* item) const {
@@ -554,8 +550,7 @@ void TQuorGridBandedTableView::GetFixedColumnBounds(TQuorGridTableColumnBase*& l
     }
 }
 
-// --- Widths
-// --------------------------------------------------------------------------------------------------
+// --- Widths ------------------------------------------------------------------------------------------------
 
 bool TQuorGridBandedTableView::HasGroupIndent(const TQuorGridTableColumnBase* item) const {
     if (GetGroupColumnCount() == 0)
@@ -583,10 +578,6 @@ bool TQuorGridBandedTableView::HasGroupIndent(const TQuorGridTableColumnBase* it
             return false;
     }
     return true;
-}
-
-int TQuorGridBandedTableView::GetColumnMinWidth(const TQuorGridTableColumnBase* item) const {
-    return TQuorGridTableView::GetColumnMinWidth(item);
 }
 
 int TQuorGridBandedTableView::GetColumnMaxWidth(const TQuorGridTableColumnBase* item) const {

@@ -8,6 +8,7 @@
 #include "DataGrid/BandedView/QuorGridBandedTableViewOptions.h"
 #include "DataGrid/BandedView/QuorGridTableBand.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
+#include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
 #include <memory>
@@ -99,8 +100,8 @@ public:
     // Every visible column, bottom band by bottom band in display order, each band's in list order.
     std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const override;
     // The sibling count - 1: the sibling bands of a band, the columns of a column's band.
+    using TQuorGridTableView::GetLastVisualIndex;
     int GetLastVisualIndex(const TQuorGridTableColumnBase* item) const;
-    int GetColumnMinWidth(const TQuorGridTableColumnBase* column) const override;
     int GetColumnMaxWidth(const TQuorGridTableColumnBase* column) const override;
     // The last left-fixed and the first right-fixed visible root band.
     void GetFixedColumnBounds(TQuorGridTableColumnBase*& lastLeft,
@@ -133,20 +134,14 @@ private:
         std::optional<int> ParentIndex;
         std::optional<double> Width;
         std::optional<int> VisualIndex;
-        std::optional<TQuorIconApperance> IconApperance;
-        std::optional<TAlignment> TextAlignment;
-        std::optional<TQuorTextElideMode> TextElideMode;
-        std::optional<bool> Visible;
+        TQuorLayoutHeaderSettings Header;
     };
     struct TBandedColumnLayout {
         TQuorGridBandedTableColumn* Column = nullptr;
         std::optional<int> BandIndex;
         std::optional<int> RowIndex;
         std::optional<int> RowSpan;
-        std::optional<TQuorIconApperance> IconApperance;
-        std::optional<TAlignment> TextAlignment;
-        std::optional<TQuorTextElideMode> TextElideMode;
-        std::optional<bool> Visible;
+        TQuorLayoutHeaderSettings Header; // the column's; its visibility comes back after its band's
     };
 
     // The sibling list a band lives in: its parent's nested bands or the root bands.

@@ -9,8 +9,7 @@ QUOR_UNIT("Source/DataGrid/QuorGridBandedTableView");
 
 namespace Quor {
 
-// --- TQuorGridTableBand
-// --------------------------------------------------------------------------------------
+// --- TQuorGridTableBand ------------------------------------------------------------------------------------
 
 TQuorGridTableBand::TQuorGridTableBand(TQuorGridBandedTableView* view, const QString& caption)
     : TQuorGridTableColumnBase(view, caption) {
@@ -219,8 +218,7 @@ void TQuorGridTableBand::ColumnCreated() {}
 
 void TQuorGridTableBand::ColumnDestroying() {}
 
-// --- TQuorGridBandedTableColumn
-// ------------------------------------------------------------------------------
+// --- TQuorGridBandedTableColumn ----------------------------------------------------------------------------
 
 TQuorGridBandedTableColumn::TQuorGridBandedTableColumn(TQuorGridBandedTableView* view, const QString& caption,
                                                        int modelColumn)

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -147,6 +148,66 @@ bool ParseLayoutBool(const QString& text, bool& value) {
         return true;
     }
     return false;
+}
+
+namespace {
+
+const char* const IconApperanceNames[] = {"IconInvisible", "IconOnly", "IconAlignLeft", "IconAlignRight"};
+
+} // namespace
+
+QString LayoutBoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
+    if (!node.HasAttribute(name))
+        return true;
+    int value = 0;
+    if (!ParseLayoutInt(node.GetAttribute(name), value) || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ReadLayoutBool(const TQuorLayoutNode& node, const QString& name, std::optional<bool>& out) {
+    if (!node.HasAttribute(name))
+        return true;
+    bool value = false;
+    if (!ParseLayoutBool(node.GetAttribute(name), value))
+        return false;
+    out = value;
+    return true;
+}
+
+void WriteLayoutHeaderSettings(TQuorLayoutNode& node, TQuorIconApperance icon, TAlignment alignment,
+                               TQuorTextElideMode elide, bool visible) {
+    node.SetAttribute(QStringLiteral("IconApperance"), QLatin1String(IconApperanceNames[int(icon)]));
+    node.SetAttribute(QStringLiteral("TextAlignment"), QString::number(int(alignment)));
+    node.SetAttribute(QStringLiteral("TextElideMode"), QString::number(int(elide)));
+    node.SetAttribute(QStringLiteral("Visible"), LayoutBoolText(visible));
+}
+
+bool ReadLayoutHeaderSettings(const TQuorLayoutNode& node, TQuorLayoutHeaderSettings& settings) {
+    if (node.HasAttribute(QStringLiteral("IconApperance"))) {
+        const QString text = node.GetAttribute(QStringLiteral("IconApperance"));
+        const auto* found = std::find_if(std::begin(IconApperanceNames), std::end(IconApperanceNames),
+                                         [&](const char* name) { return text == QLatin1String(name); });
+        if (found == std::end(IconApperanceNames))
+            return false; // a name that is no member
+        settings.IconApperance = TQuorIconApperance(found - std::begin(IconApperanceNames));
+    }
+    std::optional<int> alignment;
+    std::optional<int> elide;
+    if (!ReadLayoutInt(node, QStringLiteral("TextAlignment"), 0, 2, alignment) ||
+        !ReadLayoutInt(node, QStringLiteral("TextElideMode"), 0, 3, elide) ||
+        !ReadLayoutBool(node, QStringLiteral("Visible"), settings.Visible))
+        return false;
+    if (alignment)
+        settings.TextAlignment = TAlignment(*alignment);
+    if (elide)
+        settings.TextElideMode = TQuorTextElideMode(*elide);
+    return true;
 }
 
 } // namespace Quor

@@ -4,8 +4,12 @@
 // read in the C locale ("65.5", never "65,5"), so a layout moves between machines and languages unchanged.
 // Reading refuses DTDs (and with them entity expansion) and anything that is not well-formed XML.
 
+#include "Base/QuorText.h"
+#include "Platform/QuorTypes.h"
+
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -66,5 +70,26 @@ QString LayoutNumber(double value);
 bool ParseLayoutInt(const QString& text, int& value);
 bool ParseLayoutDouble(const QString& text, double& value);
 bool ParseLayoutBool(const QString& text, bool& value);
+// "True" or "False".
+QString LayoutBoolText(bool value);
+
+// Optional attributes: true when absent (nothing read) or well-formed and in range (read into `out`), false
+// for a malformed one.
+bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high,
+                   std::optional<int>& out);
+bool ReadLayoutBool(const TQuorLayoutNode& node, const QString& name, std::optional<bool>& out);
+
+// The header settings of a column or band element: IconApperance (by enumeration name), TextAlignment,
+// TextElideMode and Visible, written in that order; each optional when read.
+struct TQuorLayoutHeaderSettings {
+    std::optional<TQuorIconApperance> IconApperance;
+    std::optional<TAlignment> TextAlignment;
+    std::optional<TQuorTextElideMode> TextElideMode;
+    std::optional<bool> Visible;
+};
+void WriteLayoutHeaderSettings(TQuorLayoutNode& node, TQuorIconApperance icon, TAlignment alignment,
+                               TQuorTextElideMode elide, bool visible);
+// False for a malformed value or an icon appearance that names no member.
+bool ReadLayoutHeaderSettings(const TQuorLayoutNode& node, TQuorLayoutHeaderSettings& settings);
 
 } // namespace Quor

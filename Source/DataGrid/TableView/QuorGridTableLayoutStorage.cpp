@@ -21,12 +21,6 @@ const QString TabularDataName = QStringLiteral("Tavrin:TabularData");
 const QString MiscName = QStringLiteral("Tavrin:Misc");
 const QString OptionsName = QStringLiteral("Tavrin:Options");
 
-const char* const IconApperanceNames[] = {"IconInvisible", "IconOnly", "IconAlignLeft", "IconAlignRight"};
-
-QString BoolText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 // The position of the binding among the sort rules, -1 when it has none.
 int SortIndexOf(const TQuorGridModelController& controller, const TQuorGridModelDataBinding* binding) {
     const TQuorGridSortColumnRules& rules = controller.GetSortRules();
@@ -39,10 +33,7 @@ int SortIndexOf(const TQuorGridModelController& controller, const TQuorGridModel
 struct TColumnLayout {
     TQuorGridTableColumn* Column = nullptr;
     int DocumentOrder = 0;
-    std::optional<TQuorIconApperance> IconApperance;
-    std::optional<TAlignment> TextAlignment;
-    std::optional<TQuorTextElideMode> TextElideMode;
-    std::optional<bool> Visible;
+    TQuorLayoutHeaderSettings Header;
     std::optional<int> VisualIndex;
     std::optional<double> Width;
     std::optional<TQuorGridSortOrder> SortOrder;
@@ -56,56 +47,13 @@ struct TOptionsLayout {
     std::optional<TQuorGridGroupSummaryPlace> GroupSummary;
 };
 
-// Reads an optional whole-number attribute within [low, high]; false for a malformed one.
-bool ReadInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
-    if (!node.HasAttribute(name))
-        return true;
-    int value = 0;
-    if (!ParseLayoutInt(node.GetAttribute(name), value) || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-bool ReadBool(const TQuorLayoutNode& node, const QString& name, std::optional<bool>& out) {
-    if (!node.HasAttribute(name))
-        return true;
-    bool value = false;
-    if (!ParseLayoutBool(node.GetAttribute(name), value))
-        return false;
-    out = value;
-    return true;
-}
-
-bool ReadCommon(const TQuorLayoutNode& node, TColumnLayout& layout) {
-    if (node.HasAttribute(QStringLiteral("IconApperance"))) {
-        const QString text = node.GetAttribute(QStringLiteral("IconApperance"));
-        const auto* found = std::find_if(std::begin(IconApperanceNames), std::end(IconApperanceNames),
-                                         [&](const char* name) { return text == QLatin1String(name); });
-        if (found == std::end(IconApperanceNames))
-            return false; // a name that is no member
-        layout.IconApperance = TQuorIconApperance(found - std::begin(IconApperanceNames));
-    }
-    std::optional<int> alignment;
-    std::optional<int> elide;
-    if (!ReadInt(node, QStringLiteral("TextAlignment"), 0, 2, alignment) ||
-        !ReadInt(node, QStringLiteral("TextElideMode"), 0, 3, elide) ||
-        !ReadBool(node, QStringLiteral("Visible"), layout.Visible))
-        return false;
-    if (alignment)
-        layout.TextAlignment = TAlignment(*alignment);
-    if (elide)
-        layout.TextElideMode = TQuorTextElideMode(*elide);
-    return true;
-}
-
 bool ReadTabular(const TQuorLayoutNode& node, TColumnLayout& layout) {
     constexpr int Big = 1'000'000;
     std::optional<int> sortOrder;
-    if (!ReadInt(node, QStringLiteral("VisualIndex"), -Big, Big, layout.VisualIndex) ||
-        !ReadInt(node, QStringLiteral("SortOrder"), 0, 2, sortOrder) ||
-        !ReadInt(node, QStringLiteral("SortIndex"), -1, Big, layout.SortIndex) ||
-        !ReadInt(node, QStringLiteral("GroupIndex"), -1, Big, layout.GroupIndex))
+    if (!ReadLayoutInt(node, QStringLiteral("VisualIndex"), -Big, Big, layout.VisualIndex) ||
+        !ReadLayoutInt(node, QStringLiteral("SortOrder"), 0, 2, sortOrder) ||
+        !ReadLayoutInt(node, QStringLiteral("SortIndex"), -1, Big, layout.SortIndex) ||
+        !ReadLayoutInt(node, QStringLiteral("GroupIndex"), -1, Big, layout.GroupIndex))
         return false;
     if (sortOrder)
         layout.SortOrder = TQuorGridSortOrder(*sortOrder);
@@ -124,9 +72,9 @@ bool ReadOptions(const TQuorLayoutNode& root, TOptionsLayout& options) {
     if (!node)
         return true;
     std::optional<int> groupSummary;
-    if (!ReadBool(*node, QStringLiteral("GroupsHeader"), options.GroupsHeader) ||
-        !ReadBool(*node, QStringLiteral("FooterSummary"), options.FooterSummary) ||
-        !ReadInt(*node, QStringLiteral("GroupSummary"), 0, 2, groupSummary))
+    if (!ReadLayoutBool(*node, QStringLiteral("GroupsHeader"), options.GroupsHeader) ||
+        !ReadLayoutBool(*node, QStringLiteral("FooterSummary"), options.FooterSummary) ||
+        !ReadLayoutInt(*node, QStringLiteral("GroupSummary"), 0, 2, groupSummary))
         return false;
     if (groupSummary)
         options.GroupSummary = TQuorGridGroupSummaryPlace(*groupSummary);
@@ -149,17 +97,14 @@ bool TQuorGridTableView::SaveLayout(TQuorLayoutNode& node) {
     for (TQuorGridTableColumn* column : columns) {
         TQuorLayoutNode& element = list.AddChild(QStringLiteral("Column"));
         element.SetAttribute(QStringLiteral("ID"), QString::number(column->GetDataBinding()->GetColumn()));
-        element.SetAttribute(QStringLiteral("IconApperance"),
-                             QLatin1String(IconApperanceNames[int(column->GetIconApperance())]));
-        element.SetAttribute(QStringLiteral("TextAlignment"), QString::number(int(column->GetTextAlignment())));
-        element.SetAttribute(QStringLiteral("TextElideMode"), QString::number(int(column->GetTextElideMode())));
-        element.SetAttribute(QStringLiteral("Visible"), BoolText(column->IsVisible()));
+        WriteLayoutHeaderSettings(element, column->GetIconApperance(), column->GetTextAlignment(),
+                                  column->GetTextElideMode(), column->IsVisible());
         SaveColumnLayout(column, element);
     }
     const TQuorGridTableViewOptions& options = GetOptions();
     TQuorLayoutNode& optionsNode = node.AddChild(QStringLiteral("Misc")).AddChild(QStringLiteral("Options"));
-    optionsNode.SetAttribute(QStringLiteral("GroupsHeader"), BoolText(options.GetGroupsHeader()));
-    optionsNode.SetAttribute(QStringLiteral("FooterSummary"), BoolText(options.GetFooterSummaryVisible()));
+    optionsNode.SetAttribute(QStringLiteral("GroupsHeader"), LayoutBoolText(options.GetGroupsHeader()));
+    optionsNode.SetAttribute(QStringLiteral("FooterSummary"), LayoutBoolText(options.GetFooterSummaryVisible()));
     optionsNode.SetAttribute(QStringLiteral("GroupSummary"), QString::number(int(options.GetGroupSummaryPlace())));
     return true;
 }
@@ -195,7 +140,7 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
         TColumnLayout layout;
         layout.DocumentOrder = order++;
         const TQuorLayoutNode* data = element.FindChild(TabularDataName);
-        if (!ReadCommon(element, layout) || !data || !ReadTabular(*data, layout))
+        if (!ReadLayoutHeaderSettings(element, layout.Header) || !data || !ReadTabular(*data, layout))
             return false;
         layout.Column = dynamic_cast<TQuorGridTableColumn*>(GetColumnByModelColumn(id));
         if (layout.Column)
@@ -209,14 +154,14 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
     TQuorGridViewUpdate update(*this);
     for (const TColumnLayout& layout : layouts) {
         TQuorGridTableColumn* column = layout.Column;
-        if (layout.IconApperance)
-            column->SetIconApperance(*layout.IconApperance);
-        if (layout.TextAlignment)
-            column->SetTextAlignment(*layout.TextAlignment);
-        if (layout.TextElideMode)
-            column->SetTextElideMode(*layout.TextElideMode);
-        if (layout.Visible && *layout.Visible != column->IsVisible())
-            column->SetVisible(*layout.Visible);
+        if (layout.Header.IconApperance)
+            column->SetIconApperance(*layout.Header.IconApperance);
+        if (layout.Header.TextAlignment)
+            column->SetTextAlignment(*layout.Header.TextAlignment);
+        if (layout.Header.TextElideMode)
+            column->SetTextElideMode(*layout.Header.TextElideMode);
+        if (layout.Header.Visible && *layout.Header.Visible != column->IsVisible())
+            column->SetVisible(*layout.Header.Visible);
         if (layout.Width && int(Round(*layout.Width)) != column->GetWidth())
             column->SetWidth(int(Round(*layout.Width)));
     }

@@ -103,8 +103,8 @@ private:
     QTemporaryDir FDir;
 };
 
-// Two band levels: "Person" over "Who" (id, name) and "Where" (city; amount on a second row), the id spanning
-// both rows of "Who"... Builds: root "Person" { "Who": id | name(row 1), "Where": city, amount }.
+// Two band levels: root "Person" (the default band, renamed) over "Who" (id, name) and "Where" (city,
+// amount), every column on the first row.
 struct TTwoLevelBands {
     TQuorGridTableBand* Person = nullptr;
     TQuorGridTableBand* Who = nullptr;
