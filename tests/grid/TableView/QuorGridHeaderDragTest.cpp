@@ -34,28 +34,6 @@ protected:
     }
     TQuorGridTableView* View() const { return f.View(); }
     TQuorGraphicPrimitive* Header(int column) const { return View()->GetTableColumn(column)->GetGPrimitive(); }
-    QPoint At(const TQuorGraphicPrimitive* primitive, double fx, double fy = 0.5) const {
-        return f.Logical(primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy))));
-    }
-    // Presses at `from`, moves past the threshold and on to `to`; `during` runs before the release.
-    void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
-        QTest::mouseMove(f.Grid.get(), from);
-        QTest::mousePress(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(f.Grid.get(), from + QPoint(8, 0));
-        QApplication::processEvents();
-        QTest::mouseMove(f.Grid.get(), to);
-        QApplication::processEvents();
-        if (during)
-            during();
-        QTest::mouseRelease(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    }
-    QStringList Order() const {
-        QStringList names;
-        for (TQuorGridTableColumnBase* column : View()->GetVisibleColumnsInOrder())
-            names << column->GetCaption();
-        return names;
-    }
     TQuorGridTableDragColumnObject* DragObject() const {
         return dynamic_cast<TQuorGridTableDragColumnObject*>(f.Grid->GetDragDropObject());
     }
@@ -64,8 +42,8 @@ protected:
 };
 
 TEST_F(HeaderDrag, AHeaderDroppedOnTheRightHalfOfAnotherMovesThereWithImageAndArrowsThatNeverTakeFocus) {
-    ASSERT_EQ(Order(), QStringList({"id", "name", "city", "amount"}));
-    Drag(At(Header(ColId), 0.5), At(Header(ColCity), 0.75), [&] {
+    ASSERT_EQ(f.Order(), QStringList({"id", "name", "city", "amount"}));
+    f.Drag(f.At(Header(ColId), 0.5), f.At(Header(ColCity), 0.75), [&] {
         TQuorGridTableDragColumnObject* drag = DragObject();
         ASSERT_NE(drag, nullptr);
         EXPECT_EQ(drag->GetTargetVisualIndex(), 2);
@@ -79,7 +57,7 @@ TEST_F(HeaderDrag, AHeaderDroppedOnTheRightHalfOfAnotherMovesThereWithImageAndAr
         EXPECT_TRUE(up->isVisible());
         EXPECT_FALSE(drag->Arrow(TQuorGridLayoutZone::ZoneLeft)->isVisible());
         // Both arrows point at the right edge of "city": the down arrow above the header, the up arrow below.
-        const int edge = f.Grid->mapToGlobal(At(Header(ColCity), 1.0)).x();
+        const int edge = f.Grid->mapToGlobal(f.At(Header(ColCity), 1.0)).x();
         EXPECT_NEAR(down->geometry().center().x(), edge, 2);
         EXPECT_NEAR(up->geometry().center().x(), edge, 2);
         EXPECT_LT(down->geometry().top(), up->geometry().top());
@@ -93,7 +71,7 @@ TEST_F(HeaderDrag, AHeaderDroppedOnTheRightHalfOfAnotherMovesThereWithImageAndAr
         EXPECT_TRUE(f.Grid->hasFocus());
         QuorTest::SavePicture(f.Grid->grab().toImage(), "header_drag.png");
     });
-    EXPECT_EQ(Order(), QStringList({"name", "city", "id", "amount"}));
+    EXPECT_EQ(f.Order(), QStringList({"name", "city", "id", "amount"}));
     EXPECT_TRUE(f.Grid->hasFocus());
     EXPECT_EQ(f.Grid->GetDragDropObject(), nullptr);
 }
@@ -101,12 +79,12 @@ TEST_F(HeaderDrag, AHeaderDroppedOnTheRightHalfOfAnotherMovesThereWithImageAndAr
 TEST_F(HeaderDrag, DropsThatWouldLeaveTheOrderAsItIsAreRefused) {
     // The left half of the right neighbour, and the column's own header.
     for (const auto& [target, fx] : {std::pair{ColName, 0.25}, std::pair{ColId, 0.75}}) {
-        Drag(At(Header(ColId), 0.3), At(Header(target), fx), [&] {
+        f.Drag(f.At(Header(ColId), 0.3), f.At(Header(target), fx), [&] {
             ASSERT_NE(DragObject(), nullptr);
             EXPECT_EQ(DragObject()->GetTargetVisualIndex(), -1);
             EXPECT_EQ(DragObject()->GetTarget(), nullptr);
         });
-        EXPECT_EQ(Order(), QStringList({"id", "name", "city", "amount"})) << target;
+        EXPECT_EQ(f.Order(), QStringList({"id", "name", "city", "amount"})) << target;
     }
 }
 
@@ -126,14 +104,14 @@ TEST_F(HeaderDrag, ADropOnTheGroupPanelGroupsTheColumnAndATabsCloseButtonUngroup
     TQuorGridTableGroupPanelGraphic* panel = f.Root()->GetHeader()->GetGroupPanel();
     ASSERT_TRUE(panel->GetVisibility());
     EXPECT_LE(panel->GetRect().Bottom, Header(ColId)->MapToSite(TPoint()).Y);
-    Drag(At(Header(ColCity), 0.5), f.Logical(panel->MapToSite(TPoint(40, panel->GetHeight() / 2))));
+    f.Drag(f.At(Header(ColCity), 0.5), f.Logical(panel->MapToSite(TPoint(40, panel->GetHeight() / 2))));
     TQuorGridTableColumn* city = View()->GetTableColumn(ColCity);
     EXPECT_EQ(city->GetGroupIndex(), 0);
     EXPECT_FALSE(city->IsVisible()); // hidden on grouping, as the options say
     ASSERT_EQ(panel->GetTabs().size(), 1u);
     // A second column dropped left of the first tab becomes the first grouping level.
     const TQuorGraphicPrimitive* tab = panel->GetTabs()[0];
-    Drag(At(Header(ColAmount), 0.5), f.Logical(tab->MapToSite(TPoint(2, tab->GetHeight() / 2))));
+    f.Drag(f.At(Header(ColAmount), 0.5), f.Logical(tab->MapToSite(TPoint(2, tab->GetHeight() / 2))));
     EXPECT_EQ(View()->GetTableColumn(ColAmount)->GetGroupIndex(), 0);
     EXPECT_EQ(city->GetGroupIndex(), 1);
     QuorTest::SavePicture(f.Grid->grab().toImage(), "group_panel.png");
@@ -168,12 +146,12 @@ TEST_F(HeaderDrag, TabsStackAsAStaircaseCentredInThePanel) {
 }
 
 TEST_F(HeaderDrag, AHeaderDroppedOutsideTheViewHidesItsColumn) {
-    Drag(At(Header(ColName), 0.5), QPoint(f.Grid->width() / 2, f.Grid->height() + 40), [&] {
+    f.Drag(f.At(Header(ColName), 0.5), QPoint(f.Grid->width() / 2, f.Grid->height() + 40), [&] {
         ASSERT_NE(DragObject(), nullptr);
         EXPECT_TRUE(DragObject()->GetHideColumnFlag());
     });
     EXPECT_FALSE(View()->GetTableColumn(ColName)->IsVisible());
-    EXPECT_EQ(Order(), QStringList({"id", "city", "amount"}));
+    EXPECT_EQ(f.Order(), QStringList({"id", "city", "amount"}));
 }
 
 TEST_F(HeaderDrag, TheFilterButtonOpensTheColumnsPopupBelowItself) {
@@ -215,7 +193,7 @@ TEST_F(HeaderDrag, TheQuickButtonsPopupShowsAndHidesColumns) {
     popup->Boxes()[1]->setChecked(true);
     popup->Boxes()[2]->setChecked(false);
     QApplication::processEvents();
-    EXPECT_EQ(Order(), QStringList({"id", "name", "city"}));
+    EXPECT_EQ(f.Order(), QStringList({"id", "name", "city"}));
     f.Click(quick); // closes it again (offscreen there is no outside click to close a pop-up)
     popup->close();
 }

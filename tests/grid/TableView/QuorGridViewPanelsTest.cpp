@@ -62,28 +62,6 @@ protected:
         QTest::mouseMove(f.Grid.get(), f.Logical(primitive->MapToSite(TPoint(x, y))));
         QApplication::processEvents();
     }
-    QStringList Order() const {
-        QStringList names;
-        for (TQuorGridTableColumnBase* column : View()->GetVisibleColumnsInOrder())
-            names << column->GetCaption();
-        return names;
-    }
-    QPoint At(const TQuorGraphicPrimitive* primitive, double fx, double fy = 0.5) const {
-        return f.Logical(
-            primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy))));
-    }
-    void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
-        QTest::mouseMove(f.Grid.get(), from);
-        QTest::mousePress(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(f.Grid.get(), from + QPoint(8, 0));
-        QApplication::processEvents();
-        QTest::mouseMove(f.Grid.get(), to);
-        QApplication::processEvents();
-        if (during)
-            during();
-        QTest::mouseRelease(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    }
 
     TTableGridFixture f;
 };
@@ -397,19 +375,19 @@ TEST_F(FieldChooser, AHeaderDroppedOnTheChooserHidesItsColumnAndItsEntryDraggedB
     bool highlighted = false;
     // (Grabbed near its left edge: the open chooser covers the header's right part in a narrow grid.)
     ASSERT_LT(View()->GetTableColumn(ColCity)->GetGPrimitive()->MapToSite(TPoint()).X, Chooser()->GetLeft());
-    Drag(At(View()->GetTableColumn(ColCity)->GetGPrimitive(), 0.1), At(Chooser()->GetPanel(0), 0.7, 0.5),
+    f.Drag(f.At(View()->GetTableColumn(ColCity)->GetGPrimitive(), 0.1), f.At(Chooser()->GetPanel(0), 0.7, 0.5),
          [&] { highlighted = Chooser()->IsPaintSelected(); });
     EXPECT_TRUE(highlighted) << "the chooser shows it takes the column";
     EXPECT_FALSE(Chooser()->IsPaintSelected());
-    EXPECT_EQ(Order(), QStringList({"id", "name", "amount"}));
+    EXPECT_EQ(f.Order(), QStringList({"id", "name", "amount"}));
     Layout();
     ASSERT_EQ(Entries(), QStringList({"city"}));
     EXPECT_TRUE(f.Grid->hasFocus());
 
     // Its entry dropped on the left half of "id" shows it first.
     TQuorGridTableGroupPanelColumnGraphic* entry = Chooser()->GetPanel(0)->ShownEntries()[0];
-    Drag(At(entry, 0.5), At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.25));
-    EXPECT_EQ(Order(), QStringList({"city", "id", "name", "amount"}));
+    f.Drag(f.At(entry, 0.5), f.At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.25));
+    EXPECT_EQ(f.Order(), QStringList({"city", "id", "name", "amount"}));
     Layout();
     EXPECT_TRUE(Entries().isEmpty());
 }
@@ -418,8 +396,8 @@ TEST_F(FieldChooser, AColumnThatMayNotBeHiddenStaysWhenDroppedOnTheChooser) {
     View()->GetTableColumn(ColCity)->SetHidingEnabled(false);
     View()->ShowFieldChooser();
     Layout();
-    Drag(At(View()->GetTableColumn(ColCity)->GetGPrimitive(), 0.1), At(Chooser()->GetPanel(0), 0.7, 0.5));
-    EXPECT_EQ(Order(), QStringList({"id", "name", "city", "amount"}));
+    f.Drag(f.At(View()->GetTableColumn(ColCity)->GetGPrimitive(), 0.1), f.At(Chooser()->GetPanel(0), 0.7, 0.5));
+    EXPECT_EQ(f.Order(), QStringList({"id", "name", "city", "amount"}));
 }
 
 // --- Auto-scroll ---------------------------------------------------------------------------------------------
@@ -433,7 +411,7 @@ TEST_F(ViewPanels, DraggingAHeaderNearTheRightEndScrollsAfterASecondByAStepThatG
     const int right = header->MapToSite(TPoint()).X + header->GetWidth() - std::max(0, header->GetRightFixedIndent());
     const int y = View()->GetTableColumn(ColId)->GetGPrimitive()->MapToSite(TPoint(0, 5)).Y;
     const int distance = 10; // pixels from the end: trunc(8 - 10 / 8) = 6 per tick
-    Drag(At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.3), f.Logical(TPoint(right - distance, y)), [&] {
+    f.Drag(f.At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.3), f.Logical(TPoint(right - distance, y)), [&] {
         TQuorGridTableDragColumnObject* drag =
             dynamic_cast<TQuorGridTableDragColumnObject*>(f.Grid->GetDragDropObject());
         ASSERT_NE(drag, nullptr);
@@ -447,7 +425,7 @@ TEST_F(ViewPanels, DraggingAHeaderNearTheRightEndScrollsAfterASecondByAStepThatG
         EXPECT_EQ(f.Root()->GetHorizontalScroll() - before, int(8 - real / 8.0));
         EXPECT_EQ(drag->AutoScrollTimer().interval(), TQuorGridTableDragColumnObject::AutoScrollTickMs);
         // Away from the end the ticks stop.
-        QTest::mouseMove(f.Grid.get(), At(header, 0.5));
+        QTest::mouseMove(f.Grid.get(), f.At(header, 0.5));
         QApplication::processEvents();
         EXPECT_FALSE(drag->AutoScrollTimer().isActive());
     });
@@ -459,7 +437,7 @@ TEST_F(ViewPanels, WithoutColumnsAutoScrollNoTimerStarts) {
         View()->GetTableColumn(column)->SetWidth(400);
     Layout();
     const TQuorGridTableHeaderGraphic* header = f.Root()->GetHeader();
-    Drag(At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.3), At(header, 0.99), [&] {
+    f.Drag(f.At(View()->GetTableColumn(ColId)->GetGPrimitive(), 0.3), f.At(header, 0.99), [&] {
         auto* drag = dynamic_cast<TQuorGridTableDragColumnObject*>(f.Grid->GetDragDropObject());
         ASSERT_NE(drag, nullptr);
         EXPECT_FALSE(drag->AutoScrollTimer().isActive());

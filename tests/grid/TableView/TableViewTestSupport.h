@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,31 @@ public:
         QApplication::processEvents();
         QTest::mouseClick(Grid.get(), Qt::LeftButton, modifiers, point);
         QApplication::processEvents();
+    }
+    // A point of a primitive at fractions of its size, in the widget's logical coordinates.
+    QPoint At(const TQuorGraphicPrimitive* primitive, double fx, double fy = 0.5) const {
+        return Logical(
+            primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy))));
+    }
+    // Presses at `from`, moves past the drag threshold and on to `to`; `during` runs before the release.
+    void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
+        QTest::mouseMove(Grid.get(), from);
+        QTest::mousePress(Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(Grid.get(), from + QPoint(8, 0));
+        QApplication::processEvents();
+        QTest::mouseMove(Grid.get(), to);
+        QApplication::processEvents();
+        if (during)
+            during();
+        QTest::mouseRelease(Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    }
+    // The captions of the visible columns in visual order.
+    QStringList Order() const {
+        QStringList names;
+        for (TQuorGridTableColumnBase* column : View()->GetVisibleColumnsInOrder())
+            names << column->GetCaption();
+        return names;
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Grid.get(), Qt::Key(key), modifiers);
