@@ -367,8 +367,8 @@ void TQuorGridBandedTableDragColumnObject::ShowEdgeMarks(const TQuorGridColumnPr
 }
 
 void TQuorGridBandedTableDragColumnObject::AcceptEvent() {
-    if (FSourceGroupIndex >= 0) {
-        // Onto the group panel: the table's grouping.
+    if (FSourceGroupIndex >= 0 || FHighlightedChooser) {
+        // Onto the group panel or the field chooser: the table's grouping or hiding.
         TQuorGridTableDragColumnObject::AcceptEvent();
         return;
     }

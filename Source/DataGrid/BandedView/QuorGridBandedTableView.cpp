@@ -24,8 +24,22 @@ const TQuorGridBandedTableColumn* AsBandedColumn(const TQuorGridColumnBase* item
 
 } // namespace
 
+std::vector<TQuorGridColumnBase*> TQuorGridFieldChooserBandProvider::GetFields() const {
+    std::vector<TQuorGridColumnBase*> bands;
+    for (int i = 0; i < FView->GetBandCount(); ++i)
+        bands.push_back(FView->GetBand(i));
+    return bands;
+}
+
+TQuorGridViewBase* TQuorGridFieldChooserBandProvider::GetView() const {
+    return FView;
+}
+
 TQuorGridBandedTableView::TQuorGridBandedTableView(TQuorCustomDataGrid* grid)
-    : TQuorGridTableView(grid) {}
+    : TQuorGridTableView(grid) {
+    // After the table view's column provider: the chooser shows the bands' list left of the columns'.
+    AddFieldProvider(std::make_unique<TQuorGridFieldChooserBandProvider>(this));
+}
 
 TQuorGridBandedTableView::~TQuorGridBandedTableView() {
     // Normally gone with BeforeDestruction; a view freed without it lets its bands go here.

@@ -17,6 +17,24 @@
 
 namespace Quor {
 
+class TQuorGridBandedTableView;
+
+// The bands in index order: the field chooser's list beside the columns'.
+class TQuorGridFieldChooserBandProvider : public TQuorGridFieldChooserProviderAbstract {
+public:
+    explicit TQuorGridFieldChooserBandProvider(TQuorGridBandedTableView* view)
+        : FView(view) {}
+    QString GetTitle() const override { return QStringLiteral("Bands"); }
+    QString GetDescription() const override {
+        return QStringLiteral("Drag and drop bands here to customize layout");
+    }
+    std::vector<TQuorGridColumnBase*> GetFields() const override;
+    TQuorGridViewBase* GetView() const override;
+
+private:
+    TQuorGridBandedTableView* FView; // not owned
+};
+
 class TQuorGridBandedTableView : public TQuorGridTableView {
 public:
     static constexpr const char* DefaultBandCaption = "Band 1";

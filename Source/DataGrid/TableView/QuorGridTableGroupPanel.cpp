@@ -124,7 +124,7 @@ bool TQuorGridTableGroupPanelColumnGraphic::StartDragDropEvent(const TPoint& /*p
 }
 
 TQuorDragDropObject* TQuorGridTableGroupPanelColumnGraphic::CreateDragDropObject(const TPoint& point) {
-    return new TQuorGridTableDragColumnObject(this, FView, FColumn, point);
+    return FView->CreateColumnDragObject(this, FColumn, point);
 }
 
 bool TQuorGridTableGroupPanelColumnGraphic::CheckDragDropEvent(const TPoint& point,

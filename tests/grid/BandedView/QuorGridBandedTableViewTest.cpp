@@ -5,6 +5,8 @@
 
 #include "BandedViewTestSupport.h"
 
+#include "DataGrid/TableView/QuorGridFieldChooser.h"
+#include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +312,25 @@ TEST_F(BandedView, SortingGroupingAndSummariesAreTheTableViews) {
     QApplication::processEvents();
     EXPECT_TRUE(f.Root()->GetFooter()->GetVisibility());
     EXPECT_EQ(f.Root()->GetFooter()->GetHeight(), (View()->GetHeaderTextHeight() + 4) * 2);
+}
+
+TEST_F(BandedView, TheFieldChooserListsTheHiddenBandsLeftOfTheColumns) {
+    const auto& providers = View()->GetFieldProviders();
+    ASSERT_EQ(providers.size(), 2u);
+    EXPECT_EQ(providers[1]->GetTitle(), "Bands");
+    EXPECT_EQ(providers[1]->GetDescription(), "Drag and drop bands here to customize layout");
+    TQuorGridTableBand* extra = View()->AddBand("extra");
+    EXPECT_EQ(providers[1]->GetFields(), (std::vector<TQuorGridColumnBase*>{Band(0), extra}));
+    extra->SetVisible(false);
+    View()->ShowFieldChooser();
+    QApplication::processEvents();
+    TQuorGridFieldChooserPrimitive* chooser = f.Root()->GetFieldChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->GetPanel(1), nullptr);
+    const std::vector<TQuorGridTableGroupPanelColumnGraphic*> shown = chooser->GetPanel(1)->ShownEntries();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetColumn(), extra);
+    EXPECT_LT(chooser->GetPanel(1)->GetLeft(), chooser->GetPanel(0)->GetLeft());
 }
 
 } // namespace
