@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace Quor {
 
@@ -72,7 +73,17 @@ TQuorDemoForm::TQuorDemoForm(QSize designedClientSize, QWidget* parent)
     FHeaderBitmap = CreateResourceBitmap(ResourcePrefix, HeaderResource);
     FLogoBitmap = CreateResourceBitmap(ResourcePrefix, LogoResource);
     CreateLayouts();
+    FDesignedClientSize = designedClientSize;
     PlaceOnScreen(designedClientSize);
+}
+
+void TQuorDemoForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Placed again on the first show: what the program added to the form since may need more room.
+    if (!event->spontaneous() && !FPlacedOnShow) {
+        FPlacedOnShow = true;
+        PlaceOnScreen(FDesignedClientSize);
+    }
 }
 
 TQuorDemoForm::~TQuorDemoForm() {
@@ -142,7 +153,10 @@ void TQuorDemoForm::PlaceOnScreen(QSize designedClientSize) {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QSize size = (available.size() / 2).expandedTo(designedClientSize).boundedTo(available.size());
+    const QSize size = (available.size() / 2)
+                           .expandedTo(designedClientSize)
+                           .expandedTo(minimumSizeHint())
+                           .boundedTo(available.size());
     resize(size);
     move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }

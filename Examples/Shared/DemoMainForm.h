@@ -69,6 +69,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Called after a style was installed (and the window's controls restyled by it).
     virtual void StyleSelected(int /*index*/) {}
     void SetProductTitle(const QString& title);
@@ -84,6 +85,8 @@ private:
     QImage FHeaderBitmap;
     QImage FLogoBitmap;
     int FStyleIndex = DefaultStyle;
+    QSize FDesignedClientSize;
+    bool FPlacedOnShow = false;
 };
 
 } // namespace Quor
