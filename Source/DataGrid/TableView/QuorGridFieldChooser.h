@@ -92,7 +92,6 @@ private:
     TSize FSizeHint;
     int FButtonSize = 0;
     bool FPaintSelected = false;
-    bool FVisualOrderControlEnabled = false;
 };
 
 // The square button at the right of the group panel that opens and closes the field chooser.
