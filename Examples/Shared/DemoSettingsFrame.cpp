@@ -2,6 +2,7 @@
 
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridViewPrimitiveBase.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 
@@ -327,7 +328,13 @@ void TQuorDataGridSettingsFrame::ZoomIndicatorCheckBoxChange() {
 void TQuorDataGridSettingsFrame::ZoomTrackBarChange() {
     // Whole steps only: 110 gives 100 %, so the factor runs 0.25 to 5.00 in steps of 0.25.
     const int percent = ZoomTrackBar->value() / ZoomStep * ZoomStep;
-    Options().SetZoomFactor(float(percent) / PercentPerFactor);
+    const float factor = float(percent) / PercentPerFactor;
+    const bool changed = factor != Options().GetStoredZoomFactor();
+    Options().SetZoomFactor(factor);
+    // The grid shows the new factor for a moment, as it does for a zoom by the wheel.
+    if (changed && Options().GetZoomEnabled())
+        if (TQuorGridViewPrimitiveBase* root = FGrid->GetRootView()->GetViewGraphic())
+            root->StartZooming();
 }
 
 void TQuorDataGridSettingsFrame::SaveLayoutButtonClick() {

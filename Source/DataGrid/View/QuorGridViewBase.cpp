@@ -698,14 +698,21 @@ bool TQuorGridViewBase::CanZoomOut() const {
     return FOptions->GetZoomEnabled() && FOptions->GetStoredZoomFactor() > MinZoomFactor;
 }
 
+void TQuorGridViewBase::ZoomTo(float factor) {
+    if (!FOptions->GetZoomEnabled() || factor == FOptions->GetStoredZoomFactor())
+        return;
+    FOptions->SetZoomFactor(factor);
+    // A zoom the user asked for shows the new factor for a moment (when the options want the indicator).
+    if (FViewGraphicPrimitive)
+        FViewGraphicPrimitive->StartZooming();
+}
+
 void TQuorGridViewBase::ZoomIn() {
-    if (FOptions->GetZoomEnabled())
-        FOptions->SetZoomFactor(std::min(FOptions->GetStoredZoomFactor() + ZoomStep, MaxZoomFactor));
+    ZoomTo(std::min(FOptions->GetStoredZoomFactor() + ZoomStep, MaxZoomFactor));
 }
 
 void TQuorGridViewBase::ZoomOut() {
-    if (FOptions->GetZoomEnabled())
-        FOptions->SetZoomFactor(std::max(FOptions->GetStoredZoomFactor() - ZoomStep, MinZoomFactor));
+    ZoomTo(std::max(FOptions->GetStoredZoomFactor() - ZoomStep, MinZoomFactor));
 }
 
 bool TQuorGridViewBase::ZoomWheel(TShiftState shift, int wheelDelta) {

@@ -235,6 +235,8 @@ public:
     virtual void HideFieldChooser() {}
 
     // --- zoom
+    // A user's zoom: the new factor (when zooming is enabled), shown by the zoom indicator.
+    void ZoomTo(float factor);
     void ZoomIn();
     void ZoomOut();
     bool CanZoomIn() const;

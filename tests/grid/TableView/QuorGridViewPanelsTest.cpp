@@ -478,10 +478,22 @@ TEST_F(ViewPanels, TheZoomIndicatorShowsTheFactorCentredAndFadesOutIn900Ms) {
     EXPECT_FALSE(indicator->GetVisibility()) << "gone once the fade is over";
 }
 
-TEST_F(ViewPanels, TheZoomIndicatorStaysAwayWhenTheOptionsSaySo) {
-    View()->GetOptions().SetZoomIndicatorActive(false);
-    f.Root()->StartZooming();
-    EXPECT_EQ(f.Root()->GetZoomIndicator(), nullptr);
+TEST_F(ViewPanels, AUsersZoomShowsTheIndicatorUnlessTheOptionsSayNo) {
+    View()->ZoomIn();
+    ASSERT_NE(f.Root()->GetZoomIndicator(), nullptr);
+    EXPECT_TRUE(f.Root()->GetZoomIndicator()->GetVisibility());
+    EXPECT_EQ(f.Root()->GetZoomIndicator()->Text(), QStringLiteral("125%"));
+
+    TTableGridFixture other(10, QSize(300, 200));
+    other.View()->GetOptions().SetZoomIndicatorActive(false);
+    other.View()->ZoomIn();
+    EXPECT_EQ(other.View()->GetOptions().GetZoomFactor(), 1.25f);
+    EXPECT_EQ(other.Root()->GetZoomIndicator(), nullptr);
+    // With zooming disabled nothing changes, and nothing shows.
+    other.View()->GetOptions().SetZoomIndicatorActive(true);
+    other.View()->GetOptions().SetZoomEnabled(false);
+    other.View()->ZoomIn();
+    EXPECT_EQ(other.Root()->GetZoomIndicator(), nullptr);
 }
 
 // --- Picture ---------------------------------------------------------------------------------------------------
