@@ -297,6 +297,10 @@ bool TQuorGridBandedTableView::IsColumnVerSizable(const TQuorGridTableColumnBase
     return column && GetOptions().GetColumnVerSizingEnabled() && column->IsVerSizingEnabled();
 }
 
+bool TQuorGridBandedTableView::IsColumnRowSizable(const TQuorGridTableColumnBase* item) const {
+    return IsColumnVerSizable(item);
+}
+
 void TQuorGridBandedTableView::SetColumnRowSpan(TQuorGridTableColumnBase* item, int span) {
     auto* column = const_cast<TQuorGridBandedTableColumn*>(AsBandedColumn(item));
     if (!column || span < 1 || column->FRowSpan == span)

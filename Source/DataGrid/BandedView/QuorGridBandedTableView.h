@@ -78,7 +78,9 @@ public:
     // Moves the column to a row of its band (at most one past the last row) and compacts its old row.
     virtual void SetColumnRowIndex(TQuorGridTableColumnBase* column, int row);
     virtual bool IsColumnVerSizable(const TQuorGridTableColumnBase* column) const;
-    void SetColumnRowSpan(TQuorGridTableColumnBase* column, int span);
+    void SetColumnRowSpan(TQuorGridTableColumnBase* column, int span) override;
+    // A banded column's span may be sized (IsColumnVerSizable); a band's never.
+    bool IsColumnRowSizable(const TQuorGridTableColumnBase* column) const override;
 
     // --- the band tree's internals, for bands and columns
     // A band or column moved: one layout follows at the end of the update.

@@ -55,6 +55,9 @@ public:
     virtual int GetColumnRowSpan(const TQuorGridTableColumnBase*) const { return 1; }
     virtual int GetColumnRowIndex(const TQuorGridTableColumnBase*) const { return 0; }
     virtual bool CanSizeColumn(const TQuorGridTableColumnBase* column) const;
+    // Whether the mouse may change how many header lines the column spans; a plain table has one line.
+    virtual bool IsColumnRowSizable(const TQuorGridTableColumnBase* /*column*/) const { return false; }
+    virtual void SetColumnRowSpan(TQuorGridTableColumnBase* /*column*/, int /*span*/) {}
     virtual TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const;
     virtual void SetColumnFixedKind(TQuorGridTableColumnBase* column, TQuorGridColumnFixedKind kind);
     virtual std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const;

@@ -121,7 +121,7 @@ void TQuorGridTableColumnGraphic::LayoutColumnEditor() {
 
 void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     TQuorGridColumnPrimitive::MouseReleaseEvent(point, button, shift);
-    if (GetColumn() && CheckClickEvent(point, button, shift) && !ColumnToSize(point))
+    if (GetColumn() && CheckClickEvent(point, button, shift) && !ColumnToSize(point) && !InLineSizingZone(point))
         GetColumn()->DoClick(shift);
 }
 
@@ -138,9 +138,16 @@ TQuorGridTableColumnBase* TQuorGridTableColumnGraphic::ColumnToSize(const TPoint
     return nullptr;
 }
 
+bool TQuorGridTableColumnGraphic::InLineSizingZone(const TPoint& point) const {
+    auto* column = dynamic_cast<TQuorGridTableColumnBase*>(GetColumn());
+    if (!column || point.X < 0 || point.X >= GetWidth() || point.Y <= GetHeight() - SizingZone || point.Y > GetHeight())
+        return false;
+    return column->GetTableView()->IsColumnRowSizable(column);
+}
+
 void TQuorGridTableColumnGraphic::MouseMoveEvent(const TPoint& point, TShiftState shift) {
     TQuorGridColumnPrimitive::MouseMoveEvent(point, shift);
-    SetCursor(ColumnToSize(point) ? crHSplit : crDefault);
+    SetCursor(InLineSizingZone(point) ? crVSplit : ColumnToSize(point) ? crHSplit : crDefault);
 }
 
 bool TQuorGridTableColumnGraphic::CanMoveColumn() const {
@@ -151,10 +158,13 @@ bool TQuorGridTableColumnGraphic::CanMoveColumn() const {
 }
 
 bool TQuorGridTableColumnGraphic::StartDragDropEvent(const TPoint& point) {
-    return ColumnToSize(point) != nullptr || CanMoveColumn();
+    return InLineSizingZone(point) || ColumnToSize(point) != nullptr || CanMoveColumn();
 }
 
 TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPoint& point) {
+    if (InLineSizingZone(point))
+        return new TQuorGridTableColumnSizingObject(this, static_cast<TQuorGridTableColumnBase*>(GetColumn()),
+                                                    MapToSite(point), true);
     if (TQuorGridTableColumnBase* column = ColumnToSize(point))
         return new TQuorGridTableColumnSizingObject(this, column, MapToSite(point));
     auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
@@ -258,13 +268,24 @@ bool TQuorGridTableColumnFilterButton::CheckDragDropEvent(const TPoint& point, T
 
 TQuorGridTableColumnSizingObject::TQuorGridTableColumnSizingObject(TQuorGraphicPrimitive* source,
                                                                    TQuorGridTableColumnBase* column,
-                                                                   const TPoint& sitePos)
+                                                                   const TPoint& sitePos, bool lineCount)
     : TQuorDragDropObject(source)
     , FColumn(column)
-    , FStart(sitePos) {
+    , FStart(sitePos)
+    , FOrient(lineCount) {
     SetImmediateStart(true);
-    SetCursor(crHSplit);
-    SetAcceptedCursor(crHSplit);
+    SetCursor(lineCount ? crVSplit : crHSplit);
+    SetAcceptedCursor(lineCount ? crVSplit : crHSplit);
+}
+
+int TQuorGridTableColumnSizingObject::LineHeight() const {
+    const int lines = std::max(1, FColumn->GetTableView()->GetColumnRowSpan(FColumn));
+    return std::max(1, FColumn->GetGPrimitive()->GetHeight() / lines);
+}
+
+int TQuorGridTableColumnSizingObject::SizedLineCount() const {
+    const int lines = FColumn->GetTableView()->GetColumnRowSpan(FColumn);
+    return std::max(1, lines + int(std::lround(double(FDeltaY) / LineHeight())));
 }
 
 int TQuorGridTableColumnSizingObject::HeaderWidthWithoutIndent() const {
@@ -276,6 +297,14 @@ int TQuorGridTableColumnSizingObject::HeaderWidthWithoutIndent() const {
 void TQuorGridTableColumnSizingObject::MoveEvent(const TPoint& pos) {
     TQuorDragDropObject::MoveEvent(pos);
     const TQuorGridTableView* view = FColumn->GetTableView();
+    if (FOrient) {
+        if (pos.Y - FStart.Y == FDeltaY)
+            return;
+        FDeltaY = pos.Y - FStart.Y;
+        if (TQuorGraphicPrimitive* root = view->GetViewGraphic())
+            root->Update();
+        return;
+    }
     const int width = HeaderWidthWithoutIndent();
     const int wanted = std::clamp(width + (pos.X - FStart.X), view->GetColumnMinWidth(FColumn),
                                   std::max(view->GetColumnMinWidth(FColumn), view->GetColumnMaxWidth(FColumn)));
@@ -287,6 +316,12 @@ void TQuorGridTableColumnSizingObject::MoveEvent(const TPoint& pos) {
 }
 
 void TQuorGridTableColumnSizingObject::AcceptEvent() {
+    if (FOrient) {
+        FColumn->GetTableView()->SetColumnRowSpan(FColumn, SizedLineCount());
+        if (TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic())
+            root->Update();
+        return;
+    }
     if (FDeltaX != 0)
         FColumn->SetWidth(HeaderWidthWithoutIndent() + FDeltaX);
     else if (TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic())
@@ -298,6 +333,10 @@ void TQuorGridTableColumnSizingObject::PaintEvent(TQuorPainter& painter) {
     const TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic();
     if (!header || !root)
         return;
+    if (FOrient) {
+        PaintLineCountIndicator(painter);
+        return;
+    }
     const int x = header->MapToSite(TPoint(header->GetWidth(), 0)).X + FDeltaX;
     const TPoint top = root->MapToSite(TPoint(0, 0));
     TStrokeBrush pen = painter.Stroke();
@@ -305,6 +344,19 @@ void TQuorGridTableColumnSizingObject::PaintEvent(TQuorPainter& painter) {
     painter.SetPenThickness(1);
     painter.SetPenDash(TStrokeDash::Dot);
     painter.DrawLine(TPoint(x, top.Y), TPoint(x, top.Y + root->GetHeight()));
+    painter.SetPenBrush(pen);
+}
+
+void TQuorGridTableColumnSizingObject::PaintLineCountIndicator(TQuorPainter& painter) const {
+    const TQuorGridColumnPrimitive* header = FColumn->GetGPrimitive();
+    const TQuorGraphicPrimitive* root = FColumn->GetView()->GetViewGraphic();
+    const int y = header->MapToSite(TPoint(0, 0)).Y + LineHeight() * SizedLineCount();
+    const int left = root->MapToSite(TPoint(0, 0)).X;
+    TStrokeBrush pen = painter.Stroke();
+    painter.SetPenColor(0xFF000000);
+    painter.SetPenThickness(1);
+    painter.SetPenDash(TStrokeDash::Dot);
+    painter.DrawLine(TPoint(left, y), TPoint(left + root->GetWidth(), y));
     painter.SetPenBrush(pen);
 }
 

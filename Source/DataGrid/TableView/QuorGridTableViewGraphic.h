@@ -35,6 +35,8 @@ public:
     TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent, TQuorGridColumnBase* column);
     // The column a press at a local point would size, nil outside the zones.
     TQuorGridTableColumnBase* ColumnToSize(const TPoint& point) const;
+    // The bottom 4 pixels size the column's line count where the view allows it; they win over the edges.
+    bool InLineSizingZone(const TPoint& point) const;
     void PaintEvent(TQuorPainter& painter) override;
     void MouseMoveEvent(const TPoint& point, TShiftState shift) override;
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
@@ -78,12 +80,17 @@ private:
     TQuorGridTableColumnBase* FColumn;    // not owned
 };
 
-// Sizing a column with the mouse: a dotted line follows the pointer, the width is set on release.
+// Sizing a column with the mouse: a dotted line follows the pointer, the width (or, in the line-count
+// orientation, the number of header lines the column spans) is set on release.
 class TQuorGridTableColumnSizingObject : public TQuorDragDropObject {
 public:
     TQuorGridTableColumnSizingObject(TQuorGraphicPrimitive* source, TQuorGridTableColumnBase* column,
-                                     const TPoint& sitePos);
+                                     const TPoint& sitePos, bool lineCount = false);
     int GetDeltaX() const { return FDeltaX; }
+    int GetDeltaY() const { return FDeltaY; }
+    bool IsLineCountSizing() const { return FOrient; }
+    // The span the column would get if released now: at least one line.
+    int SizedLineCount() const;
     void MoveEvent(const TPoint& pos) override;
     void AcceptEvent() override;
     void PaintEvent(TQuorPainter& painter) override;
@@ -91,10 +98,15 @@ public:
 
 private:
     int HeaderWidthWithoutIndent() const;
+    // One header line: the header's height over the lines it spans now.
+    int LineHeight() const;
+    void PaintLineCountIndicator(TQuorPainter& painter) const;
 
     TQuorGridTableColumnBase* FColumn; // not owned
     TPoint FStart;                      // site pixels
     int FDeltaX = 0;
+    int FDeltaY = 0;
+    bool FOrient = false; // false: width; true: line count
 };
 
 // The corner left of the header line, as wide as the row strips below it.

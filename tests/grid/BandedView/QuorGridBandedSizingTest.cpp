@@ -1,0 +1,140 @@
+// Sizing a banded column's line count with the mouse through the host: the bottom edge of its header shows
+// the vertical-split cursor, a drag there sets the row span by whole header lines, and the switches that
+// forbid it leave the bottom edge to clicks and drags.
+
+#include "BandedViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Quor;
+using namespace Quor::Test;
+
+namespace {
+
+class BandedLineSizing : public ::testing::Test {
+protected:
+    BandedLineSizing()
+        : f(20, QSize(760, 320)) {
+        f.Grid->setFocus();
+        QApplication::processEvents();
+    }
+    TQuorGridBandedTableView* View() const { return f.View(); }
+    TQuorGridBandedTableColumn* Column(int index) const { return f.Column(index); }
+    TQuorGridColumnPrimitive* Header(const TQuorGridColumnBase* item) const { return f.Header(item); }
+    // Two pixels above the header's bottom edge, at its middle.
+    QPoint BottomEdge(const TQuorGraphicPrimitive* header) const {
+        return f.Logical(header->MapToSite(TPoint(header->GetWidth() / 2, header->GetHeight() - 2)));
+    }
+    TCursor CursorOver(const TQuorGridColumnBase* item, const QPoint& at) {
+        QTest::mouseMove(f.Grid.get(), at);
+        QApplication::processEvents();
+        return Header(item)->GetCursor();
+    }
+
+    TBandedGridFixture f;
+};
+
+TEST_F(BandedLineSizing, TheBottomEdgeOfAColumnHeaderShowsTheVerticalSplitCursor) {
+    TQuorGridColumnPrimitive* name = Header(Column(ColName));
+    EXPECT_EQ(CursorOver(Column(ColName), BottomEdge(name)), crVSplit);
+    EXPECT_EQ(CursorOver(Column(ColName), f.At(name, 0.5, 0.5)), crDefault);
+}
+
+// A drag from the bottom edge by a number of header lines and the row span it leaves.
+struct TLineSizingCase {
+    const char* Name;
+    int StartSpan;
+    double Lines; // the pointer's travel in header lines (negative: upwards)
+    int Span;     // the span afterwards
+};
+
+class BandedLineSizingDrag : public BandedLineSizing, public ::testing::WithParamInterface<TLineSizingCase> {};
+
+TEST_P(BandedLineSizingDrag, ReleasingSetsTheSpanToTheNearestWholeLineAtLeastOne) {
+    const TLineSizingCase c = GetParam();
+    Column(ColName)->SetRowSpan(c.StartSpan);
+    QApplication::processEvents();
+    TQuorGridColumnPrimitive* header = Header(Column(ColName));
+    const int lineHeight = header->GetHeight() / c.StartSpan;
+    const TPoint start = header->MapToSite(TPoint(header->GetWidth() / 2, header->GetHeight() - 2));
+    const TPoint end(start.X + 8, start.Y + int(std::lround(c.Lines * lineHeight)));
+    int sizedWhileDragging = -1;
+    bool lineCountSizing = false;
+    f.Drag(f.Logical(start), f.Logical(end), [&] {
+        auto* sizing = dynamic_cast<TQuorGridTableColumnSizingObject*>(f.Grid->GetDragDropObject());
+        ASSERT_NE(sizing, nullptr);
+        lineCountSizing = sizing->IsLineCountSizing();
+        sizedWhileDragging = sizing->SizedLineCount();
+    });
+    EXPECT_TRUE(lineCountSizing) << c.Name;
+    EXPECT_EQ(sizedWhileDragging, c.Span) << c.Name;
+    EXPECT_EQ(View()->GetColumnRowSpan(Column(ColName)), c.Span) << c.Name;
+    EXPECT_EQ(Header(Column(ColName))->GetHeight(), c.Span * lineHeight) << c.Name;
+    // The span is a line count only: the column keeps its band, row and width.
+    EXPECT_EQ(Column(ColName)->GetBandIndex(), 0) << c.Name;
+    EXPECT_EQ(View()->GetColumnRowIndex(Column(ColName)), 0) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandedLineSizingDrag,
+    ::testing::Values(TLineSizingCase{"OneLineDown", 1, 1.0, 2}, TLineSizingCase{"RoundsUpPastHalf", 1, 1.7, 3},
+                      TLineSizingCase{"RoundsDownBelowHalf", 1, 1.3, 2},
+                      TLineSizingCase{"UpwardsShrinks", 3, -1.0, 2},
+                      TLineSizingCase{"NeverBelowOneLine", 2, -4.0, 1},
+                      TLineSizingCase{"ASmallTwitchKeepsTheSpan", 2, 0.2, 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Switches that take the bottom edge away from line sizing.
+struct TLineSizingRefusal {
+    const char* Name;
+    std::function<void(TQuorGridBandedTableView*)> Forbid;
+};
+
+class BandedLineSizingRefused : public BandedLineSizing,
+                                public ::testing::WithParamInterface<TLineSizingRefusal> {};
+
+TEST_P(BandedLineSizingRefused, TheBottomEdgeNeitherShowsTheCursorNorSizes) {
+    const TLineSizingRefusal c = GetParam();
+    c.Forbid(View());
+    QApplication::processEvents();
+    TQuorGridColumnPrimitive* header = Header(Column(ColName));
+    EXPECT_NE(CursorOver(Column(ColName), BottomEdge(header)), crVSplit) << c.Name;
+    const int height = header->GetHeight();
+    const QPoint start = BottomEdge(header);
+    bool sizing = false;
+    f.Drag(start, start + QPoint(0, 3 * height), [&] {
+        sizing = dynamic_cast<TQuorGridTableColumnSizingObject*>(f.Grid->GetDragDropObject()) != nullptr;
+    });
+    EXPECT_FALSE(sizing) << c.Name;
+    EXPECT_EQ(View()->GetColumnRowSpan(Column(ColName)), 1) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandedLineSizingRefused,
+    ::testing::Values(
+        TLineSizingRefusal{"ViewOptionOff",
+                           [](TQuorGridBandedTableView* view) {
+                               view->GetOptions().SetColumnVerSizingEnabled(false);
+                           }},
+        TLineSizingRefusal{"ColumnSwitchOff",
+                           [](TQuorGridBandedTableView* view) {
+                               view->GetBandedColumn(ColName)->SetVerSizingEnabled(false);
+                           }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BandedLineSizing, ABandHeaderHasNoLineSizingZone) {
+    TQuorGridTableBand* band = View()->GetBand(0);
+    EXPECT_FALSE(View()->IsColumnRowSizable(band));
+    EXPECT_NE(CursorOver(band, BottomEdge(Header(band))), crVSplit);
+}
+
+TEST(TableViewLineSizing, APlainTableNeverSizesLineCounts) {
+    TTableGridFixture table(5);
+    for (int column = 0; column < table.View()->GetColumnCount(); ++column)
+        EXPECT_FALSE(table.View()->IsColumnRowSizable(table.View()->GetTableColumn(column)));
+}
+
+} // namespace
