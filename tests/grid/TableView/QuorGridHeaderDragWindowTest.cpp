@@ -117,9 +117,11 @@ TEST_F(HeaderDragWindow, TheTranslucentWindowsAppearPastTheThresholdFollowThePoi
     EXPECT_EQ(F->Grid->DragDropState(), TQuorDragDropState::dragNone);
     EXPECT_EQ(Order(), QStringList({"name", "city", "id", "amount"}));
     // No tool window of the drag is left on screen.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != F->Grid.get() && widget->isVisible())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != F->Grid.get() && widget->isVisible()) {
             EXPECT_EQ(dynamic_cast<TQuorGridToolForm*>(widget), nullptr) << widget->metaObject()->className();
+        }
+    }
     EXPECT_EQ(QApplication::focusWidget(), F->Grid.get());
 }
 

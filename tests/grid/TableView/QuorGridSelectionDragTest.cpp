@@ -213,8 +213,9 @@ TEST(DecorateSelection, SelectedCellsAndRowsShowTheThemesDecorationInsteadOfTheH
         EXPECT_NE(decorated, palette.GetColor(TQuorPalette::Highlight)) << int(policy);
         EXPECT_NE(decorated, palette.GetColor(TQuorPalette::Base)) << int(policy);
         EXPECT_NE(pixel(4, ColName), decorated) << int(policy);
-        if (policy == TQuorGridSelectionPolicy::MultiRowSelection)
+        if (policy == TQuorGridSelectionPolicy::MultiRowSelection) {
             EXPECT_EQ(pixel(3, ColAmount), decorated); // the whole row
+        }
         QuorTest::SavePicture(image, policy == TQuorGridSelectionPolicy::MultiRowSelection ? "decorated_rows.png"
                                                                                           : "decorated_cells.png");
     }
