@@ -297,6 +297,54 @@ bool TQuorGridBandedTableView::IsColumnVerSizable(const TQuorGridTableColumnBase
     return column && GetOptions().GetColumnVerSizingEnabled() && column->IsVerSizingEnabled();
 }
 
+std::vector<TQuorGridTableColumnBase*> TQuorGridBandedTableView::LineOf(const TQuorGridTableColumnBase* item) const {
+    std::vector<TQuorGridTableColumnBase*> line;
+    if (const TQuorGridTableBand* band = AsBand(item)) {
+        for (TQuorGridTableBand* sibling : SiblingsOf(band))
+            line.push_back(sibling);
+    } else if (const TQuorGridBandedTableColumn* column = AsBandedColumn(item); column && column->FParentBand) {
+        for (TQuorGridBandedTableColumn* other : column->FParentBand->GetNestedColumns())
+            if (other->FRowIndex == column->FRowIndex)
+                line.push_back(other);
+    }
+    return line;
+}
+
+TQuorGridTableColumnBase* TQuorGridBandedTableView::NeighbourInRow(const TQuorGridTableColumnBase* item,
+                                                                   int step) const {
+    for (const TQuorGridTableColumnBase* current = item; current;) {
+        const std::vector<TQuorGridTableColumnBase*> line = LineOf(current);
+        const auto at = std::find(line.begin(), line.end(), current);
+        if (at != line.end())
+            for (auto i = (at - line.begin()) + step; i >= 0 && i < std::ptrdiff_t(line.size()); i += step)
+                if (IsColumnVisible(line[std::size_t(i)]))
+                    return line[std::size_t(i)];
+        const TQuorGridTableBand* band = AsBand(current);
+        current = band ? band->FParentBand : (AsBandedColumn(current) ? AsBandedColumn(current)->FParentBand : nullptr);
+    }
+    return nullptr;
+}
+
+TQuorGridTableColumnBase* TQuorGridBandedTableView::GetPrevColumnInRow(const TQuorGridTableColumnBase* item) const {
+    TQuorGridTableColumnBase* previous = NeighbourInRow(item, -1);
+    const TQuorGridTableBand* ownTop = GetTopLevelBand(item);
+    const TQuorGridTableBand* answerTop = previous ? GetTopLevelBand(previous) : nullptr;
+    if (ownTop && answerTop && ownTop->GetFixedKind() == TQuorGridColumnFixedKind::FixedRight &&
+        answerTop->GetFixedKind() != TQuorGridColumnFixedKind::FixedRight)
+        return nullptr;
+    return previous;
+}
+
+TQuorGridTableColumnBase* TQuorGridBandedTableView::GetNextColumnInRow(const TQuorGridTableColumnBase* item) const {
+    TQuorGridTableColumnBase* next = NeighbourInRow(item, +1);
+    const TQuorGridTableBand* ownTop = GetTopLevelBand(item);
+    const TQuorGridTableBand* answerTop = next ? GetTopLevelBand(next) : nullptr;
+    if (ownTop && answerTop && ownTop->GetFixedKind() == TQuorGridColumnFixedKind::FixedLeft &&
+        answerTop->GetFixedKind() != TQuorGridColumnFixedKind::FixedLeft)
+        return nullptr;
+    return next;
+}
+
 bool TQuorGridBandedTableView::IsColumnRowSizable(const TQuorGridTableColumnBase* item) const {
     return IsColumnVerSizable(item);
 }

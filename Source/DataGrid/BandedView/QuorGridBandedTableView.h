@@ -81,6 +81,10 @@ public:
     void SetColumnRowSpan(TQuorGridTableColumnBase* column, int span) override;
     // A banded column's span may be sized (IsColumnVerSizable); a band's never.
     bool IsColumnRowSizable(const TQuorGridTableColumnBase* column) const override;
+    // The visible sibling before (after) the item on its line: a same-row column of its band, or a sibling
+    // band; failing that, the nearest ancestor band's. Nil across the edge of a fixed run.
+    TQuorGridTableColumnBase* GetPrevColumnInRow(const TQuorGridTableColumnBase* item) const override;
+    TQuorGridTableColumnBase* GetNextColumnInRow(const TQuorGridTableColumnBase* item) const override;
 
     // --- the band tree's internals, for bands and columns
     // A band or column moved: one layout follows at the end of the update.
@@ -168,6 +172,11 @@ private:
     std::vector<TQuorGridTableBand*>& SiblingsOf(TQuorGridTableBand* band);
     const std::vector<TQuorGridTableBand*>& SiblingsOf(const TQuorGridTableBand* band) const;
     void ApplyBandVisibility(TQuorGridTableBand* band, bool visible);
+    // The item's line of siblings in display order (visible or not): the columns of its band on its row, or
+    // the bands beside it.
+    std::vector<TQuorGridTableColumnBase*> LineOf(const TQuorGridTableColumnBase* item) const;
+    // The nearest visible sibling `step` (±1) away on the item's line, else on its ancestors' lines.
+    TQuorGridTableColumnBase* NeighbourInRow(const TQuorGridTableColumnBase* item, int step) const;
     // Sets a parent band's width to its items' widths after one of them changed, up to the root.
     void FitParentWidths(TQuorGridTableBand* band);
     void ApplyBandLayouts(const std::vector<TBandLayout>& bands);

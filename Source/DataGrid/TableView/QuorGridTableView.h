@@ -56,6 +56,14 @@ public:
     virtual int GetColumnRowIndex(const TQuorGridTableColumnBase*) const { return 0; }
     virtual bool CanSizeColumn(const TQuorGridTableColumnBase* column) const;
     // Whether the mouse may change how many header lines the column spans; a plain table has one line.
+    // The visible neighbour on the same header line, whose edge this column's edge is; in a plain table
+    // that is simply the previous or next visible column.
+    virtual TQuorGridTableColumnBase* GetPrevColumnInRow(const TQuorGridTableColumnBase* column) const {
+        return GetPrevColumn(column);
+    }
+    virtual TQuorGridTableColumnBase* GetNextColumnInRow(const TQuorGridTableColumnBase* column) const {
+        return GetNextColumn(column);
+    }
     virtual bool IsColumnRowSizable(const TQuorGridTableColumnBase* /*column*/) const { return false; }
     virtual void SetColumnRowSpan(TQuorGridTableColumnBase* /*column*/, int /*span*/) {}
     virtual TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const;

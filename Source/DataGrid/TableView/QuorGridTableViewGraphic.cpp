@@ -133,7 +133,8 @@ TQuorGridTableColumnBase* TQuorGridTableColumnGraphic::ColumnToSize(const TPoint
     if (point.X >= GetWidth() - SizingZone && point.X < GetWidth() && view->CanSizeColumn(column))
         return column;
     if (point.X >= 0 && point.X < SizingZone)
-        if (TQuorGridTableColumnBase* previous = view->GetPrevColumn(column); previous && view->CanSizeColumn(previous))
+        if (TQuorGridTableColumnBase* previous = view->GetPrevColumnInRow(column);
+            previous && view->CanSizeColumn(previous))
             return previous;
     return nullptr;
 }

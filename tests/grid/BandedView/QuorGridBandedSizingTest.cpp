@@ -138,3 +138,71 @@ TEST(TableViewLineSizing, APlainTableNeverSizesLineCounts) {
 }
 
 } // namespace
+
+namespace {
+
+// Neighbours on a header line with "Person" over "Who" (id, name) and "Where" (city on row 0, amount on
+// row 1): a column's own row first, then its band's siblings.
+struct TInRowCase {
+    const char* Name;
+    const char* Item;
+    const char* Previous; // "" for none
+    const char* Next;
+};
+
+class BandedColumnInRow : public BandedLineSizing, public ::testing::WithParamInterface<TInRowCase> {
+protected:
+    const TQuorGridTableColumnBase* Find(const QString& caption) const {
+        for (int i = 0; i < View()->GetBandCount(); ++i)
+            if (View()->GetBand(i)->GetCaption() == caption)
+                return View()->GetBand(i);
+        for (int i = 0; i < View()->GetColumnCount(); ++i)
+            if (Column(i)->GetCaption() == caption)
+                return Column(i);
+        return nullptr;
+    }
+    static QString CaptionOf(const TQuorGridTableColumnBase* item) { return item ? item->GetCaption() : QString(); }
+};
+
+TEST_P(BandedColumnInRow, TheNeighbourIsOnTheSameLineOrTheNearestBandsLine) {
+    const TInRowCase c = GetParam();
+    MakeTwoLevelBands(View());
+    Column(ColAmount)->SetRowIndex(1);
+    QApplication::processEvents();
+    const TQuorGridTableColumnBase* item = Find(QString::fromLatin1(c.Item));
+    ASSERT_NE(item, nullptr) << c.Name;
+    EXPECT_EQ(CaptionOf(View()->GetPrevColumnInRow(item)), QString::fromLatin1(c.Previous)) << c.Name;
+    EXPECT_EQ(CaptionOf(View()->GetNextColumnInRow(item)), QString::fromLatin1(c.Next)) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandedColumnInRow,
+    ::testing::Values(TInRowCase{"InsideARow", "name", "id", "Where"}, TInRowCase{"FirstOfABand", "city", "Who", ""},
+                      TInRowCase{"AloneOnItsRow", "amount", "Who", ""}, TInRowCase{"FirstOfTheView", "id", "", "name"},
+                      TInRowCase{"SiblingBands", "Who", "", "Where"}, TInRowCase{"TheOnlyRoot", "Person", "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BandedLineSizing, TheLeftEdgeOfABandsFirstColumnSizesThePreviousBandNotTheColumnBeforeIt) {
+    const TTwoLevelBands bands = MakeTwoLevelBands(View());
+    QApplication::processEvents();
+    const int whoWidth = Header(bands.Who)->GetWidth();
+    const int nameWidth = Header(Column(ColName))->GetWidth();
+    TQuorGridColumnPrimitive* city = Header(Column(ColCity));
+    const TPoint edge = city->MapToSite(TPoint(1, city->GetHeight() / 2));
+    f.Drag(f.Logical(edge), f.Logical(TPoint(edge.X + 40, edge.Y)));
+    EXPECT_GT(Header(bands.Who)->GetWidth(), whoWidth);
+    EXPECT_EQ(Column(ColName)->GetBandIndex(), bands.Who->GetListIndex());
+    // The band's growth goes to its columns, so the column before the edge is not sized by itself alone.
+    EXPECT_GE(Header(Column(ColName))->GetWidth(), nameWidth);
+}
+
+TEST(TableViewColumnInRow, APlainTablesNeighboursAreThePreviousAndNextVisibleColumns) {
+    TTableGridFixture table(5);
+    TQuorGridTableView* view = table.View();
+    view->GetTableColumn(1)->SetVisible(false);
+    EXPECT_EQ(view->GetPrevColumnInRow(view->GetTableColumn(2)), view->GetTableColumn(0));
+    EXPECT_EQ(view->GetNextColumnInRow(view->GetTableColumn(0)), view->GetTableColumn(2));
+    EXPECT_EQ(view->GetPrevColumnInRow(view->GetTableColumn(0)), nullptr);
+}
+
+} // namespace
