@@ -345,6 +345,16 @@ TQuorGridTableColumnBase* TQuorGridBandedTableView::GetNextColumnInRow(const TQu
     return next;
 }
 
+int TQuorGridBandedTableView::CalculateMinHeaderWidth() const {
+    const TQuorGridTableViewGraphic* root = GetTableGraphic();
+    int width = root ? root->GetHeader()->GetQuickButton()->GetWidth() : 0;
+    const bool autoWidth = GetOptions().GetColumnAutoWidth();
+    for (const TQuorGridTableBand* band : FRootBands)
+        if (band->IsVisible())
+            width += autoWidth ? GetColumnMinWidth(band) : band->GetWidth();
+    return width + GetGroupColumnCount() * GroupIndentWidth;
+}
+
 bool TQuorGridBandedTableView::IsColumnRowSizable(const TQuorGridTableColumnBase* item) const {
     return IsColumnVerSizable(item);
 }

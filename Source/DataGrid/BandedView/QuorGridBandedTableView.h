@@ -81,6 +81,9 @@ public:
     void SetColumnRowSpan(TQuorGridTableColumnBase* column, int span) override;
     // A banded column's span may be sized (IsColumnVerSizable); a band's never.
     bool IsColumnRowSizable(const TQuorGridTableColumnBase* column) const override;
+    // The quick button's indent, the visible root bands (at their minimum widths with auto width) and the
+    // group indent.
+    int CalculateMinHeaderWidth() const override;
     // The visible sibling before (after) the item on its line: a same-row column of its band, or a sibling
     // band; failing that, the nearest ancestor band's. Nil across the edge of a fixed run.
     TQuorGridTableColumnBase* GetPrevColumnInRow(const TQuorGridTableColumnBase* item) const override;

@@ -387,6 +387,15 @@ bool TQuorGridTableView::HasGroupIndent(const TQuorGridTableColumnBase* column) 
     return GetGroupColumnCount() > 0 && column == GetFirstColumn();
 }
 
+int TQuorGridTableView::CalculateMinHeaderWidth() const {
+    const TQuorGridTableViewGraphic* root = GetTableGraphic();
+    int width = root ? root->GetHeader()->GetQuickButton()->GetWidth() : 0;
+    const bool autoWidth = GetOptions().GetColumnAutoWidth();
+    for (const TQuorGridTableColumnBase* column : GetVisibleColumnsInOrder())
+        width += autoWidth ? GetColumnMinWidth(column) : column->GetWidth();
+    return width + GetGroupColumnCount() * GroupIndentWidth;
+}
+
 int TQuorGridTableView::GetColumnMinWidth(const TQuorGridTableColumnBase* column) const {
     return int(Round(column->GetMinWidth() * GetOptions().GetZoomFactor()));
 }

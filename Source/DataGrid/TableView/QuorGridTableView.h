@@ -64,6 +64,9 @@ public:
     virtual TQuorGridTableColumnBase* GetNextColumnInRow(const TQuorGridTableColumnBase* column) const {
         return GetNextColumn(column);
     }
+    // The narrowest header that still shows every visible column: the quick button, the columns (at their
+    // minimum widths with auto width) and the group indent.
+    virtual int CalculateMinHeaderWidth() const;
     virtual bool IsColumnRowSizable(const TQuorGridTableColumnBase* /*column*/) const { return false; }
     virtual void SetColumnRowSpan(TQuorGridTableColumnBase* /*column*/, int /*span*/) {}
     virtual TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const;

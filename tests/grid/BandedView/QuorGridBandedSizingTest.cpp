@@ -206,3 +206,75 @@ TEST(TableViewColumnInRow, APlainTablesNeighboursAreThePreviousAndNextVisibleCol
 }
 
 } // namespace
+
+namespace {
+
+// The narrowest header: the quick button, the visible root bands (their minimum widths with auto width) and
+// 20 pixels per grouping level.
+struct TMinHeaderCase {
+    const char* Name;
+    bool AutoWidth;
+    bool HideWhere;
+    bool Grouped;
+};
+
+class BandedMinHeaderWidth : public BandedLineSizing, public ::testing::WithParamInterface<TMinHeaderCase> {};
+
+TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupIndent) {
+    const TMinHeaderCase c = GetParam();
+    TQuorGridTableBand* who = View()->GetBand(0);
+    TQuorGridTableBand* where = View()->AddBand(QStringLiteral("Where"));
+    Column(ColCity)->SetBandIndex(where->GetListIndex());
+    Column(ColAmount)->SetBandIndex(where->GetListIndex());
+    View()->GetOptions().SetColumnAutoWidth(c.AutoWidth);
+    where->SetVisible(!c.HideWhere);
+    if (c.Grouped)
+        Column(ColCity)->SetGroupIndex(0);
+    QApplication::processEvents();
+    int expected = f.Root()->GetHeader()->GetQuickButton()->GetWidth();
+    for (const TQuorGridTableBand* band : {who, where})
+        if (band->IsVisible())
+            expected += c.AutoWidth ? View()->GetColumnMinWidth(band) : band->GetWidth();
+    expected += c.Grouped ? TQuorGridTableView::GroupIndentWidth : 0;
+    // The first header already carries the group indent; the band's own width does not.
+    if (c.Grouped && !c.AutoWidth)
+        EXPECT_EQ(Header(who)->GetWidth(), who->GetWidth() + TQuorGridTableView::GroupIndentWidth) << c.Name;
+    EXPECT_GT(f.Root()->GetHeader()->GetQuickButton()->GetWidth(), 0) << c.Name;
+    EXPECT_EQ(View()->CalculateMinHeaderWidth(), expected) << c.Name;
+    if (c.AutoWidth)
+        EXPECT_LT(View()->CalculateMinHeaderWidth(), f.Root()->GetHeader()->GetColumnsWidth()) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
+                         ::testing::Values(TMinHeaderCase{"Widths", false, false, false},
+                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false},
+                                           TMinHeaderCase{"HiddenBandLeftOut", false, true, false},
+                                           TMinHeaderCase{"GroupIndent", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(TableViewMinHeaderWidth, CountsTheQuickButtonTheVisibleColumnsAndTheGroupIndent) {
+    TTableGridFixture table(5);
+    TQuorGridTableView* view = table.View();
+    view->GetTableColumn(1)->SetVisible(false);
+    view->GetTableColumn(2)->SetGroupIndex(0);
+    QApplication::processEvents();
+    int widths = 0;
+    int minimums = 0;
+    for (int i = 0; i < view->GetColumnCount(); ++i)
+        if (TQuorGridTableColumn* column = view->GetTableColumn(i); column->IsVisible() && i != 2) {
+            widths += column->GetWidth();
+            minimums += view->GetColumnMinWidth(column);
+        }
+    // The grouped column is hidden from the header line by grouping unless it stays shown.
+    if (view->IsColumnVisible(view->GetTableColumn(2))) {
+        widths += view->GetTableColumn(2)->GetWidth();
+        minimums += view->GetColumnMinWidth(view->GetTableColumn(2));
+    }
+    const int quick = table.Root()->GetHeader()->GetQuickButton()->GetWidth();
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + widths + TQuorGridTableView::GroupIndentWidth);
+    view->GetOptions().SetColumnAutoWidth(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + minimums + TQuorGridTableView::GroupIndentWidth);
+}
+
+} // namespace
