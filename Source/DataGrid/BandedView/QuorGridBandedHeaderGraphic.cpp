@@ -232,6 +232,12 @@ void TQuorGridBandedTableDragColumnObject::Clear() {
     FBandZone = TQuorGridLayoutZone::ZoneUndefined;
 }
 
+bool TQuorGridBandedTableDragColumnObject::CanHide() const {
+    if (dynamic_cast<const TQuorGridTableBand*>(GetColumn()))
+        return FBandedView->GetOptions().GetBandHidingEnabled() && GetColumn()->GetHidingEnabled();
+    return TQuorGridTableDragColumnObject::CanHide();
+}
+
 void TQuorGridBandedTableDragColumnObject::MoveEvent(const TPoint& pos) {
     TQuorGridTableDragColumnObject::MoveEvent(pos);
     if (!GetTarget())

@@ -156,8 +156,7 @@ QPoint TQuorGridTableDragColumnObject::ToScreen(const TPoint& site) const {
 }
 
 bool TQuorGridTableDragColumnObject::CanHide() const {
-    const auto* table = dynamic_cast<const TQuorGridTableColumn*>(FColumn);
-    return FView->GetOptions().GetColumnHidingEnabled() && (!table || table->GetHidingEnabled());
+    return FView->GetOptions().GetColumnHidingEnabled() && FColumn->GetHidingEnabled();
 }
 
 void TQuorGridTableDragColumnObject::BeginEvent() {

@@ -106,7 +106,8 @@ protected:
     // Down arrow above and up arrow below a vertical line at site x from site y top to bottom.
     void ShowVerticalMarks(int siteX, int siteTop, int siteBottom);
     QPoint ToScreen(const TPoint& site) const;
-    bool CanHide() const;
+    // The column may be hidden by a drop outside the view or on the field chooser.
+    virtual bool CanHide() const;
     // The distance of a site point into the auto-scroll zone: negative near the left end, positive near the
     // right end, 0 outside both (or when auto-scroll does not apply).
     int AutoScrollDistance(const TPoint& pos) const;

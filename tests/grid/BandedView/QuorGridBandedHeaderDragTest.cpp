@@ -156,4 +156,33 @@ TEST_F(BandedDrag, TheDropZonesAreTheFifthsWhenVerticalDropsAreAllowedElseTheHal
             << c.X << "," << c.Y << " vertical " << c.Vertical;
 }
 
+// A band dragged below the view: hidden only while both the view's band switch and the band's own allow it.
+struct TBandHideCase {
+    const char* Name;
+    bool ViewAllows;
+    bool BandAllows;
+};
+
+class BandHiding : public BandedDrag, public ::testing::WithParamInterface<TBandHideCase> {};
+
+TEST_P(BandHiding, FollowsTheBandSwitchesNotTheColumnOnes) {
+    const TBandHideCase c = GetParam();
+    TQuorGridTableBand* second = View()->AddBand("second");
+    Column(ColAmount)->SetBandIndex(second->GetListIndex());
+    View()->GetOptions().SetBandHidingEnabled(c.ViewAllows);
+    second->SetHidingEnabled(c.BandAllows);
+    QApplication::processEvents();
+    ASSERT_TRUE(second->IsVisible());
+    const QPoint below(f.At(Header(second), 0.5).x(), f.Grid->height() + 40);
+    f.Drag(f.At(Header(second), 0.5), below);
+    EXPECT_EQ(second->IsVisible(), !(c.ViewAllows && c.BandAllows)) << c.Name;
+    EXPECT_TRUE(View()->GetBand(0)->IsVisible()) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandHiding,
+                         ::testing::Values(TBandHideCase{"BothAllow", true, true},
+                                           TBandHideCase{"ViewRefuses", false, true},
+                                           TBandHideCase{"BandRefuses", true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
