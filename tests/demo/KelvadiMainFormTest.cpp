@@ -130,8 +130,9 @@ TEST_P(MainFormStartFailure, ShowsTheDatabaseTextAndCreatesNoForm) {
         << services.Dialogs().Messages().front().toStdString();
     // No empty database is made for a missing file, and an existing one is left as it was.
     EXPECT_EQ(QFileInfo::exists(path), existed);
-    if (existed)
+    if (existed) {
         EXPECT_EQ(QFileInfo(path).size(), sizeBefore);
+    }
 }
 
 std::shared_ptr<void> Nothing(const QString&) {

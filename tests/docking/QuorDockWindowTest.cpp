@@ -206,8 +206,9 @@ TEST_F(DockWindowTest, FloatingNeverTakesTheFocusFromTheMainForm) {
     EXPECT_EQ(QApplication::activeWindow(), &Window);
     EXPECT_TRUE(editor->hasFocus());
     // The window is transient for the main form when the platform has native windows for both.
-    if (window->GetForm()->windowHandle() && Window.windowHandle())
+    if (window->GetForm()->windowHandle() && Window.windowHandle()) {
         EXPECT_EQ(window->GetForm()->windowHandle()->transientParent(), Window.windowHandle());
+    }
 }
 
 TEST_F(DockWindowTest, AFloatingWindowResizesFromItsFrame) {

@@ -237,12 +237,14 @@ TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupI
             expected += c.AutoWidth ? View()->GetColumnMinWidth(band) : band->GetWidth();
     expected += c.Grouped ? TQuorGridTableView::GroupIndentWidth : 0;
     // The first header already carries the group indent; the band's own width does not.
-    if (c.Grouped && !c.AutoWidth)
+    if (c.Grouped && !c.AutoWidth) {
         EXPECT_EQ(Header(who)->GetWidth(), who->GetWidth() + TQuorGridTableView::GroupIndentWidth) << c.Name;
+    }
     EXPECT_GT(f.Root()->GetHeader()->GetQuickButton()->GetWidth(), 0) << c.Name;
     EXPECT_EQ(View()->CalculateMinHeaderWidth(), expected) << c.Name;
-    if (c.AutoWidth)
+    if (c.AutoWidth) {
         EXPECT_LT(View()->CalculateMinHeaderWidth(), f.Root()->GetHeader()->GetColumnsWidth()) << c.Name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
