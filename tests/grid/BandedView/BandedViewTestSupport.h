@@ -56,10 +56,7 @@ public:
         TQuorGridTableCellGraphic* cell = Root()->GetRowsLayout().GetCellGraphic(row, column);
         return cell ? cell->GetRect() : TRect();
     }
-    QPoint Logical(const TPoint& pixel) const {
-        const float scale = Grid->GetScaleFactor();
-        return QPoint(int((pixel.X + 0.5) / scale), int((pixel.Y + 0.5) / scale));
-    }
+    QPoint Logical(const TPoint& pixel) const { return LogicalPoint(*Grid, pixel); }
     // A point inside a primitive at fractions of its size, in the widget's logical coordinates.
     QPoint At(const TQuorGraphicPrimitive* primitive, double fx, double fy = 0.5) const {
         return Logical(
@@ -67,16 +64,7 @@ public:
     }
     // Presses at `from`, moves past the drag threshold and on to `to`; `during` runs before the release.
     void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
-        QTest::mouseMove(Grid.get(), from);
-        QTest::mousePress(Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(Grid.get(), from + QPoint(8, 0));
-        QApplication::processEvents();
-        QTest::mouseMove(Grid.get(), to);
-        QApplication::processEvents();
-        if (during)
-            during();
-        QTest::mouseRelease(Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
+        DragWithMouse(Grid.get(), from, to, during);
     }
     TQuorGridBandedTableDragColumnObject* DragObject() const {
         return dynamic_cast<TQuorGridBandedTableDragColumnObject*>(Grid->GetDragDropObject());

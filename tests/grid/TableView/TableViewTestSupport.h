@@ -41,6 +41,27 @@ inline void MakePeopleFile(const QString& path, int rows) {
                 .arg(rows));
 }
 
+// Host pixels to a grid's logical coordinates.
+inline QPoint LogicalPoint(const TQuorDataGrid& grid, const TPoint& pixel) {
+    const float scale = grid.GetScaleFactor();
+    return QPoint(int((pixel.X + 0.5) / scale), int((pixel.Y + 0.5) / scale));
+}
+
+// Presses at `from`, moves past the drag threshold and on to `to`; `during` runs before the release.
+inline void DragWithMouse(QWidget* widget, const QPoint& from, const QPoint& to,
+                          const std::function<void()>& during = {}) {
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(widget, from + QPoint(8, 0));
+    QApplication::processEvents();
+    QTest::mouseMove(widget, to);
+    QApplication::processEvents();
+    if (during)
+        during();
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+}
+
 class TTableGridFixture {
 public:
     explicit TTableGridFixture(int rows, QSize size = QSize(600, 300),
@@ -72,10 +93,7 @@ public:
     const QString& Path() const { return FPath; }
 
     // Host pixels to the widget's logical coordinates.
-    QPoint Logical(const TPoint& pixel) const {
-        const float scale = Grid->GetScaleFactor();
-        return QPoint(int((pixel.X + 0.5) / scale), int((pixel.Y + 0.5) / scale));
-    }
+    QPoint Logical(const TPoint& pixel) const { return LogicalPoint(*Grid, pixel); }
     // The centre of a primitive in host pixels.
     static TPoint Centre(const TQuorGraphicPrimitive* primitive) {
         return primitive->MapToSite(TPoint(primitive->GetWidth() / 2, primitive->GetHeight() / 2));
@@ -95,16 +113,7 @@ public:
     }
     // Presses at `from`, moves past the drag threshold and on to `to`; `during` runs before the release.
     void Drag(const QPoint& from, const QPoint& to, const std::function<void()>& during = {}) {
-        QTest::mouseMove(Grid.get(), from);
-        QTest::mousePress(Grid.get(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(Grid.get(), from + QPoint(8, 0));
-        QApplication::processEvents();
-        QTest::mouseMove(Grid.get(), to);
-        QApplication::processEvents();
-        if (during)
-            during();
-        QTest::mouseRelease(Grid.get(), Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
+        DragWithMouse(Grid.get(), from, to, during);
     }
     // The captions of the visible columns in visual order.
     QStringList Order() const {
