@@ -1,10 +1,19 @@
 #include "Base/QuorStyledControls.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
 namespace Quor {
+
+void PaintHeaderSection(QPainter& painter, const QStyleOptionHeader& option, const QWidget* widget) {
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    painter.save();
+    painter.setClipRect(option.rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    style->drawControl(QStyle::CE_Header, &option, &painter, widget);
+    painter.restore();
+}
 
 void PaintStyledElement(QPainter& painter, const QWidget& widget, const QString& styleName, const QRect& rect,
                         QStyle::State state, const QString& text) {
@@ -16,7 +25,7 @@ void PaintStyledElement(QPainter& painter, const QWidget& widget, const QString&
         option.rect = rect;
         option.state = state | QStyle::State_Horizontal;
         option.text = text;
-        style->drawControl(QStyle::CE_Header, &option, &painter, &widget);
+        PaintHeaderSection(painter, option, &widget);
     } else if (name.startsWith("expander")) {
         QStyleOption option;
         option.initFrom(&widget);

@@ -6,10 +6,16 @@
 #include "Base/QuorEmbedGraphicPrimitive.h"
 
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QWidget>
 
 namespace Quor {
+
+// Paints a header section (CE_Header) clipped to its rectangle. Drawing a header restores the clip region it
+// found, and a painter without clipping reports an empty region, so afterwards it would paint nothing; the
+// section is therefore drawn under its own clip, inside a saved state.
+void PaintHeaderSection(QPainter& painter, const QStyleOptionHeader& option, const QWidget* widget);
 
 // Paints the element a style name stands for into `rect`, in the given states, through the widget's style.
 void PaintStyledElement(QPainter& painter, const QWidget& widget, const QString& styleName, const QRect& rect,

@@ -27,7 +27,7 @@ TQuorGridBandedTableHeaderGraphic::TQuorGridBandedTableHeaderGraphic(TQuorGraphi
                                                                      TQuorGridBandedTableView* view)
     : TQuorGridTableHeaderGraphic(parent, view)
     , FBandedView(view)
-    , FQuickBandButton(new TQuorGridTableColumnQuickButtonGraphic(this, view)) {}
+    , FQuickBandButton(new TQuorGridTableColumnQuickButtonGraphic(this, view, true)) {}
 
 void TQuorGridBandedTableHeaderGraphic::PlaceHeader(TQuorGridColumnPrimitive* header, const TRect& rect,
                                                     bool fixed) {
@@ -120,8 +120,7 @@ int TQuorGridBandedTableHeaderGraphic::LayoutHeader(int width) {
     const TQuorGridBandedTableViewOptions& options = view->GetOptions();
     const int top = FGroupPanel->LayoutPanel(width);
     // 1. Both quick buttons as wide as the wider one.
-    const TSize quick = FQuickColumnButton->SizeHint();
-    const int quickWidth = quick.cx;
+    const int quickWidth = std::max(FQuickColumnButton->SizeHint().cx, FQuickBandButton->SizeHint().cx);
 
     // 2. Band levels.
     std::vector<TQuorGridTableBand*> roots;
@@ -230,12 +229,6 @@ void TQuorGridBandedTableDragColumnObject::Clear() {
     FSourceRowIndex = -1;
     FInsertedRowIndex = -1;
     FBandZone = TQuorGridLayoutZone::ZoneUndefined;
-}
-
-bool TQuorGridBandedTableDragColumnObject::CanHide() const {
-    if (dynamic_cast<const TQuorGridTableBand*>(GetColumn()))
-        return FBandedView->GetOptions().GetBandHidingEnabled() && GetColumn()->GetHidingEnabled();
-    return TQuorGridTableDragColumnObject::CanHide();
 }
 
 void TQuorGridBandedTableDragColumnObject::MoveEvent(const TPoint& pos) {

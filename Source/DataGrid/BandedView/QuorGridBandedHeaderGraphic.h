@@ -60,8 +60,6 @@ public:
 
     bool CheckDropColumnTarget(TQuorGridTableColumnBase* target, const TPoint& local) override;
     void MoveEvent(const TPoint& pos) override;
-    // A band follows the band switches; a column the column ones.
-    bool CanHide() const override;
     void AcceptEvent() override;
 
 private:

@@ -416,22 +416,19 @@ TQuorGridCellLines TQuorGridBandedTableView::GetColumnCellLines(const TQuorGridT
 
 // --- Visibility and order ----------------------------------------------------------------------------------
 
-bool TQuorGridBandedTableView::IsColumnVisible(const TQuorGridColumnBase* item) const {
-    if (!item || !item->IsVisible())
-        return false;
-    const TQuorGridTableBand* band = AsBand(item);
-    if (!band) {
-        const TQuorGridBandedTableColumn* column = AsBandedColumn(item);
-        if (!column)
-            return TQuorGridTableView::IsColumnVisible(item);
-        band = column->FParentBand;
-        if (!band)
+bool TQuorGridBandedTableView::IsColumnShownOnView(const TQuorGridColumnBase* item) const {
+    const TQuorGridTableBand* parent = nullptr;
+    if (const TQuorGridTableBand* band = AsBand(item)) {
+        parent = band->FParentBand;
+    } else if (const TQuorGridBandedTableColumn* column = AsBandedColumn(item)) {
+        parent = column->FParentBand;
+        if (!parent)
             return false; // a column outside every band is shown nowhere
     }
     int steps = 0;
-    for (; band; band = band->FParentBand) {
+    for (; parent; parent = parent->FParentBand) {
         QUOR_ASSERT(++steps <= GetBandCount()); // a cycle among the ancestors
-        if (!band->IsVisible())
+        if (!parent->IsVisible())
             return false;
     }
     return true;
@@ -687,8 +684,10 @@ bool TQuorGridBandedTableView::CanSizeColumn(const TQuorGridTableColumnBase* ite
         return false;
     if (!options.GetColumnAutoWidth())
         return true;
-    const bool lastInRow = band ? SiblingsOf(band).back() == band : GetNextColumn(item) == nullptr;
-    if (!lastInRow)
+    // As in the table view, an item that closes the header line at the right is stretched to fill it: it
+    // takes its size from its band, when that one may be sized.
+    const TQuorGridColumnPrimitive* header = item->GetGPrimitive();
+    if (!(header ? header->IsLast() : item->IsShowingLast()))
         return true;
     const TQuorGridTableBand* parent = band ? band->FParentBand : AsBandedColumn(item)->FParentBand;
     return parent && CanSizeColumn(parent);
@@ -704,6 +703,20 @@ bool TQuorGridBandedTableView::CanMoveColumn(const TQuorGridTableColumnBase* ite
     const auto visibleRoots = std::count_if(FRootBands.begin(), FRootBands.end(),
                                             [](const TQuorGridTableBand* b) { return b->IsVisible(); });
     return options.GetMoveLastColumn() || visibleRoots > 1 || !band->IsRootBand() || !band->IsVisible();
+}
+
+bool TQuorGridBandedTableView::CanHideColumn(const TQuorGridTableColumnBase* item) const {
+    if (!AsBand(item))
+        return TQuorGridTableView::CanHideColumn(item);
+    return GetOptions().GetBandHidingEnabled() && item->GetHidingEnabled();
+}
+
+TQuorGridQuickCustomization TQuorGridBandedTableView::GetQuickCustomization(bool bands) const {
+    if (!bands)
+        return TQuorGridTableView::GetQuickCustomization(false);
+    const TQuorGridBandedTableViewOptions& options = GetOptions();
+    return {options.GetBandsQuickCustomization(), options.GetBandsQuickMenuVisible(),
+            options.GetBandsQuickCustomizationMaxDropDownCount(), GetFieldProviders().at(1).get()};
 }
 
 void TQuorGridBandedTableView::FitParentWidths(TQuorGridTableBand* band) {

@@ -110,7 +110,7 @@ public:
     int GetItemHeaderHeight(const TQuorGridTableColumnBase* item) const;
 
     // --- table view operations, answered for the band tree
-    bool IsColumnVisible(const TQuorGridColumnBase* column) const override;
+    bool IsColumnShownOnView(const TQuorGridColumnBase* item) const override;
     void ColumnVisibleChanged(TQuorGridColumnBase* column) override;
     TQuorGridTableColumnBase* GetNextColumn(const TQuorGridTableColumnBase* anchor) const override;
     TQuorGridTableColumnBase* GetPrevColumn(const TQuorGridTableColumnBase* anchor) const override;
@@ -122,6 +122,9 @@ public:
     TQuorGridCellLines GetColumnCellLines(const TQuorGridTableColumnBase* column) const override;
     bool CanSizeColumn(const TQuorGridTableColumnBase* column) const override;
     bool CanMoveColumn(const TQuorGridTableColumnBase* column) const override;
+    // A band follows the band switches; a column the column ones.
+    bool CanHideColumn(const TQuorGridTableColumnBase* item) const override;
+    TQuorGridQuickCustomization GetQuickCustomization(bool bands) const override;
     TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const override;
     void SetColumnFixedKind(TQuorGridTableColumnBase* column, TQuorGridColumnFixedKind kind) override;
     // Every visible column, bottom band by bottom band in display order, each band's in list order.

@@ -156,7 +156,7 @@ QPoint TQuorGridTableDragColumnObject::ToScreen(const TPoint& site) const {
 }
 
 bool TQuorGridTableDragColumnObject::CanHide() const {
-    return FView->GetOptions().GetColumnHidingEnabled() && FColumn->GetHidingEnabled();
+    return FView->CanHideColumn(FColumn);
 }
 
 void TQuorGridTableDragColumnObject::BeginEvent() {

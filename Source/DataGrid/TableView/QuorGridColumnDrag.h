@@ -107,7 +107,7 @@ protected:
     void ShowVerticalMarks(int siteX, int siteTop, int siteBottom);
     QPoint ToScreen(const TPoint& site) const;
     // The column may be hidden by a drop outside the view or on the field chooser.
-    virtual bool CanHide() const;
+    bool CanHide() const;
     // The distance of a site point into the auto-scroll zone: negative near the left end, positive near the
     // right end, 0 outside both (or when auto-scroll does not apply).
     int AutoScrollDistance(const TPoint& pos) const;

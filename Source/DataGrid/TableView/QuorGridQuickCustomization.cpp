@@ -1,6 +1,7 @@
 #include "DataGrid/TableView/QuorGridQuickCustomization.h"
 
 #include "DataGrid/TableView/QuorGridTableColumn.h"
+#include "DataGrid/View/QuorGridFieldChooserProvider.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
 #include <QCheckBox>
@@ -10,9 +11,11 @@
 
 namespace Quor {
 
-TQuorGridQuickCustomizationPopup::TQuorGridQuickCustomizationPopup(QWidget* parent, TQuorGridTableView* view)
+TQuorGridQuickCustomizationPopup::TQuorGridQuickCustomizationPopup(QWidget* parent, TQuorGridTableView* view,
+                                                                   bool bands)
     : QFrame(parent, Qt::Popup)
     , FView(view)
+    , FBands(bands)
     , FScrollBox(new QScrollArea(this)) {
     setObjectName(QStringLiteral("combopopupstyle"));
     setFrameShape(QFrame::StyledPanel);
@@ -21,6 +24,8 @@ TQuorGridQuickCustomizationPopup::TQuorGridQuickCustomizationPopup(QWidget* pare
     layout->addWidget(FScrollBox);
     FScrollBox->setFrameShape(QFrame::NoFrame);
     FScrollBox->setWidgetResizable(true);
+    // The pop-up sizes itself to its boxes; the scroll area's own minimum would keep a short list tall.
+    FScrollBox->setMinimumSize(1, 1);
     resize(InitialWidth, InitialHeight);
 }
 
@@ -31,20 +36,23 @@ void TQuorGridQuickCustomizationPopup::Rebuild() {
     auto* layout = new QVBoxLayout(FInner);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
-    const bool hiding = FView->GetOptions().GetColumnHidingEnabled();
+    const TQuorGridQuickCustomization offer = FView->GetQuickCustomization(FBands);
+    TQuorGridFieldChooserProviderAbstract* provider = offer.Provider;
+    const std::vector<TQuorGridColumnBase*> fields = provider->GetFields();
     int width = 0;
     int height = 0;
-    for (int i = 0; i < FView->GetColumnCountInOrder(); ++i) {
-        auto* column = dynamic_cast<TQuorGridTableColumn*>(FView->GetColumnInOrder(i));
-        if (!column || !hiding || !column->GetHidingEnabled())
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto* field = dynamic_cast<TQuorGridTableColumnBase*>(fields[i]);
+        if (!field || !FView->IsColumnShownOnView(field) || !FView->CanHideColumn(field))
             continue;
-        auto* box = new QCheckBox(column->GetCaption(), FInner);
+        auto* box = new QCheckBox(field->GetCaption(), FInner);
         box->setObjectName(QStringLiteral("checkboxstyle"));
-        box->setChecked(column->IsVisible());
-        const int index = column->GetIndex();
-        connect(box, &QCheckBox::toggled, this, [this, index](bool checked) {
-            if (TQuorGridColumnBase* target = FView->GetColumn(index))
-                target->SetVisible(checked);
+        box->setChecked(field->IsVisible());
+        // The field is looked up again: the provider's list may change while the pop-up is open.
+        connect(box, &QCheckBox::toggled, this, [provider, i, field](bool checked) {
+            const std::vector<TQuorGridColumnBase*> now = provider->GetFields();
+            if (i < now.size() && now[i] == static_cast<TQuorGridColumnBase*>(field))
+                field->SetVisible(checked);
         });
         layout->addWidget(box);
         FBoxes.push_back(box);
@@ -54,7 +62,7 @@ void TQuorGridQuickCustomizationPopup::Rebuild() {
     layout->addStretch(1);
     FScrollBox->setWidget(FInner);
     // The boxes' size; a drop-down count shows that many and scrolls the rest.
-    const int count = FView->GetOptions().GetColumnsQuickCustomizationMaxDropDownCount();
+    const int count = offer.MaxDropDownCount;
     if (count > 0 && int(FBoxes.size()) > count && !FBoxes.empty()) {
         height = count * FBoxes.front()->sizeHint().height();
         width += FScrollBox->verticalScrollBar()->sizeHint().width();

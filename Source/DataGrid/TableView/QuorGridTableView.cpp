@@ -170,6 +170,16 @@ bool TQuorGridTableView::CanMoveColumn(const TQuorGridTableColumnBase* column) c
     return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 || !IsColumnVisible(column);
 }
 
+bool TQuorGridTableView::CanHideColumn(const TQuorGridTableColumnBase* column) const {
+    return GetOptions().GetColumnHidingEnabled() && column->GetHidingEnabled();
+}
+
+TQuorGridQuickCustomization TQuorGridTableView::GetQuickCustomization(bool /*bands*/) const {
+    const TQuorGridTableViewOptions& options = GetOptions();
+    return {options.GetColumnsQuickCustomization(), options.GetColumnsQuickMenuVisible(),
+            options.GetColumnsQuickCustomizationMaxDropDownCount(), GetFieldProviders().front().get()};
+}
+
 TQuorDragDropObject* TQuorGridTableView::CreateColumnDragObject(TQuorGraphicPrimitive* source,
                                                                 TQuorGridTableColumnBase* column,
                                                                 const TPoint& grabPoint) {

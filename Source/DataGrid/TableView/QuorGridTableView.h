@@ -27,6 +27,14 @@ struct TQuorGridCellLines {
     int Count = 1;
 };
 
+// What a quick button in the header offers: the columns, or the bands of the banded view's band line.
+struct TQuorGridQuickCustomization {
+    bool Enabled = false;     // the button makes room for its menu icon
+    bool MenuVisible = false; // with Enabled: the icon shows and a click opens the pop-up
+    int MaxDropDownCount = 0;
+    TQuorGridFieldChooserProviderAbstract* Provider = nullptr; // the fields the pop-up lists; the view's
+};
+
 class TQuorGridTableView : public TQuorGridViewBase {
 public:
     static constexpr int GroupIndentWidth = 20;
@@ -91,6 +99,10 @@ public:
     virtual QFont GetHeaderFont(const TQuorGridColumnBase* column) const;
     // Whether the user may drag the column's header (to move, group or hide it).
     virtual bool CanMoveColumn(const TQuorGridTableColumnBase* column) const;
+    // Whether the user may hide the column (by a drag, the field chooser or the quick pop-up).
+    virtual bool CanHideColumn(const TQuorGridTableColumnBase* column) const;
+    // The column quick button's offer; bands = true asks for the band line's.
+    virtual TQuorGridQuickCustomization GetQuickCustomization(bool bands) const;
     // The object that drags a column's header; it is owned by the host's drag machinery.
     virtual TQuorDragDropObject* CreateColumnDragObject(TQuorGraphicPrimitive* source,
                                                        TQuorGridTableColumnBase* column, const TPoint& grabPoint);

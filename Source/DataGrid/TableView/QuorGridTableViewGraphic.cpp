@@ -3,6 +3,7 @@
 #include "Base/QuorEmbedGraphicPrimitive.h"
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
+#include "Base/QuorStyledControls.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
 #include "DataGrid/TableView/QuorGridFieldChooser.h"
@@ -82,13 +83,13 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
         // The caption starts right of the header editor.
         QStyleOptionHeader label = option;
         option.text.clear();
-        widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+        PaintHeaderSection(*canvas, option, widget);
         const TRect editor = FColumnEditorGP->GetRect();
         label.rect.setLeft(painter.FromPixelRect(TRect(editor.Right, 0, GetWidth(), GetHeight())).toAlignedRect().left());
         label.sortIndicator = QStyleOptionHeader::None;
         widget->style()->drawControl(QStyle::CE_HeaderLabel, &label, canvas, widget);
     } else {
-        widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
+        PaintHeaderSection(*canvas, option, widget);
     }
     canvas->restore();
 }
@@ -364,25 +365,30 @@ void TQuorGridTableColumnSizingObject::PaintLineCountIndicator(TQuorPainter& pai
 // --- Quick button -----------------------------------------------------------------------------------------
 
 TQuorGridTableColumnQuickButtonGraphic::TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent,
-                                                                               TQuorGridTableView* view)
+                                                                               TQuorGridTableView* view,
+                                                                               bool bands)
     : TQuorGraphicPrimitive(parent)
-    , FView(view) {
+    , FView(view)
+    , FBands(bands) {
     SetFixedGPX(this, true);
     SetFixedGPY(this, true);
 }
 
 TQuorGridTableColumnQuickButtonGraphic::~TQuorGridTableColumnQuickButtonGraphic() = default;
 
+bool TQuorGridTableColumnQuickButtonGraphic::MenuEnabled() const {
+    const TQuorGridQuickCustomization offer = FView->GetQuickCustomization(FBands);
+    return offer.Enabled && offer.MenuVisible;
+}
+
 void TQuorGridTableColumnQuickButtonGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
                                                                TShiftState shift) {
     TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
-    const TQuorGridTableViewOptions& options = FView->GetOptions();
-    if (!CheckClickEvent(point, button, shift) || !options.GetColumnsQuickCustomization() ||
-        !options.GetColumnsQuickMenuVisible())
+    if (!CheckClickEvent(point, button, shift) || !MenuEnabled())
         return;
     TQuorCustomDataGrid* grid = FView->GetGrid();
     if (!FPopup)
-        FPopup = std::make_unique<TQuorGridQuickCustomizationPopup>(grid, FView);
+        FPopup = std::make_unique<TQuorGridQuickCustomizationPopup>(grid, FView, FBands);
     const float scale = grid->GetScaleFactor();
     const TPoint corner = MapToSite(TPoint(0, GetHeight()));
     FPopup->Toggle(grid->mapToGlobal(QPoint(int(corner.X / scale), int(corner.Y / scale))));
@@ -402,8 +408,8 @@ TSize TQuorGridTableColumnQuickButtonGraphic::SizeHint() const {
         width += int(Round(17 * zoom)) + margin;
         any = true;
     }
-    if (options.GetColumnsQuickCustomization()) {
-        width += int(Round(11 * zoom)) + margin;
+    if (FView->GetQuickCustomization(FBands).Enabled) {
+        width += int(Round(IconSide * zoom)) + margin;
         any = true;
     }
     if (any)
@@ -424,15 +430,16 @@ void TQuorGridTableColumnQuickButtonGraphic::PaintEvent(TQuorPainter& painter) {
     option.rect = painter.FromPixelRect(TRect(0, 0, GetWidth(), GetHeight())).toAlignedRect();
     option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
     option.position = QStyleOptionHeader::Beginning;
-    widget->style()->drawControl(QStyle::CE_Header, &option, canvas, widget);
-    if (!FView->GetOptions().GetColumnsQuickCustomization())
+    PaintHeaderSection(*canvas, option, widget);
+    if (!MenuEnabled())
         return;
-    const int side = int(Round(11 * FView->GetOptions().GetZoomFactor()));
+    // The menu icon at the right end, centred vertically.
+    const int side = int(Round(IconSide * FView->GetOptions().GetZoomFactor()));
     const QImage& icon = FView->GetGrid()->GetThemeManager().GetIcon(TQuorThemeManager::QuickButtonIcon,
                                                                       TSize{side, side});
-    const TRect target((GetWidth() - side) / 2, (GetHeight() - side) / 2, (GetWidth() - side) / 2 + side,
-                       (GetHeight() - side) / 2 + side);
-    painter.DrawBitmap(target, icon, false);
+    const int left = std::max(0, GetWidth() - side - IconInset);
+    const int top = (GetHeight() - side) / 2;
+    painter.DrawBitmap(TRect(left, top, left + side, top + side), icon, false);
 }
 
 // --- Header line ------------------------------------------------------------------------------------------

@@ -109,20 +109,28 @@ private:
     bool FOrient = false; // false: width; true: line count
 };
 
-// The corner left of the header line, as wide as the row strips below it.
+// The corner left of the header line, as wide as the row strips below it. In band mode (the banded
+// view's band line) its pop-up lists the bands instead of the columns.
 class TQuorGridTableColumnQuickButtonGraphic : public TQuorGraphicPrimitive {
 public:
-    TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view,
+                                           bool bands = false);
+    static constexpr int IconSide = 11; // the menu icon, before the zoom
+    static constexpr int IconInset = 2;
     ~TQuorGridTableColumnQuickButtonGraphic() override;
     TSize SizeHint() const override;
     void PaintEvent(TQuorPainter& painter) override;
     // A click opens (or closes) the quick customization pop-up below the button.
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     TQuorGridQuickCustomizationPopup* GetPopup() const { return FPopup.get(); }
+    bool IsBandMode() const { return FBands; }
 
 private:
+    bool MenuEnabled() const;
+
     TQuorGridTableView* FView; // not owned
     std::unique_ptr<TQuorGridQuickCustomizationPopup> FPopup;
+    bool FBands;
 };
 
 // The header line: column headers in visual order, left-fixed ones after the quick button, the

@@ -390,7 +390,7 @@ void TQuorGridViewBase::RemoveAllColumns() {
 }
 
 bool TQuorGridViewBase::IsColumnVisible(const TQuorGridColumnBase* column) const {
-    return column && column->IsVisible();
+    return column && column->IsVisible() && IsColumnShownOnView(column);
 }
 
 int TQuorGridViewBase::GetFirstColumnIndex() const {

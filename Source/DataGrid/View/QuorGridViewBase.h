@@ -137,7 +137,10 @@ public:
     void RemoveAllColumns();
     // Columns for every model column that has none yet.
     virtual void AddMissingColumns();
+    // Visible, and placed where the view shows it.
     virtual bool IsColumnVisible(const TQuorGridColumnBase* column) const;
+    // Whether the column would show if it were visible (in the banded view its bands must show).
+    virtual bool IsColumnShownOnView(const TQuorGridColumnBase* /*column*/) const { return true; }
     // The first visible column's index, -1 when none.
     virtual int GetFirstColumnIndex() const;
     // Column notifications.

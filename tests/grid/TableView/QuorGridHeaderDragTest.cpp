@@ -198,6 +198,25 @@ TEST_F(HeaderDrag, TheQuickButtonsPopupShowsAndHidesColumns) {
     popup->close();
 }
 
+TEST_F(HeaderDrag, TheQuickButtonShowsItsMenuIconOnlyWhileTheMenuIsOn) {
+    // Dark pixels inside the button: the icon (the section behind it is light in every style we ship).
+    const auto darkPixels = [&] {
+        QApplication::processEvents();
+        const QImage image = f.Grid->grab().toImage();
+        const TQuorGraphicPrimitive* quick = f.Root()->GetHeader()->GetQuickButton();
+        const TPoint origin = quick->MapToSite(TPoint());
+        int dark = 0;
+        for (int y = origin.Y; y < origin.Y + quick->GetHeight(); ++y)
+            for (int x = origin.X; x < origin.X + quick->GetWidth(); ++x)
+                dark += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 4);
+    View()->GetOptions().SetColumnsQuickMenuVisible(false);
+    View()->GetGrid()->update();
+    EXPECT_EQ(darkPixels(), 0);
+}
+
 TEST(HeaderHints, AHeaderPartlyOutOfViewShowsItsCaptionAsTheTooltip) {
     TTableGridFixture f(20, QSize(260, 300));
     f.View()->GetTableColumn(ColId)->SetWidth(60);
