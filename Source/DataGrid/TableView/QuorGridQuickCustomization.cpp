@@ -1,8 +1,8 @@
 #include "DataGrid/TableView/QuorGridQuickCustomization.h"
 
 #include "DataGrid/TableView/QuorGridTableColumn.h"
-#include "DataGrid/View/QuorGridFieldChooserProvider.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
+#include "DataGrid/View/QuorGridFieldChooserProvider.h"
 
 #include <QCheckBox>
 #include <QScrollArea>

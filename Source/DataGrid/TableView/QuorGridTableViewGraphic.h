@@ -113,17 +113,17 @@ private:
 // view's band line) its pop-up lists the bands instead of the columns.
 class TQuorGridTableColumnQuickButtonGraphic : public TQuorGraphicPrimitive {
 public:
-    TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view,
-                                           bool bands = false);
     static constexpr int IconSide = 11; // the menu icon, before the zoom
     static constexpr int IconInset = 2;
+
+    TQuorGridTableColumnQuickButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view,
+                                           bool bands = false);
     ~TQuorGridTableColumnQuickButtonGraphic() override;
     TSize SizeHint() const override;
     void PaintEvent(TQuorPainter& painter) override;
     // A click opens (or closes) the quick customization pop-up below the button.
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     TQuorGridQuickCustomizationPopup* GetPopup() const { return FPopup.get(); }
-    bool IsBandMode() const { return FBands; }
 
 private:
     bool MenuEnabled() const;

@@ -62,39 +62,46 @@ protected:
     TBandedGridFixture f;
 };
 
-// A band dragged onto the left half of another root band: it moves there only when the band switches allow.
-struct TBandMoveCase {
+// A band switch of the view, the band's own switch and the matching column switch of the view: the band
+// may be moved (or sized) only when both band switches allow, whatever the column switch says.
+struct TBandSwitchCase {
     const char* Name;
     bool ViewAllows;
     bool BandAllows;
     bool ColumnsAllow;
-    bool Moves;
+    bool Allowed;
 };
 
-class BandMoving : public BandPermissions, public ::testing::WithParamInterface<TBandMoveCase> {};
+const auto BandSwitchCases =
+    ::testing::Values(TBandSwitchCase{"AllAllow", true, true, true, true},
+                      TBandSwitchCase{"ViewRefuses", false, true, true, false},
+                      TBandSwitchCase{"BandRefuses", true, false, true, false},
+                      TBandSwitchCase{"ColumnSwitchOffDoesNotCount", true, true, false, true});
+
+std::string BandSwitchCaseName(const ::testing::TestParamInfo<TBandSwitchCase>& info) {
+    return info.param.Name;
+}
+
+// A band dragged onto the left half of another root band.
+class BandMoving : public BandPermissions, public ::testing::WithParamInterface<TBandSwitchCase> {};
 
 TEST_P(BandMoving, FollowsTheBandSwitchesNotTheColumnOnes) {
-    const TBandMoveCase c = GetParam();
+    const TBandSwitchCase c = GetParam();
     TQuorGridTableBand* first = View()->GetBand(0);
     TQuorGridTableBand* second = AddSecondBand();
     Options().SetBandMovingEnabled(c.ViewAllows);
     Options().SetColumnMovingEnabled(c.ColumnsAllow);
     second->SetMovingEnabled(c.BandAllows);
-    EXPECT_EQ(View()->CanMoveColumn(second), c.Moves);
+    EXPECT_EQ(View()->CanMoveColumn(second), c.Allowed);
     bool dragging = false;
     f.Drag(f.At(Header(second), 0.5), f.At(Header(first), 0.2), [&] { dragging = f.DragObject() != nullptr; });
-    EXPECT_EQ(dragging, c.Moves);
-    const auto expected = c.Moves ? std::vector<TQuorGridTableBand*>({second, first})
+    EXPECT_EQ(dragging, c.Allowed);
+    const auto expected = c.Allowed ? std::vector<TQuorGridTableBand*>({second, first})
                                   : std::vector<TQuorGridTableBand*>({first, second});
     EXPECT_EQ(View()->GetRootBands(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BandMoving,
-                         ::testing::Values(TBandMoveCase{"AllAllow", true, true, true, true},
-                                           TBandMoveCase{"ViewRefuses", false, true, true, false},
-                                           TBandMoveCase{"BandRefuses", true, false, true, false},
-                                           TBandMoveCase{"ColumnSwitchOffDoesNotCount", true, true, false, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandMoving, BandSwitchCases, BandSwitchCaseName);
 
 TEST_F(BandPermissions, TheOnlyVisibleRootBandMovesOnlyWithMoveLastColumnButItsNestedAndHiddenBandsMay) {
     const TTwoLevelBands bands = MakeTwoLevelBands(View());
@@ -132,18 +139,10 @@ TEST_F(BandPermissions, TheLastVisibleColumnStillMovesWhileAPlainTablesDoesNot) 
 }
 
 // The right edge of the first band's header dragged 30 pixels to the right.
-struct TBandSizeCase {
-    const char* Name;
-    bool ViewAllows;
-    bool BandAllows;
-    bool ColumnsAllow;
-    bool Sizes;
-};
-
-class BandSizing : public BandPermissions, public ::testing::WithParamInterface<TBandSizeCase> {};
+class BandSizing : public BandPermissions, public ::testing::WithParamInterface<TBandSwitchCase> {};
 
 TEST_P(BandSizing, TheRightEdgeOfABandFollowsTheBandSwitchesNotTheColumnOnes) {
-    const TBandSizeCase c = GetParam();
+    const TBandSwitchCase c = GetParam();
     TQuorGridTableBand* first = View()->GetBand(0);
     AddSecondBand();
     Options().SetBandHorSizingEnabled(c.ViewAllows);
@@ -156,22 +155,18 @@ TEST_P(BandSizing, TheRightEdgeOfABandFollowsTheBandSwitchesNotTheColumnOnes) {
     QTest::mouseMove(f.Grid.get(), f.At(header, 0.5)); // Qt drops a move to where the pointer already is
     QTest::mouseMove(f.Grid.get(), f.Logical(edge));
     QApplication::processEvents();
-    EXPECT_EQ(header->GetCursor(), c.Sizes ? crHSplit : crDefault);
+    EXPECT_EQ(header->GetCursor(), c.Allowed ? crHSplit : crDefault);
     f.Drag(f.Logical(edge), f.Logical(TPoint(edge.X + 30, edge.Y)));
-    if (c.Sizes)
+    if (c.Allowed) {
         EXPECT_GT(header->GetWidth(), width);
-    else
+    } else {
         EXPECT_EQ(header->GetWidth(), width);
+    }
     // The column switches still govern the columns.
     EXPECT_EQ(View()->CanSizeColumn(Column(ColId)), c.ColumnsAllow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BandSizing,
-                         ::testing::Values(TBandSizeCase{"AllAllow", true, true, true, true},
-                                           TBandSizeCase{"ViewRefuses", false, true, true, false},
-                                           TBandSizeCase{"BandRefuses", true, false, true, false},
-                                           TBandSizeCase{"ColumnSwitchOffDoesNotCount", true, true, false, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandSizing, BandSwitchCases, BandSwitchCaseName);
 
 TEST_F(BandPermissions, WithAutoWidthWhatClosesTheHeaderAtTheRightTakesItsWidthFromItsBand) {
     // "Person" over "Who" (id, name) and "Where" (city above amount), and a root band "Extra" after it.
