@@ -2,17 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quor {
+
+namespace {
+// A double outside the 64-bit range (or NaN) has no integer: converting it is undefined behaviour, so it
+// saturates at the nearest end (NaN gives 0).
+qint64 SaturatedInteger(double value) {
+    constexpr double Limit = 9223372036854775808.0; // 2^63, exactly representable
+    if (std::isnan(value))
+        return 0;
+    if (value >= Limit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -Limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+} // namespace
 
 qint64 Round(double value) {
     // nearbyint rounds in the current mode, which is to-nearest-even unless a program changes it; the suite
     // never does.
-    return static_cast<qint64>(std::nearbyint(value));
+    return SaturatedInteger(std::nearbyint(value));
 }
 
 qint64 Trunc(double value) {
-    return static_cast<qint64>(std::trunc(value));
+    return SaturatedInteger(std::trunc(value));
 }
 
 void TRect::Offset(int dx, int dy) {

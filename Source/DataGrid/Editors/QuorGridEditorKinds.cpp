@@ -1,24 +1,30 @@
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
 
+#include "DataGrid/Editors/QuorGridNumberBox.h"
+
 #include "Base/QuorText.h"
 #include "Base/QuorPainter.h"
+#include "Base/QuorPlatformCalls.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 #include "Platform/QuorAssert.h"
+#include "Platform/QuorFormatFloat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QCalendarWidget>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPalette>
 #include <QTimeEdit>
 
 #include <cmath>
+#include <limits>
 
 QUOR_UNIT("Source/DataGrid/QuorGridEditors");
 
@@ -59,6 +65,11 @@ std::unique_ptr<TQuorGridEditorAbstract> TQuorGridStringEditorRepository::Create
     return std::make_unique<TQuorGridStringEditor>();
 }
 
+QString TQuorGridStringEditorRepository::ValueToText(const Variant& value) const {
+    const QString text = value.DisplayText();
+    return FMaxLength > 0 ? text.left(FMaxLength) : text;
+}
+
 void TQuorGridStringEditorRepository::SetPasswordEchoMode(bool value) {
     FPasswordEchoMode = value;
     Changed();
@@ -66,6 +77,16 @@ void TQuorGridStringEditorRepository::SetPasswordEchoMode(bool value) {
 
 void TQuorGridStringEditorRepository::SetMaxLength(int value) {
     FMaxLength = value;
+    Changed();
+}
+
+void TQuorGridStringEditorRepository::SetInputMask(const QString& value) {
+    FInputMask = value;
+    Changed();
+}
+
+void TQuorGridStringEditorRepository::SetHLink(bool value) {
+    FHlink = value;
     Changed();
 }
 
@@ -120,11 +141,35 @@ void TQuorGridStringEditor::RepositoryUpdated() {
     TQuorGridEditorContextUpdate update(*this);
     TQuorGridStringEditorRepository* repository = Repository();
     FTextEdit->setEchoMode(repository->GetPasswordEchoMode() ? QLineEdit::Password : QLineEdit::Normal);
-    FTextEdit->setMaxLength(repository->GetMaxLength() > 0 ? repository->GetMaxLength() : 32767);
+    if (FTextEdit->inputMask() != repository->GetInputMask())
+        FTextEdit->setInputMask(repository->GetInputMask());
+    // No limit unless the repository sets one: the line edit's own default (32,767) would cut longer texts.
+    FTextEdit->setMaxLength(repository->GetMaxLength() > 0 ? repository->GetMaxLength()
+                                                           : std::numeric_limits<int>::max());
     FTextEdit->setEnabled(repository->GetEnabled());
     FTextEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
+
+void TQuorGridStringEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
+    TQuorGridEditor::PaintEvent(painter, option);
+    // A password column never offers its text in a tooltip.
+    if (Repository()->GetPasswordEchoMode())
+        ClearToolTip();
+}
+
+void TQuorGridStringEditor::MouseOverEvent(const TPoint&) {
+    if (Repository()->IsHLink() && !IsEditMode()) {
+        PlatformFMXSetCursor(crHandPoint);
+        FHandCursor = true;
+    }
+}
+
+void TQuorGridStringEditor::MouseOutEvent() {
+    if (FHandCursor)
+        PlatformFMXRestoreDefaultCursor();
+    FHandCursor = false;
+}
 
 // --- Numbers -------------------------------------------------------------------------------------------------
 
@@ -137,25 +182,53 @@ std::unique_ptr<TQuorGridEditorAbstract> TQuorGridNumericEditorRepository::Creat
     return std::make_unique<TQuorGridNumericEditor>();
 }
 
+namespace {
+
+// Whole numbers up to 2^53 are exact as doubles; beyond it a real shows in scientific notation rather than
+// with digits it does not hold.
+constexpr double ExactWholeLimit = 9007199254740992.0;
+
+QString IntegerText(const Variant& value) {
+    return value.VarType() == TVarType::varUInt64 ? QLocale().toString(quint64(value.ToInt64()))
+                                                  : QLocale().toString(value.ToInt64());
+}
+
+} // namespace
+
+QString TQuorGridNumericEditorRepository::NumberText(const Variant& value) const {
+    const bool integer = value.IsOrdinal() && !value.IsBoolean();
+    // Integers show from their own value, so 64-bit numbers keep every digit.
+    if (integer && FFormat.isEmpty()) {
+        const QString text = IntegerText(value);
+        return FDecimals > 0 ? text + QLocale().decimalPoint() + QString(FDecimals, QChar('0')) : text;
+    }
+    const double a = value.ToDouble();
+    if (!std::isfinite(a))
+        return NonFiniteText(a);
+    if (integer && std::abs(a) >= ExactWholeLimit)
+        return IntegerText(value);
+    // One format for every number of the column: a picture format, else fixed decimals, else whole numbers.
+    if (!FFormat.isEmpty())
+        return FormatFloat(FFormat, a);
+    if (FDecimals > 0)
+        return QLocale().toString(a, 'f', std::clamp(FDecimals, 0, std::max(FPrecision, 0)));
+    if (std::abs(a) >= ExactWholeLimit)
+        return QLocale().toString(a, 'g', std::max(FPrecision, 1));
+    return QLocale().toString(Round(a));
+}
+
 QString TQuorGridNumericEditorRepository::ValueToText(const Variant& value) const {
-    // A blank value (a generated id before it exists) shows nothing rather than failing.
+    // A blank value (Null, or a generated id before it exists) shows nothing rather than a number.
     if (value.IsClear())
         return QString();
     QString text;
     try {
-        if (FCurrency) {
+        if (FCurrency && !value.IsString())
             text = QLocale().toCurrencyString(value.ToCurrency().ToDouble(), QString(), std::max(0, FDecimals));
-        } else {
-            const double a = value.ToDouble();
-            double whole = 0;
-            const bool fraction = std::modf(a, &whole) != 0;
-            if (fraction && FDecimals != 0)
-                text = QLocale().toString(a, 'f', std::clamp(FDecimals, 0, FPrecision));
-            else
-                text = QLocale().toString(qint64(Round(a)));
-        }
+        else
+            text = NumberText(value);
     } catch (const EVariantTypeCastError&) {
-        text = value.DisplayText();
+        text = value.DisplayText(); // a text that is no number, or beyond the currency range, shows as stored
     }
     return FPrefix + text + FSuffix;
 }
@@ -171,6 +244,16 @@ void TQuorGridNumericEditorRepository::SetMinimum(double value) {
 void TQuorGridNumericEditorRepository::SetRange(double minimum, double maximum) {
     FMinimum = minimum;
     FMaximum = maximum;
+    Changed();
+}
+void TQuorGridNumericEditorRepository::GetRange(double& minimum, double& maximum) const {
+    minimum = FMinimum;
+    maximum = FMaximum;
+}
+void TQuorGridNumericEditorRepository::SetWrapping(bool value) {
+    if (FWrapping == value)
+        return;
+    FWrapping = value;
     Changed();
 }
 void TQuorGridNumericEditorRepository::SetPrefix(const QString& value) {
@@ -232,14 +315,13 @@ QWidget* TQuorGridNumericEditor::GetCellWidget() const {
 
 void TQuorGridNumericEditor::CreateEditModeContext() {
     QUOR_ASSERT(IsEditMode());
-    FNumericEdit = std::make_unique<QDoubleSpinBox>(GetSite() ? GetSite()->GetParent() : nullptr);
+    FNumericEdit = std::make_unique<TQuorGridNumberBox>(GetSite() ? GetSite()->GetParent() : nullptr);
     FNumericEdit->setFrame(false);
-    FNumericEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    FNumericEdit->setKeyboardTracking(true);
-    QObject::connect(FNumericEdit.get(), &QDoubleSpinBox::valueChanged, [this](double value) {
-        const int decimals = Repository()->GetDecimals();
-        EditingValueChanged(decimals <= 0 ? Variant(qint64(Round(value))) : Variant(value), false);
-    });
+    // A text that is no number in range reports nothing usable; Validate refuses it with a message.
+    FNumericEdit->OnTyping = [this] {
+        const bool valid = FNumericEdit->GetTextState() == TQuorGridNumberBox::TTextState::Valid;
+        EditingValueChanged(valid ? FNumericEdit->GetValue() : Variant(), false);
+    };
     RepositoryUpdated();
 }
 
@@ -259,18 +341,42 @@ void TQuorGridNumericEditor::SetValueToControl(const Variant& value) {
     if (!FNumericEdit)
         return;
     TQuorGridEditorContextUpdate update(*this);
-    double number = 0;
+    Variant number;
     if (!value.IsClear()) {
-        try {
-            number = value.ToDouble();
-        } catch (const EVariantTypeCastError&) {
-            number = 0;
-        }
+        // A stored value of another kind (a text in a number column) shows as the number it reads as.
+        const bool whole = Repository()->GetDecimals() <= 0;
+        if (!value.TryConvertTo(whole && value.IsOrdinal() ? value.VarType() : TVarType::varDouble, number))
+            number = Variant();
     }
-    if (FNumericEdit->value() != number)
-        FNumericEdit->setValue(number);
+    if (!(FNumericEdit->GetValue() == number) || FNumericEdit->text().isEmpty())
+        FNumericEdit->SetValue(number);
     if (Repository()->GetAutoSelect())
         FNumericEdit->selectAll();
+}
+
+bool TQuorGridNumericEditor::Validate() {
+    if (FNumericEdit && IsEditMode() && IsContextModified() &&
+        FNumericEdit->GetTextState() != TQuorGridNumberBox::TTextState::Valid) {
+        if (GetSite())
+            GetSite()->ShowHint(RangeMessage());
+        return false;
+    }
+    return TQuorGridEditor::Validate();
+}
+
+QString TQuorGridNumericEditor::RangeMessage() const {
+    const bool whole = Repository()->GetDecimals() <= 0;
+    const auto limit = [whole](double value) {
+        constexpr double Top = 9223372036854775808.0;
+        if (whole && value >= Top)
+            return QLocale().toString(std::numeric_limits<qint64>::max());
+        if (whole && value <= -Top)
+            return QLocale().toString(std::numeric_limits<qint64>::min());
+        return whole ? QLocale().toString(Round(value)) : QLocale().toString(value, 'g', 17);
+    };
+    const QString kind = whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
+    return QStringLiteral("'%1' is not valid here: enter %2 from %3 to %4.")
+        .arg(FNumericEdit->text(), kind, limit(FNumericEdit->GetMinimum()), limit(FNumericEdit->GetMaximum()));
 }
 
 void TQuorGridNumericEditor::RepositoryUpdated() {
@@ -278,11 +384,10 @@ void TQuorGridNumericEditor::RepositoryUpdated() {
         return;
     TQuorGridEditorContextUpdate update(*this);
     TQuorGridNumericEditorRepository* repository = Repository();
-    FNumericEdit->setDecimals(std::max(0, repository->GetDecimals()));
-    FNumericEdit->setRange(repository->GetMinimum(), repository->GetMaximum());
-    FNumericEdit->setSingleStep(repository->GetSingleStep());
-    FNumericEdit->setPrefix(repository->GetPrefix());
-    FNumericEdit->setSuffix(repository->GetSuffix());
+    FNumericEdit->SetDecimals(repository->GetDecimals());
+    FNumericEdit->SetRange(repository->GetMinimum(), repository->GetMaximum());
+    FNumericEdit->SetSingleStep(repository->GetSingleStep());
+    FNumericEdit->SetWrapping(repository->GetWrapping());
     FNumericEdit->setEnabled(repository->GetEnabled());
     FNumericEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
@@ -331,8 +436,40 @@ QString DelphiFormatFromQt(const QString& format) {
     return result;
 }
 
+namespace {
+
+// A sample with two-digit fields everywhere, for the width of each field of a format.
+const QDateTime MaskSample(QDate(2000, 12, 28), QTime(23, 59, 58, 999));
+
+// The format with each field (a run of one letter) replaced by as many placeholders as the field is wide;
+// literal text, quoted or not, stays.
+QString EmptyMask(const QString& qtFormat, QChar placeholder) {
+    QString result;
+    for (qsizetype i = 0; i < qtFormat.size();) {
+        const QChar c = qtFormat[i];
+        if (c == '\'') {
+            const qsizetype end = qtFormat.indexOf('\'', i + 1);
+            result += qtFormat.mid(i + 1, (end < 0 ? qtFormat.size() : end) - i - 1);
+            i = end < 0 ? qtFormat.size() : end + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < qtFormat.size() && qtFormat[i + run] == c)
+            ++run;
+        const QString field = qtFormat.mid(i, run);
+        result += c.isLetter() ? QString(QLocale().toString(MaskSample, field).size(), placeholder) : field;
+        i += run;
+    }
+    return result;
+}
+
+} // namespace
+
 QString TQuorGridDateTimeEditorRepository::ValueToText(const Variant& value) const {
     const QString format = QtFormatFromDelphi(GetFormat());
+    // Nothing stored yet shows the format's shape; a Null (a stored blank) shows nothing.
+    if (value.IsEmpty())
+        return EmptyMask(format, EmptyPlaceholder);
     const QDateTime dateTime = ToQDateTime(value);
     if (!dateTime.isValid())
         return QString();
@@ -368,7 +505,7 @@ TQuorGridDateEditorRepository::TQuorGridDateEditorRepository() {
 }
 
 std::unique_ptr<TQuorGridEditorAbstract> TQuorGridDateEditorRepository::CreateEditor() {
-    return std::make_unique<TQuorGridDateTimeEditor>(false);
+    return std::make_unique<TQuorGridDateTimeEditor>(TQuorGridDateTimeEditor::TPart::Date);
 }
 
 QString TQuorGridDateEditorRepository::GetFormat() const {
@@ -379,6 +516,41 @@ QString TQuorGridDateEditorRepository::GetFormat() const {
     return DelphiFormatFromQt(qt);
 }
 
+void TQuorGridDateEditorRepository::SetCalendarPicker(bool value) {
+    if (FCalendarPicker == value)
+        return;
+    FCalendarPicker = value;
+    Changed();
+}
+
+void TQuorGridDateEditorRepository::SetWeekNumbersVisible(bool value) {
+    if (FWeekNumbers == value)
+        return;
+    FWeekNumbers = value;
+    Changed();
+}
+
+TQuorGridDateAndTimeEditorRepository::TQuorGridDateAndTimeEditorRepository() {
+    const Variant now = Variant::FromDateTime(DateTimeFromQt(QDateTime::currentDateTime()));
+    FDefValueDisplay = now;
+    FDefValueEdit = now;
+}
+
+std::unique_ptr<TQuorGridEditorAbstract> TQuorGridDateAndTimeEditorRepository::CreateEditor() {
+    return std::make_unique<TQuorGridDateTimeEditor>(TQuorGridDateTimeEditor::TPart::DateAndTime);
+}
+
+QString TQuorGridDateAndTimeEditorRepository::GetFormat() const {
+    if (!StoredFormat().isEmpty())
+        return StoredFormat();
+    // The date in the kind's length, and the time with seconds, so that no stored part goes unseen.
+    const QLocale::FormatType kind = GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat
+                                                                              : QLocale::LongFormat;
+    QString time = QLocale().timeFormat(QLocale::LongFormat);
+    time.remove(QStringLiteral(" t")); // the time zone is not part of a stored value
+    return DelphiFormatFromQt(QLocale().dateFormat(kind) + ' ' + time.trimmed());
+}
+
 TQuorGridTimeEditorRepository::TQuorGridTimeEditorRepository() {
     const Variant now = Variant::FromDateTime(DateTimeFromQt(QDateTime(QDate(1899, 12, 30), QTime::currentTime())));
     FDefValueDisplay = now;
@@ -387,7 +559,7 @@ TQuorGridTimeEditorRepository::TQuorGridTimeEditorRepository() {
 }
 
 std::unique_ptr<TQuorGridEditorAbstract> TQuorGridTimeEditorRepository::CreateEditor() {
-    return std::make_unique<TQuorGridDateTimeEditor>(true);
+    return std::make_unique<TQuorGridDateTimeEditor>(TQuorGridDateTimeEditor::TPart::Time);
 }
 
 QString TQuorGridTimeEditorRepository::GetFormat() const {
@@ -398,8 +570,8 @@ QString TQuorGridTimeEditorRepository::GetFormat() const {
     return DelphiFormatFromQt(qt);
 }
 
-TQuorGridDateTimeEditor::TQuorGridDateTimeEditor(bool timeOnly)
-    : FTimeOnly(timeOnly) {}
+TQuorGridDateTimeEditor::TQuorGridDateTimeEditor(TPart part)
+    : FPart(part) {}
 
 TQuorGridDateTimeEditor::~TQuorGridDateTimeEditor() {
     QUOR_ASSERT(!IsEditMode());
@@ -409,39 +581,56 @@ TQuorGridDateTimeEditorRepository* TQuorGridDateTimeEditor::Repository() const {
     return static_cast<TQuorGridDateTimeEditorRepository*>(GetRepository());
 }
 
-QWidget* TQuorGridDateTimeEditor::GetDateTimeEdit() const {
-    return FTimeOnly ? static_cast<QWidget*>(FTimeEdit.get()) : static_cast<QWidget*>(FDateEdit.get());
+QDateTimeEdit* TQuorGridDateTimeEditor::GetDateTimeEdit() const {
+    return FDateTimeEdit.get();
 }
 
 QWidget* TQuorGridDateTimeEditor::GetCellWidget() const {
-    return GetDateTimeEdit();
+    return FDateTimeEdit.get();
 }
 
 void TQuorGridDateTimeEditor::CreateEditModeContext() {
     QUOR_ASSERT(IsEditMode());
     QWidget* parent = GetSite() ? GetSite()->GetParent() : nullptr;
-    if (FTimeOnly) {
-        FTimeEdit = std::make_unique<QTimeEdit>(parent);
-        FTimeEdit->setFrame(false);
-        QObject::connect(FTimeEdit.get(), &QTimeEdit::timeChanged, [this](QTime time) {
-            EditingValueChanged(Variant::FromDateTime(DateTimeFromQt(QDateTime(QDate(1899, 12, 30), time))),
-                                false);
-        });
-    } else {
-        FDateEdit = std::make_unique<QDateEdit>(parent);
-        FDateEdit->setFrame(false);
-        FDateEdit->setCalendarPopup(true);
-        QObject::connect(FDateEdit.get(), &QDateEdit::dateChanged, [this](QDate date) {
-            EditingValueChanged(Variant::FromDateTime(DateTimeFromQt(QDateTime(date, QTime(0, 0)))), false);
-        });
+    switch (FPart) {
+    case TPart::Date:
+        FDateTimeEdit = std::make_unique<QDateEdit>(parent);
+        break;
+    case TPart::Time:
+        FDateTimeEdit = std::make_unique<QTimeEdit>(parent);
+        break;
+    case TPart::DateAndTime:
+        FDateTimeEdit = std::make_unique<QDateTimeEdit>(parent);
+        break;
     }
+    FDateTimeEdit->setFrame(false);
+    QObject::connect(FDateTimeEdit.get(), &QDateTimeEdit::dateTimeChanged,
+                     [this](const QDateTime& shown) { Changed(shown); });
+    // The clear button empties the text; an empty box stands for a blank value.
+    if (QLineEdit* line = FDateTimeEdit->findChild<QLineEdit*>())
+        QObject::connect(line, &QLineEdit::textChanged, [this](const QString& text) {
+            if (text.isEmpty())
+                EditingValueChanged(Variant::Null(), false);
+        });
     RepositoryUpdated();
+}
+
+void TQuorGridDateTimeEditor::Changed(const QDateTime& shown) {
+    // Each kind edits its own part and keeps the other part of the value it was given: a date edited in a
+    // date-and-time value keeps its time of day, a time keeps its date.
+    QDateTime value = FShownValue.isValid() ? FShownValue : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    if (FPart == TPart::Date)
+        value.setDate(shown.date());
+    else if (FPart == TPart::Time)
+        value.setTime(shown.time());
+    else
+        value = shown;
+    EditingValueChanged(Variant::FromDateTime(DateTimeFromQt(value)), false);
 }
 
 void TQuorGridDateTimeEditor::DestroyEditModeContext() {
     TQuorGridEditor::DestroyEditModeContext();
-    FDateEdit.reset();
-    FTimeEdit.reset();
+    FDateTimeEdit.reset();
 }
 
 void TQuorGridDateTimeEditor::UpdateContext(const Variant& value) {
@@ -453,26 +642,35 @@ void TQuorGridDateTimeEditor::UpdateContext(const Variant& value) {
 
 void TQuorGridDateTimeEditor::SetValueToControl(const Variant& value) {
     TQuorGridEditorContextUpdate update(*this);
-    const QDateTime dateTime = ToQDateTime(value);
-    if (FTimeEdit)
-        FTimeEdit->setTime(dateTime.isValid() ? dateTime.time() : QTime(0, 0));
-    if (FDateEdit)
-        FDateEdit->setDate(dateTime.isValid() ? dateTime.date() : QDate::currentDate());
+    FShownValue = ToQDateTime(value);
+    if (!FDateTimeEdit)
+        return;
+    const QDateTime shown = FShownValue.isValid()
+                                ? FShownValue
+                                : QDateTime(FPart == TPart::Time ? QDate(1899, 12, 30) : QDate::currentDate(),
+                                            QTime(0, 0));
+    FDateTimeEdit->setDateTime(shown);
 }
 
 void TQuorGridDateTimeEditor::RepositoryUpdated() {
-    QAbstractSpinBox* edit = FTimeOnly ? static_cast<QAbstractSpinBox*>(FTimeEdit.get())
-                                       : static_cast<QAbstractSpinBox*>(FDateEdit.get());
-    if (!edit)
+    if (!FDateTimeEdit)
         return;
     TQuorGridEditorContextUpdate update(*this);
     TQuorGridDateTimeEditorRepository* repository = Repository();
-    auto* dateTimeEdit = static_cast<QDateTimeEdit*>(edit);
     const QString format = QtFormatFromDelphi(repository->GetFormat());
-    if (dateTimeEdit->displayFormat() != format)
-        dateTimeEdit->setDisplayFormat(format);
-    edit->setEnabled(repository->GetEnabled());
-    edit->setAlignment(QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
+    if (FDateTimeEdit->displayFormat() != format)
+        FDateTimeEdit->setDisplayFormat(format);
+    if (QLineEdit* line = FDateTimeEdit->findChild<QLineEdit*>())
+        line->setClearButtonEnabled(repository->GetClearButtonVisible());
+    if (const auto* date = dynamic_cast<const TQuorGridDateEditorRepository*>(repository)) {
+        FDateTimeEdit->setCalendarPopup(date->GetCalendarPicker());
+        if (date->GetCalendarPicker() && FDateTimeEdit->calendarWidget())
+            FDateTimeEdit->calendarWidget()->setVerticalHeaderFormat(
+                date->GetWeekNumbersVisible() ? QCalendarWidget::ISOWeekNumbers
+                                              : QCalendarWidget::NoVerticalHeader);
+    }
+    FDateTimeEdit->setEnabled(repository->GetEnabled());
+    FDateTimeEdit->setAlignment(QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
 }
 
 // --- Check box -----------------------------------------------------------------------------------------------
@@ -503,14 +701,54 @@ void TQuorGridCheckBoxEditorRepository::SetNativeStyle(bool value) {
     Changed();
 }
 
+void TQuorGridCheckBoxEditorRepository::SetTristate(bool value) {
+    FTristate = value;
+    Changed();
+}
+
+// --- Check edit ----------------------------------------------------------------------------------------------
+
+TQuorGridCheckEdit::TQuorGridCheckEdit(QWidget* parent)
+    : QCheckBox(parent) {}
+
+void TQuorGridCheckEdit::SetNativeStyle(bool value) {
+    if (FNativeStyle == value)
+        return;
+    FNativeStyle = value;
+    update();
+}
+
+void TQuorGridCheckEdit::paintEvent(QPaintEvent* event) {
+    if (FNativeStyle) {
+        QCheckBox::paintEvent(event);
+        return;
+    }
+    // Without the platform's look: a flat square in the text colour, a check mark or a bar inside.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min({width(), height(), FlatBoxSide});
+    const QRectF box(0.5, (height() - side) / 2.0 + 0.5, side - 1, side - 1);
+    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    painter.setPen(QPen(ink, 1));
+    painter.drawRect(box);
+    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const QRectF inner = box.adjusted(3, 3, -3, -3);
+    if (checkState() == Qt::Checked)
+        painter.drawPolyline(QPolygonF({QPointF(inner.left(), inner.center().y()),
+                                        QPointF(inner.left() + inner.width() * 0.4, inner.bottom()),
+                                        QPointF(inner.right(), inner.top())}));
+    else if (checkState() == Qt::PartiallyChecked)
+        painter.drawLine(QPointF(inner.left(), inner.center().y()), QPointF(inner.right(), inner.center().y()));
+}
+
 TQuorGridCheckBoxEditor::~TQuorGridCheckBoxEditor() = default;
 
 QWidget* TQuorGridCheckBoxEditor::GetCellWidget() const {
     if (!FCheckEdit) {
-        FCheckEdit = std::make_unique<QCheckBox>(GetSite() ? GetSite()->GetParent() : nullptr);
+        FCheckEdit = std::make_unique<TQuorGridCheckEdit>(GetSite() ? GetSite()->GetParent() : nullptr);
         FCheckEdit->setAttribute(Qt::WA_TranslucentBackground);
         auto* self = const_cast<TQuorGridCheckBoxEditor*>(this);
-        QObject::connect(FCheckEdit.get(), &QCheckBox::toggled, [self](bool) { self->Changed(); });
+        QObject::connect(FCheckEdit.get(), &QCheckBox::stateChanged, [self](int) { self->Changed(); });
         self->RepositoryUpdated();
         self->SetValueToControl(GetContextValue());
     }
@@ -521,7 +759,10 @@ void TQuorGridCheckBoxEditor::Changed() {
     if (IsContextUpdating())
         return;
     if (IsEditMode()) {
-        EditingValueChanged(Variant(FCheckEdit->isChecked()), false);
+        // A tristate box's middle state is a blank value.
+        EditingValueChanged(FCheckEdit->checkState() == Qt::PartiallyChecked ? Variant::Null()
+                                                                              : Variant(FCheckEdit->isChecked()),
+                            false);
         return;
     }
     // A click in browse mode is undone: the view starts the editor first, and only then does a click count.
@@ -538,22 +779,29 @@ void TQuorGridCheckBoxEditor::SetValueToControl(const Variant& value) {
     if (!FCheckEdit)
         return;
     TQuorGridEditorContextUpdate update(*this);
-    bool checked = false;
-    if (!value.IsClear()) {
+    Qt::CheckState state = Qt::Unchecked;
+    if (value.IsClear()) {
+        // A blank value is neither True nor False: a tristate box shows its middle state.
+        if (FCheckEdit->isTristate())
+            state = Qt::PartiallyChecked;
+    } else {
         try {
-            checked = value.ToBoolean();
+            state = value.ToBoolean() ? Qt::Checked : Qt::Unchecked;
         } catch (const EVariantTypeCastError&) {
-            checked = false;
+            state = Qt::Unchecked;
         }
     }
-    FCheckEdit->setChecked(checked);
+    FCheckEdit->setCheckState(state);
 }
 
 void TQuorGridCheckBoxEditor::RepositoryUpdated() {
     if (!FCheckEdit)
         return;
     TQuorGridEditorContextUpdate update(*this);
-    FCheckEdit->setEnabled(GetRepository()->GetEnabled());
+    const auto* repository = static_cast<const TQuorGridCheckBoxEditorRepository*>(GetRepository());
+    FCheckEdit->setEnabled(repository->GetEnabled());
+    FCheckEdit->SetNativeStyle(repository->GetNativeStyle());
+    FCheckEdit->setTristate(repository->IsTristate());
     // The cell paints the background (selection, alternation); the box draws only its indicator, in the
     // colours the host's palette gives it otherwise.
     QPalette palette = FCheckEdit->palette();
@@ -574,6 +822,47 @@ std::unique_ptr<TQuorGridEditorAbstract> TQuorGridMemoEditorRepository::CreateEd
 
 void TQuorGridMemoEditorRepository::SetWordWrapMode(bool value) {
     FWordWrapMode = value;
+    Changed();
+}
+
+void TQuorGridMemoEditorRepository::SetTabChangesFocus(bool value) {
+    FTabChangesFocus = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetDocumentTitle(const QString& value) {
+    FDocumentTitle = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetUndoRedoEnabled(bool value) {
+    FIsUndoRedoEnabled = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetLineWrapMode(bool value) {
+    FLineWrapMode = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetLineWrapColumnOrWidth(float value) {
+    FLineWrapColumnOrWidth = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetOverwriteMode(bool value) {
+    FOverwriteMode = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetTabStopWidth(float value) {
+    FTabStopWidth = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetCursorWidth(float value) {
+    FCursorWidth = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetAcceptRichText(bool value) {
+    FAcceptRichText = value;
+    Changed();
+}
+void TQuorGridMemoEditorRepository::SetHTML(bool value) {
+    FIsHTML = value;
     Changed();
 }
 
@@ -629,8 +918,18 @@ void TQuorGridMemoEditor::RepositoryUpdated() {
         return;
     TQuorGridEditorContextUpdate update(*this);
     const auto* repository = static_cast<TQuorGridMemoEditorRepository*>(GetRepository());
+    // Word wrap breaks lines at the editor's width; line wrap mode lets a break fall inside a word too.
     FInplaceWidget->setLineWrapMode(repository->GetWordWrapMode() ? QPlainTextEdit::WidgetWidth
                                                                    : QPlainTextEdit::NoWrap);
+    FInplaceWidget->setWordWrapMode(repository->GetLineWrapMode() ? QTextOption::WrapAnywhere
+                                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    FInplaceWidget->setTabChangesFocus(repository->GetTabChangesFocus());
+    FInplaceWidget->setDocumentTitle(repository->GetDocumentTitle());
+    FInplaceWidget->setUndoRedoEnabled(repository->IsUndoRedoEnabled());
+    FInplaceWidget->setOverwriteMode(repository->GetOverwriteMode());
+    if (repository->GetTabStopWidth() >= 0)
+        FInplaceWidget->setTabStopDistance(repository->GetTabStopWidth());
+    FInplaceWidget->setCursorWidth(std::max(1, int(Round(repository->GetCursorWidth()))));
     FInplaceWidget->setEnabled(repository->GetEnabled());
 }
 

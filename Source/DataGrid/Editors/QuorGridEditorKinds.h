@@ -4,19 +4,19 @@
 
 #include "DataGrid/Editors/QuorGridEditors.h"
 
+#include <QCheckBox>
 #include <QPointer>
 
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
-class QDateEdit;
-class QDoubleSpinBox;
+class QDateTimeEdit;
 class QLineEdit;
-class QTimeEdit;
 
 namespace Quor {
+
+class TQuorGridNumberBox;
 
 // --- Text ----------------------------------------------------------------------------------------------------
 
@@ -28,10 +28,19 @@ public:
     void SetPasswordEchoMode(bool value);
     int GetMaxLength() const { return FMaxLength; }
     void SetMaxLength(int value);
+    // A Qt input mask ("99-99;_"); empty for none.
+    const QString& GetInputMask() const { return FInputMask; }
+    void SetInputMask(const QString& value);
+    // Hyperlink mode: the pointer over a cell in browse mode becomes a pointing hand.
+    bool IsHLink() const { return FHlink; }
+    void SetHLink(bool value);
+    QString ValueToText(const Variant& value) const override;
 
 private:
+    QString FInputMask;
     bool FPasswordEchoMode = false;
     int FMaxLength = -1;
+    bool FHlink = false;
 };
 
 class TQuorGridStringEditor : public TQuorGridEditor {
@@ -41,6 +50,9 @@ public:
     QLineEdit* GetTextEdit() const { return FTextEdit.get(); }
     void UpdateContext(const Variant& value) override;
     void RepositoryUpdated() override;
+    void PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
 
 protected:
     void CreateEditModeContext() override;
@@ -50,6 +62,7 @@ protected:
 private:
     TQuorGridStringEditorRepository* Repository() const;
     std::unique_ptr<QLineEdit> FTextEdit;
+    bool FHandCursor = false;
 };
 
 // --- Numbers -------------------------------------------------------------------------------------------------
@@ -68,6 +81,9 @@ public:
     double GetMinimum() const { return FMinimum; }
     void SetMinimum(double value);
     void SetRange(double minimum, double maximum);
+    void GetRange(double& minimum, double& maximum) const;
+    bool GetWrapping() const { return FWrapping; }
+    void SetWrapping(bool value);
     const QString& GetPrefix() const { return FPrefix; }
     void SetPrefix(const QString& value);
     const QString& GetSuffix() const { return FSuffix; }
@@ -85,6 +101,7 @@ public:
     void SetCurrency(bool value);
 
 private:
+    QString NumberText(const Variant& value) const;
     double FMaximum = MaxCurrency;
     double FMinimum = MinCurrency;
     QString FPrefix;
@@ -92,6 +109,7 @@ private:
     int FDecimals = 0;
     int FPrecision = 15;
     double FSingleStep = 1;
+    bool FWrapping = false;
     QString FFormat;
     bool FCurrency = false;
 };
@@ -100,9 +118,11 @@ class TQuorGridNumericEditor : public TQuorGridEditor {
 public:
     ~TQuorGridNumericEditor() override;
     QWidget* GetCellWidget() const override;
-    QDoubleSpinBox* GetNumericEdit() const { return FNumericEdit.get(); }
+    TQuorGridNumberBox* GetNumericEdit() const { return FNumericEdit.get(); }
     void UpdateContext(const Variant& value) override;
     void RepositoryUpdated() override;
+    // Refuses a text that is no number inside the range, with a message at the cell.
+    bool Validate() override;
 
 protected:
     void CreateEditModeContext() override;
@@ -111,7 +131,8 @@ protected:
 
 private:
     TQuorGridNumericEditorRepository* Repository() const;
-    std::unique_ptr<QDoubleSpinBox> FNumericEdit;
+    QString RangeMessage() const;
+    std::unique_ptr<TQuorGridNumberBox> FNumericEdit;
 };
 
 // --- Dates and times -----------------------------------------------------------------------------------------
@@ -125,6 +146,9 @@ QString DelphiFormatFromQt(const QString& format);
 
 class TQuorGridDateTimeEditorRepository : public TQuorGridEditorRepository {
 public:
+    // Shown for each field of the format while a value is not there yet.
+    static constexpr QChar EmptyPlaceholder = u'_';
+
     QString ValueToText(const Variant& value) const override;
     TDTFormatKind GetFormatKind() const { return FFormatKind; }
     void SetFormatKind(TDTFormatKind value);
@@ -148,6 +172,24 @@ public:
     TQuorGridDateEditorRepository();
     std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
     QString GetFormat() const override;
+    // A calendar drops down from the editor.
+    bool GetCalendarPicker() const { return FCalendarPicker; }
+    void SetCalendarPicker(bool value);
+    // The calendar shows ISO week numbers.
+    bool GetWeekNumbersVisible() const { return FWeekNumbers; }
+    void SetWeekNumbersVisible(bool value);
+
+private:
+    bool FCalendarPicker = false;
+    bool FWeekNumbers = false;
+};
+
+// Date-time columns: the date and the time of day, both shown and both edited.
+class TQuorGridDateAndTimeEditorRepository : public TQuorGridDateTimeEditorRepository {
+public:
+    TQuorGridDateAndTimeEditorRepository();
+    std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
+    QString GetFormat() const override;
 };
 
 class TQuorGridTimeEditorRepository : public TQuorGridDateTimeEditorRepository {
@@ -157,13 +199,15 @@ public:
     QString GetFormat() const override;
 };
 
-// Date and time editors share one control kind (a QDateTimeEdit showing the date or the time part).
+// The date, time and date-and-time editors share one control kind (a QDateTimeEdit showing their part).
 class TQuorGridDateTimeEditor : public TQuorGridEditor {
 public:
-    explicit TQuorGridDateTimeEditor(bool timeOnly);
+    enum class TPart { Date, Time, DateAndTime };
+
+    explicit TQuorGridDateTimeEditor(TPart part);
     ~TQuorGridDateTimeEditor() override;
     QWidget* GetCellWidget() const override;
-    QWidget* GetDateTimeEdit() const;
+    QDateTimeEdit* GetDateTimeEdit() const;
     void UpdateContext(const Variant& value) override;
     void RepositoryUpdated() override;
 
@@ -173,10 +217,11 @@ protected:
     void SetValueToControl(const Variant& value) override;
 
 private:
+    void Changed(const QDateTime& shown);
     TQuorGridDateTimeEditorRepository* Repository() const;
-    bool FTimeOnly;
-    std::unique_ptr<QDateEdit> FDateEdit;
-    std::unique_ptr<QTimeEdit> FTimeEdit;
+    TPart FPart;
+    QDateTime FShownValue; // the value given to the control, whose other part an edit keeps
+    std::unique_ptr<QDateTimeEdit> FDateTimeEdit;
 };
 
 // --- Check box -----------------------------------------------------------------------------------------------
@@ -188,8 +233,27 @@ public:
     QString ValueToText(const Variant& value) const override;
     bool GetNativeStyle() const { return FNativeStyle; }
     void SetNativeStyle(bool value);
+    // A third, middle state stands for a blank value.
+    bool IsTristate() const { return FTristate; }
+    void SetTristate(bool value);
 
 private:
+    bool FTristate = false;
+    bool FNativeStyle = true;
+};
+
+// The check box of the check-box editor: the platform's look, or (without native style) a flat box.
+class TQuorGridCheckEdit : public QCheckBox {
+public:
+    explicit TQuorGridCheckEdit(QWidget* parent = nullptr);
+    bool GetNativeStyle() const { return FNativeStyle; }
+    void SetNativeStyle(bool value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int FlatBoxSide = 13;
     bool FNativeStyle = true;
 };
 
@@ -198,7 +262,7 @@ public:
     ~TQuorGridCheckBoxEditor() override;
     // Made on first use and kept: the box is clicked in place in browse mode too.
     QWidget* GetCellWidget() const override;
-    QCheckBox* GetCheckEdit() const { return FCheckEdit.get(); }
+    TQuorGridCheckEdit* GetCheckEdit() const { return FCheckEdit.get(); }
     void UpdateContext(const Variant& value) override;
     void RepositoryUpdated() override;
 
@@ -210,7 +274,7 @@ protected:
 
 private:
     void Changed();
-    mutable std::unique_ptr<QCheckBox> FCheckEdit;
+    mutable std::unique_ptr<TQuorGridCheckEdit> FCheckEdit;
 };
 
 // --- Memo ----------------------------------------------------------------------------------------------------
@@ -223,9 +287,42 @@ public:
     int HeightHint(int width, const Variant& value) const override;
     bool GetWordWrapMode() const { return FWordWrapMode; }
     void SetWordWrapMode(bool value);
+    bool GetTabChangesFocus() const { return FTabChangesFocus; }
+    void SetTabChangesFocus(bool value);
+    const QString& GetDocumentTitle() const { return FDocumentTitle; }
+    void SetDocumentTitle(const QString& value);
+    bool IsUndoRedoEnabled() const { return FIsUndoRedoEnabled; }
+    void SetUndoRedoEnabled(bool value);
+    bool GetLineWrapMode() const { return FLineWrapMode; }
+    void SetLineWrapMode(bool value);
+    // Stored for callers; the plain-text editor wraps at its own width only.
+    float GetLineWrapColumnOrWidth() const { return FLineWrapColumnOrWidth; }
+    void SetLineWrapColumnOrWidth(float value);
+    bool GetOverwriteMode() const { return FOverwriteMode; }
+    void SetOverwriteMode(bool value);
+    // Negative: the editor's own tab stops.
+    float GetTabStopWidth() const { return FTabStopWidth; }
+    void SetTabStopWidth(float value);
+    float GetCursorWidth() const { return FCursorWidth; }
+    void SetCursorWidth(float value);
+    // Stored for callers; the cell edits plain text, so markup is kept as typed.
+    bool GetAcceptRichText() const { return FAcceptRichText; }
+    void SetAcceptRichText(bool value);
+    bool IsHTML() const { return FIsHTML; }
+    void SetHTML(bool value);
 
 private:
+    bool FTabChangesFocus = false;
+    QString FDocumentTitle;
+    bool FIsUndoRedoEnabled = true;
+    bool FLineWrapMode = false;
+    float FLineWrapColumnOrWidth = 0;
     bool FWordWrapMode = true;
+    bool FOverwriteMode = false;
+    float FTabStopWidth = -1;
+    float FCursorWidth = 1;
+    bool FAcceptRichText = true;
+    bool FIsHTML = false;
 };
 
 class TQuorGridMemoEditor : public TQuorGridEditor {

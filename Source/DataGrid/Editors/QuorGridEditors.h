@@ -234,6 +234,7 @@ public:
     void EditingValueChanged(const Variant& value, bool updateSite);
 
 protected:
+    void ClearToolTip() { FNeedToolTip = false; }
     virtual void CreateEditModeContext() {}
     virtual void DestroyEditModeContext();
     virtual void SetValueToControl(const Variant& value) = 0;

@@ -2,6 +2,7 @@
 
 #include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "DataGrid/Model/QuorGridModelController.h"
+#include "Platform/Data/Field.h"
 #include "Platform/QuorAssert.h"
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
@@ -168,16 +169,22 @@ bool TQuorGridModelDataBinding::IsForeignRead(TModelItemDataRole role) const {
     return FRelationMode == TQuorGridRelationMode::ForeignKeyRelation && role != FForeignKeyMasterRole;
 }
 
-void TQuorGridModelDataBinding::ApplyDefault(TModelItemDataRole role, Variant& value) const {
+// A column's default value fixes the kind its values are seen in, but never changes a value: a value the
+// default's kind cannot hold exactly (a 64-bit number beyond a 32-bit default, a text that is no number)
+// keeps its own kind. A clear value read for display stays clear, so an empty cell never shows a number it
+// does not hold; read for editing it starts from the default. A clear value written stays clear.
+void TQuorGridModelDataBinding::ApplyDefault(TModelItemDataRole role, Variant& value, bool writing) const {
     Variant def;
     if (!FModelController->GetDefaultValue(FColumn, role, def) || value.VarType() == def.VarType())
         return;
     if (value.IsClear()) {
-        value = def;
+        if (!writing && role != TModelItemDataRole::DisplayRole)
+            value = def;
         return;
     }
     Variant converted;
-    value = value.TryConvertTo(def.VarType(), converted) ? converted : def;
+    if (!def.IsClear() && value.TryConvertTo(def.VarType(), converted) && IsFaithfulConversion(value, converted))
+        value = converted;
 }
 
 bool TQuorGridModelDataBinding::GetValue(int modelRow, TModelItemDataRole role, Variant& value) {
@@ -195,7 +202,7 @@ bool TQuorGridModelDataBinding::GetValue(int modelRow, TModelItemDataRole role, 
     } else {
         result = FModelController->GetModelValue(FColumn, modelRow, value, role);
     }
-    ApplyDefault(role, value);
+    ApplyDefault(role, value, false);
     return result;
 }
 
@@ -215,7 +222,7 @@ void TQuorGridModelDataBinding::GetValues(const std::vector<int>& rows, TModelIt
     FModelController->GetModelColumnValues(FColumn, rows, role, values, produced);
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i] != -1)
-            ApplyDefault(role, values[i]);
+            ApplyDefault(role, values[i], false);
 }
 
 bool TQuorGridModelDataBinding::GetTexts(const std::vector<int>& rows, TModelItemDataRole role,
@@ -239,7 +246,7 @@ bool TQuorGridModelDataBinding::SetValue(int modelRow, TModelItemDataRole role, 
         return index.IsValid() && FRelationModel->SetData(index, value, mappedRole);
     }
     Variant written = value;
-    ApplyDefault(role, written);
+    ApplyDefault(role, written, true);
     return FModelController->SetModelValue(FColumn, modelRow, written, role);
 }
 

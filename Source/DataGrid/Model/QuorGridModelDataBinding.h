@@ -109,7 +109,7 @@ private:
     QString RelationHeader(int column) const;
     // Default D of (column, role) reshapes `value`: D for blanks, else the value in D's type (D when it
     // cannot be converted).
-    void ApplyDefault(TModelItemDataRole role, Variant& value) const;
+    void ApplyDefault(TModelItemDataRole role, Variant& value, bool writing) const;
 
     TQuorGridModelController* FModelController; // not owned
     int FColumn;

@@ -259,6 +259,12 @@ std::size_t CommonPrefixLength(const TFoldedTexts& texts, const std::vector<std:
     return common;
 }
 
+// The sort passes take signed keys: an unsigned prefix word keeps its order (code units from U+8000 up set
+// the top bit) once its top bit is flipped.
+std::int64_t SignedOrderOf(std::uint64_t word) {
+    return std::bit_cast<std::int64_t>(word ^ (std::uint64_t(1) << 63));
+}
+
 TTextPrefix MakeTextPrefix(const TFoldedTexts& texts, std::uint32_t i, std::size_t skip) {
     std::uint64_t part[2] = {0, 0};
     const std::size_t length = texts.Length(i);
@@ -332,8 +338,8 @@ std::vector<std::int64_t> RankFoldedTexts(const TFoldedTexts& texts,
     // By prefix in linear passes; only texts whose prefixes tie are compared as texts (the whole remainder,
     // since padding cannot tell an end from a U+0000 unit).
     TStableKeySort byPrefix(prefixes.size());
-    byPrefix.SortBy([&](std::uint32_t p) { return prefixes[p].Low; });
-    byPrefix.SortBy([&](std::uint32_t p) { return prefixes[p].High; });
+    byPrefix.SortBy([&](std::uint32_t p) { return SignedOrderOf(prefixes[p].Low); });
+    byPrefix.SortBy([&](std::uint32_t p) { return SignedOrderOf(prefixes[p].High); });
     std::vector<std::uint32_t> order = byPrefix.Positions();
     // One pass in sorted order: a run of equal prefixes is sorted by its texts, then every text takes the
     // rank of its text.

@@ -641,7 +641,7 @@ void TQuorGridFilterDialog::Reset() {
 
 std::unique_ptr<TQuorGridFilterValueCondition> TQuorGridFilterDialog::MakeLine(TQuorGridEditorSiteImpl* site) {
     TQuorGridTableColumn* column = site->GetColumn();
-    if (!column || !column->GetDataBinding())
+    if (!column || !column->GetDataBinding() || !site->HasEditor())
         return nullptr;
     const Variant value = site->GetEditorValue();
     TQuorGridModelDataBinding* binding = column->GetDataBinding();
@@ -661,6 +661,14 @@ void TQuorGridFilterDialog::Confirm() {
         TQuorGridFilterGroupOperator Operator;
     };
     std::vector<TLine> lines;
+    // A line on a column that has no editor would filter by a value nobody typed; say so instead.
+    for (TQuorGridEditorSiteImpl* site : {FColumnSite1.get(), IsSecondFieldEnabled() ? FColumnSite2.get() : nullptr})
+        if (site && site->GetColumn() && !site->HasEditor()) {
+            FErrorLabel->setText(QStringLiteral("Column '%1' has no values to type and cannot be filtered here.")
+                                     .arg(site->GetColumn()->GetCaption()));
+            FErrorLabel->show();
+            return;
+        }
     if (auto first = MakeLine(FColumnSite1.get()))
         lines.push_back({std::move(first), TQuorGridFilterGroupOperator::FilterAnd});
     if (IsSecondFieldEnabled() && FColumnSite2->GetColumn()) {

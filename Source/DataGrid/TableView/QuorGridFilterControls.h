@@ -163,6 +163,8 @@ public:
     TQuorGridEditorAbstract* GetEditor() const { return FEditor.get(); }
     // Unassigned without an editor; else the validated context value.
     Variant GetEditorValue();
+    // A column without an editor (no repository) offers nothing to type, so nothing to filter by.
+    bool HasEditor() const { return FEditor != nullptr; }
 
     void Update(bool) override {}
     TQuorGridModelDataBinding* GetDataBinding() const override;

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <limits>
 
 QUOR_UNIT("Source/DataGrid/TableView/QuorGridTableColumn");
 
@@ -180,6 +181,40 @@ void TQuorGridTableColumn::ClearFilterObjects() {
 
 namespace {
 
+// The values a numeric field type holds. 64-bit bounds are given as ±2^63, which every 64-bit integer lies
+// within. Types without fixed bounds (BCD) keep the repository's own range.
+bool TypeRange(TFieldType type, double& minimum, double& maximum) {
+    const auto range = [&](double low, double high) {
+        minimum = low;
+        maximum = high;
+        return true;
+    };
+    switch (type) {
+    case TFieldType::ftShortint:
+        return range(-128, 127);
+    case TFieldType::ftByte:
+        return range(0, 255);
+    case TFieldType::ftSmallint:
+        return range(-32768, 32767);
+    case TFieldType::ftWord:
+        return range(0, 65535);
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+        return range(-2147483648.0, 2147483647.0);
+    case TFieldType::ftLongWord:
+        return range(0, 4294967295.0);
+    case TFieldType::ftLargeint:
+        return range(-9223372036854775808.0, 9223372036854775808.0);
+    case TFieldType::ftFloat:
+    case TFieldType::ftExtended:
+        return range(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    case TFieldType::ftSingle:
+        return range(-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max()));
+    default:
+        return false;
+    }
+}
+
 std::unique_ptr<TQuorGridEditorRepositoryAbstract> NumericRepository(int decimals) {
     auto repository = std::make_unique<TQuorGridNumericEditorRepository>();
     repository->SetDecimals(decimals);
@@ -215,9 +250,10 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> RepositoryForFieldType(TField
     case TFieldType::ftFMTBcd:
         return NumericRepository(5);
     case TFieldType::ftDate:
+        return std::make_unique<TQuorGridDateEditorRepository>();
     case TFieldType::ftDateTime:
     case TFieldType::ftTimeStamp:
-        return std::make_unique<TQuorGridDateEditorRepository>();
+        return std::make_unique<TQuorGridDateAndTimeEditorRepository>();
     case TFieldType::ftTime:
         return std::make_unique<TQuorGridTimeEditorRepository>();
     case TFieldType::ftBytes:
@@ -245,8 +281,8 @@ TQuorGridSummaryTypes SummaryKindsFor(const TQuorGridEditorRepositoryAbstract* r
         return all;
     if (dynamic_cast<const TQuorGridTimeEditorRepository*>(repository))
         return editorType == TQuorGridEditorType::TimeEditorType ? all : ordered;
-    if (dynamic_cast<const TQuorGridDateEditorRepository*>(repository))
-        return ordered;
+    if (dynamic_cast<const TQuorGridDateTimeEditorRepository*>(repository))
+        return ordered; // dates, and dates with times
     if (dynamic_cast<const TQuorGridCheckBoxEditorRepository*>(repository))
         return {};
     return TQuorGridSummaryTypes().Include(Kind::SummaryCount);
@@ -276,6 +312,7 @@ std::unique_ptr<TQuorGridEditorRepositoryAbstract> TQuorGridTableColumn::CreateR
     case TQuorGridEditorType::CheckBoxEditorType:
         return std::make_unique<TQuorGridCheckBoxEditorRepository>();
     case TQuorGridEditorType::DateTimeEditorType:
+        return std::make_unique<TQuorGridDateAndTimeEditorRepository>();
     case TQuorGridEditorType::DateEditorType:
         return std::make_unique<TQuorGridDateEditorRepository>();
     case TQuorGridEditorType::TimeEditorType:
@@ -311,7 +348,12 @@ void TQuorGridTableColumn::ApplyHeaderData(TQuorGridEditorRepositoryAbstract* re
         numeric->SetFormat(format.ToString());
     if (const Variant precision = header(TModelItemDataRole::PrecisionRole); precision.IsOrdinal())
         numeric->SetPrecision(int(precision.ToInt64()));
-    // Limits count only as a real range: a field without them may still answer 0 and 0.
+    // The column's type bounds what may be typed; the field's own limits narrow it further. Limits count
+    // only as a real range: a field without them may still answer 0 and 0.
+    double low = 0;
+    double high = 0;
+    if (TypeRange(TFieldType(FDataBinding->GetValueType()), low, high))
+        numeric->SetRange(low, high);
     const Variant minimum = header(TModelItemDataRole::MinValueRole);
     const Variant maximum = header(TModelItemDataRole::MaxValueRole);
     if (minimum.IsNumeric() && maximum.IsNumeric() && minimum.ToDouble() < maximum.ToDouble())

@@ -19,7 +19,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 #include <memory>
 #include <set>
 
@@ -357,6 +359,92 @@ TEST_F(SQLiteControllerTest, RecordsComeInKeyOrder) {
             ids.push_back(table.FieldByName("id")->GetValue().ToInt64());
         EXPECT_EQ(ids, c.Expected) << c.Schema;
     }
+}
+
+// Texts of every script order by their UTF-16 code units, lower-cased first: units from U+8000 up (most
+// CJK, Hangul, private use, full-width forms, every surrogate) sort after the rest, never before the empty
+// text, in sorting, grouping, range filters and the placing of one changed record.
+TEST_F(SQLiteControllerTest, TextsOfEveryScriptOrderByCodeUnitsInBothDirections) {
+    const std::vector<QString> names = {"",
+                                        QString::fromUtf8("\xF0\x9F\x98\x80smile"),
+                                        QString::fromUtf8("\xEF\xBC\xA1lpha"),
+                                        QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"),
+                                        "b",
+                                        "B",
+                                        "zz",
+                                        QString::fromUtf8("\xC3\x84hre"),
+                                        "a",
+                                        QString::fromUtf8("\xED\x95\x9C\xEA\xB5\xAD"),
+                                        QString(QChar(0xE000)) + "private",
+                                        QString::fromUtf8("\xD0\x96uk"),
+                                        QString(QChar(0x7FFF)) + "edge",
+                                        QString(QChar(0x8000)) + "edge"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        Other->Exec(QStringLiteral("INSERT INTO data (id, name) VALUES (%1, '%2')").arg(i + 1).arg(names[i]));
+    Other->Exec(QStringLiteral("INSERT INTO data (id, name) VALUES (%1, NULL)").arg(names.size() + 1));
+    Open();
+    // The plain comparison: nulls first, then lower-cased texts by code unit, ties in model order.
+    std::vector<int> ascending(names.size());
+    std::iota(ascending.begin(), ascending.end(), 0);
+    std::stable_sort(ascending.begin(), ascending.end(), [&](int a, int b) {
+        return names[std::size_t(a)].toLower().compare(names[std::size_t(b)].toLower()) < 0;
+    });
+    const auto namesOf = [&](const std::vector<int>& rows) {
+        std::vector<QString> result;
+        for (int row : rows)
+            result.push_back(Cell(row, NameColumn).IsNull() ? QStringLiteral("<null>")
+                                                            : Cell(row, NameColumn).ToString());
+        return result;
+    };
+    const int nullRow = int(names.size());
+    std::vector<int> expectedUp = {nullRow};
+    expectedUp.insert(expectedUp.end(), ascending.begin(), ascending.end());
+    // Descending reverses the order of values but keeps model order among equal ones ("b" before "B").
+    std::vector<int> expectedDown = ascending;
+    std::stable_sort(expectedDown.begin(), expectedDown.end(), [&](int a, int b) {
+        return names[std::size_t(a)].toLower().compare(names[std::size_t(b)].toLower()) > 0;
+    });
+    expectedDown.push_back(nullRow);
+    // The order the plain comparison gives, spelled out for the first texts.
+    EXPECT_EQ(std::vector<QString>(namesOf(expectedUp).begin(), namesOf(expectedUp).begin() + 8),
+              (std::vector<QString>{"<null>", "", "a", "b", "B", "zz", QString::fromUtf8("\xC3\x84hre"),
+                                    QString::fromUtf8("\xD0\x96uk")}));
+    for (const bool caseSensitive : {false, true}) {
+        const std::string mode = caseSensitive ? "case-sensitive" : "case-insensitive";
+        for (const Order order : {Order::SortAscending, Order::SortDescending}) {
+            Controller->ClearSorting();
+            Controller->SetSortOrder(Binding(NameColumn), -1, order, caseSensitive);
+            Controller->Refresh();
+            const std::vector<int>& expected = order == Order::SortAscending ? expectedUp : expectedDown;
+            EXPECT_EQ(namesOf(Controller->GetRecordsMap()), namesOf(expected)) << mode;
+            // One changed record is placed where a full sort puts it.
+            ASSERT_TRUE(WriteName(2, QString::fromUtf8("\xEA\xB0\x80")));
+            ExpectSameAsRebuild(mode.c_str());
+            Model.Revert();
+        }
+        Controller->ClearSorting();
+        Controller->SetGroupOrder(Binding(NameColumn), -1, Order::SortAscending, caseSensitive);
+        Controller->Refresh();
+        std::vector<QString> groups;
+        for (const Variant& value : GroupValues())
+            groups.push_back(value.IsNull() ? QStringLiteral("<null>") : value.ToString());
+        std::vector<QString> expectedGroups = namesOf(expectedUp);
+        if (!caseSensitive)
+            expectedGroups.erase(std::find(expectedGroups.begin(), expectedGroups.end(), QStringLiteral("B")));
+        EXPECT_EQ(groups, expectedGroups) << mode;
+        Controller->ClearGrouping();
+    }
+    // A range filter: everything after "zz" is the texts beyond ASCII.
+    auto group = std::make_unique<TQuorGridFilterGroupCondition>(&Controller->GetFilter());
+    group->AddValue(NameColumn, TModelItemDataRole::DisplayRole, TQuorGridFilterGroupOperator::FilterAnd,
+                    TQuorGridFilterValueOperator::FilterGreater, Variant("zz"));
+    Controller->GetFilter().SetCondition(std::move(group));
+    Controller->GetFilter().SetActive(true);
+    Controller->ClearSorting();
+    Controller->SetSortOrder(Binding(NameColumn), -1, Order::SortAscending);
+    Controller->Refresh();
+    const auto zz = std::find(expectedUp.begin(), expectedUp.end(), 6);
+    EXPECT_EQ(namesOf(Controller->GetRecordsMap()), namesOf(std::vector<int>(zz + 1, expectedUp.end())));
 }
 
 // --- Values whose kinds meet -------------------------------------------------------------------------------
