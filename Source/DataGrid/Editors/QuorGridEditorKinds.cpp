@@ -2,25 +2,25 @@
 
 #include "DataGrid/Editors/QuorGridNumberBox.h"
 
-#include "Base/QuorText.h"
 #include "Base/QuorPainter.h"
 #include "Base/QuorPlatformCalls.h"
+#include "Base/QuorText.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorFormatFloat.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QPlainTextEdit>
-#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTimeEdit>
 
 #include <cmath>
@@ -54,7 +54,8 @@ QDateTime ToQDateTime(const Variant& value) {
 
 } // namespace
 
-// --- Text ----------------------------------------------------------------------------------------------------
+// --- Text
+// ----------------------------------------------------------------------------------------------------
 
 TQuorGridStringEditorRepository::TQuorGridStringEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -150,7 +151,6 @@ void TQuorGridStringEditor::RepositoryUpdated() {
     FTextEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
-
 void TQuorGridStringEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
     TQuorGridEditor::PaintEvent(painter, option);
     // A password column never offers its text in a tooltip.
@@ -171,7 +171,8 @@ void TQuorGridStringEditor::MouseOutEvent() {
     FHandCursor = false;
 }
 
-// --- Numbers -------------------------------------------------------------------------------------------------
+// --- Numbers
+// -------------------------------------------------------------------------------------------------
 
 TQuorGridNumericEditorRepository::TQuorGridNumericEditorRepository() {
     FDefValueDisplay = Variant(0);
@@ -224,7 +225,8 @@ QString TQuorGridNumericEditorRepository::ValueToText(const Variant& value) cons
     QString text;
     try {
         if (FCurrency && !value.IsString())
-            text = QLocale().toCurrencyString(value.ToCurrency().ToDouble(), QString(), std::max(0, FDecimals));
+            text =
+                QLocale().toCurrencyString(value.ToCurrency().ToDouble(), QString(), std::max(0, FDecimals));
         else
             text = NumberText(value);
     } catch (const EVariantTypeCastError&) {
@@ -376,7 +378,8 @@ QString TQuorGridNumericEditor::RangeMessage() const {
     };
     const QString kind = whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
     return QStringLiteral("'%1' is not valid here: enter %2 from %3 to %4.")
-        .arg(FNumericEdit->text(), kind, limit(FNumericEdit->GetMinimum()), limit(FNumericEdit->GetMaximum()));
+        .arg(FNumericEdit->text(), kind, limit(FNumericEdit->GetMinimum()),
+             limit(FNumericEdit->GetMaximum()));
 }
 
 void TQuorGridNumericEditor::RepositoryUpdated() {
@@ -392,7 +395,8 @@ void TQuorGridNumericEditor::RepositoryUpdated() {
     FNumericEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
-// --- Dates and times -----------------------------------------------------------------------------------------
+// --- Dates and times
+// -----------------------------------------------------------------------------------------
 
 QString QtFormatFromDelphi(const QString& format) {
     // Delphi: "m" is a month unless it follows an hour ("h:m"), "n" is always minutes; "z" milliseconds;
@@ -511,8 +515,8 @@ std::unique_ptr<TQuorGridEditorAbstract> TQuorGridDateEditorRepository::CreateEd
 QString TQuorGridDateEditorRepository::GetFormat() const {
     if (!StoredFormat().isEmpty())
         return StoredFormat();
-    const QString qt =
-        QLocale().dateFormat(GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat : QLocale::LongFormat);
+    const QString qt = QLocale().dateFormat(GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat
+                                                                                    : QLocale::LongFormat);
     return DelphiFormatFromQt(qt);
 }
 
@@ -544,15 +548,16 @@ QString TQuorGridDateAndTimeEditorRepository::GetFormat() const {
     if (!StoredFormat().isEmpty())
         return StoredFormat();
     // The date in the kind's length, and the time with seconds, so that no stored part goes unseen.
-    const QLocale::FormatType kind = GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat
-                                                                              : QLocale::LongFormat;
+    const QLocale::FormatType kind =
+        GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat : QLocale::LongFormat;
     QString time = QLocale().timeFormat(QLocale::LongFormat);
     time.remove(QStringLiteral(" t")); // the time zone is not part of a stored value
     return DelphiFormatFromQt(QLocale().dateFormat(kind) + ' ' + time.trimmed());
 }
 
 TQuorGridTimeEditorRepository::TQuorGridTimeEditorRepository() {
-    const Variant now = Variant::FromDateTime(DateTimeFromQt(QDateTime(QDate(1899, 12, 30), QTime::currentTime())));
+    const Variant now =
+        Variant::FromDateTime(DateTimeFromQt(QDateTime(QDate(1899, 12, 30), QTime::currentTime())));
     FDefValueDisplay = now;
     FDefValueEdit = now;
     SetFormatKind(TDTFormatKind::Long);
@@ -565,8 +570,8 @@ std::unique_ptr<TQuorGridEditorAbstract> TQuorGridTimeEditorRepository::CreateEd
 QString TQuorGridTimeEditorRepository::GetFormat() const {
     if (!StoredFormat().isEmpty())
         return StoredFormat();
-    const QString qt =
-        QLocale().timeFormat(GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat : QLocale::LongFormat);
+    const QString qt = QLocale().timeFormat(GetFormatKind() == TDTFormatKind::Short ? QLocale::ShortFormat
+                                                                                    : QLocale::LongFormat);
     return DelphiFormatFromQt(qt);
 }
 
@@ -645,10 +650,10 @@ void TQuorGridDateTimeEditor::SetValueToControl(const Variant& value) {
     FShownValue = ToQDateTime(value);
     if (!FDateTimeEdit)
         return;
-    const QDateTime shown = FShownValue.isValid()
-                                ? FShownValue
-                                : QDateTime(FPart == TPart::Time ? QDate(1899, 12, 30) : QDate::currentDate(),
-                                            QTime(0, 0));
+    const QDateTime shown =
+        FShownValue.isValid()
+            ? FShownValue
+            : QDateTime(FPart == TPart::Time ? QDate(1899, 12, 30) : QDate::currentDate(), QTime(0, 0));
     FDateTimeEdit->setDateTime(shown);
 }
 
@@ -665,15 +670,17 @@ void TQuorGridDateTimeEditor::RepositoryUpdated() {
     if (const auto* date = dynamic_cast<const TQuorGridDateEditorRepository*>(repository)) {
         FDateTimeEdit->setCalendarPopup(date->GetCalendarPicker());
         if (date->GetCalendarPicker() && FDateTimeEdit->calendarWidget())
-            FDateTimeEdit->calendarWidget()->setVerticalHeaderFormat(
-                date->GetWeekNumbersVisible() ? QCalendarWidget::ISOWeekNumbers
-                                              : QCalendarWidget::NoVerticalHeader);
+            FDateTimeEdit->calendarWidget()->setVerticalHeaderFormat(date->GetWeekNumbersVisible()
+                                                                         ? QCalendarWidget::ISOWeekNumbers
+                                                                         : QCalendarWidget::NoVerticalHeader);
     }
     FDateTimeEdit->setEnabled(repository->GetEnabled());
-    FDateTimeEdit->setAlignment(QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
+    FDateTimeEdit->setAlignment(
+        QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
 }
 
-// --- Check box -----------------------------------------------------------------------------------------------
+// --- Check box
+// -----------------------------------------------------------------------------------------------
 
 TQuorGridCheckBoxEditorRepository::TQuorGridCheckBoxEditorRepository() {
     FDefValueDisplay = Variant(false);
@@ -706,7 +713,8 @@ void TQuorGridCheckBoxEditorRepository::SetTristate(bool value) {
     Changed();
 }
 
-// --- Check edit ----------------------------------------------------------------------------------------------
+// --- Check edit
+// ----------------------------------------------------------------------------------------------
 
 TQuorGridCheckEdit::TQuorGridCheckEdit(QWidget* parent)
     : QCheckBox(parent) {}
@@ -728,7 +736,8 @@ void TQuorGridCheckEdit::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     const int side = std::min({width(), height(), FlatBoxSide});
     const QRectF box(0.5, (height() - side) / 2.0 + 0.5, side - 1, side - 1);
-    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    const QColor ink =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     painter.setPen(QPen(ink, 1));
     painter.drawRect(box);
     painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
@@ -738,7 +747,8 @@ void TQuorGridCheckEdit::paintEvent(QPaintEvent* event) {
                                         QPointF(inner.left() + inner.width() * 0.4, inner.bottom()),
                                         QPointF(inner.right(), inner.top())}));
     else if (checkState() == Qt::PartiallyChecked)
-        painter.drawLine(QPointF(inner.left(), inner.center().y()), QPointF(inner.right(), inner.center().y()));
+        painter.drawLine(QPointF(inner.left(), inner.center().y()),
+                         QPointF(inner.right(), inner.center().y()));
 }
 
 TQuorGridCheckBoxEditor::~TQuorGridCheckBoxEditor() = default;
@@ -760,8 +770,9 @@ void TQuorGridCheckBoxEditor::Changed() {
         return;
     if (IsEditMode()) {
         // A tristate box's middle state is a blank value.
-        EditingValueChanged(FCheckEdit->checkState() == Qt::PartiallyChecked ? Variant::Null()
-                                                                              : Variant(FCheckEdit->isChecked()),
+        EditingValueChanged(FCheckEdit->checkState() == Qt::PartiallyChecked
+                                ? Variant::Null()
+                                : Variant(FCheckEdit->isChecked()),
                             false);
         return;
     }
@@ -809,7 +820,8 @@ void TQuorGridCheckBoxEditor::RepositoryUpdated() {
     FCheckEdit->setPalette(palette);
 }
 
-// --- Memo ----------------------------------------------------------------------------------------------------
+// --- Memo
+// ----------------------------------------------------------------------------------------------------
 
 TQuorGridMemoEditorRepository::TQuorGridMemoEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -872,8 +884,9 @@ int TQuorGridMemoEditorRepository::HeightHint(int width, const Variant& value) c
         return -1;
     // Measured in the grid's pixels, as the width is given.
     const TQuorGridMetrics& metrics = GetView()->GetGrid()->GetMetrics();
-    return metrics.BoundedText(TRect(0, 0, std::max(1, width - 6), 100000), GetView()->GetOptions().GetCellFont(),
-                               FWordWrapMode, text)
+    return metrics
+        .BoundedText(TRect(0, 0, std::max(1, width - 6), 100000), GetView()->GetOptions().GetCellFont(),
+                     FWordWrapMode, text)
         .cy;
 }
 
@@ -911,6 +924,9 @@ void TQuorGridMemoEditor::SetValueToControl(const Variant& value) {
         return;
     TQuorGridEditorContextUpdate update(*this);
     FInplaceWidget->setPlainText(value.DisplayText());
+    // A new text is a new document, which forgets its title.
+    FInplaceWidget->setDocumentTitle(
+        static_cast<TQuorGridMemoEditorRepository*>(GetRepository())->GetDocumentTitle());
 }
 
 void TQuorGridMemoEditor::RepositoryUpdated() {
@@ -920,9 +936,10 @@ void TQuorGridMemoEditor::RepositoryUpdated() {
     const auto* repository = static_cast<TQuorGridMemoEditorRepository*>(GetRepository());
     // Word wrap breaks lines at the editor's width; line wrap mode lets a break fall inside a word too.
     FInplaceWidget->setLineWrapMode(repository->GetWordWrapMode() ? QPlainTextEdit::WidgetWidth
-                                                                   : QPlainTextEdit::NoWrap);
-    FInplaceWidget->setWordWrapMode(repository->GetLineWrapMode() ? QTextOption::WrapAnywhere
-                                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                                                  : QPlainTextEdit::NoWrap);
+    FInplaceWidget->setWordWrapMode(repository->GetLineWrapMode()
+                                        ? QTextOption::WrapAnywhere
+                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     FInplaceWidget->setTabChangesFocus(repository->GetTabChangesFocus());
     FInplaceWidget->setDocumentTitle(repository->GetDocumentTitle());
     FInplaceWidget->setUndoRedoEnabled(repository->IsUndoRedoEnabled());
@@ -935,8 +952,8 @@ void TQuorGridMemoEditor::RepositoryUpdated() {
 
 void TQuorGridMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEditorStyleOption& option) {
     TQuorPalette palette = option.Palette ? *option.Palette : TQuorPalette();
-    palette.Current =
-        option.State.testFlag(TQuorStyleStateFlag::State_Active) ? TQuorPalette::Active : TQuorPalette::Inactive;
+    palette.Current = option.State.testFlag(TQuorStyleStateFlag::State_Active) ? TQuorPalette::Active
+                                                                               : TQuorPalette::Inactive;
     const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
     painter.SetTextColor(palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
     painter.SetFont(option.Font);
@@ -950,7 +967,8 @@ void TQuorGridMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEdito
               repository->GetVerticalAlignment(), false, repository->GetWordWrapMode());
 }
 
-// --- Lookup combo box ----------------------------------------------------------------------------------------
+// --- Lookup combo box
+// ----------------------------------------------------------------------------------------
 
 TQuorGridLookupComboBoxEditorRepository::TQuorGridLookupComboBoxEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -1006,7 +1024,8 @@ void TQuorGridLookupComboBoxEditor::SetValueToControl(const Variant& value) {
         Variant text;
         // Each item keeps its relation row: rows whose text cannot be read add no item, and the
         // positions of the others must not drift from their rows.
-        if (relation->GetData(relation->CreateIndex(row, column, parent), text, TModelItemDataRole::DisplayRole))
+        if (relation->GetData(relation->CreateIndex(row, column, parent), text,
+                              TModelItemDataRole::DisplayRole))
             FComboBox->addItem(text.DisplayText(), row);
     }
     const TModelIndex found = binding->FindRelationModelIndex(value);
@@ -1022,8 +1041,9 @@ void TQuorGridLookupComboBoxEditor::Changed(int index) {
     if (IsEditMode() && relation && binding->GetRelationMode() == TQuorGridRelationMode::ForeignKeyRelation &&
         index >= 0) {
         const int row = FComboBox->itemData(index).toInt();
-        relation->GetData(relation->CreateIndex(row, binding->GetForeignKeyColumn(), binding->GetRelationParentIndex()),
-                          value, binding->GetforeignKeyRole());
+        relation->GetData(
+            relation->CreateIndex(row, binding->GetForeignKeyColumn(), binding->GetRelationParentIndex()),
+            value, binding->GetforeignKeyRole());
     }
     EditingValueChanged(value, true);
 }

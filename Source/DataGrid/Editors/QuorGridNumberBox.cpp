@@ -10,8 +10,10 @@
 namespace Quor {
 
 TQuorGridNumberBox::TQuorGridNumberBox(QWidget* parent)
-    : QLineEdit(parent) {
+    : QLineEdit(parent)
+    , FValidator(new QRegularExpressionValidator(this)) {
     // Only characters a number is written with get in; whether it is a number in range is told apart later.
+    setValidator(FValidator);
     SetDecimals(0);
     QObject::connect(this, &QLineEdit::textEdited, [this](const QString&) {
         if (OnTyping)
@@ -30,8 +32,7 @@ void TQuorGridNumberBox::SetDecimals(int decimals) {
     QString characters = QStringLiteral("0-9\\-+ ") + QRegularExpression::escape(locale.groupSeparator());
     if (decimals > 0)
         characters += QRegularExpression::escape(locale.decimalPoint()) + QStringLiteral("eE\\.");
-    setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(characters)), this));
+    FValidator->setRegularExpression(QRegularExpression(QStringLiteral("[%1]*").arg(characters)));
 }
 
 void TQuorGridNumberBox::SetText(const QString& text) {
@@ -43,13 +44,13 @@ void TQuorGridNumberBox::SetValue(const Variant& value) {
 }
 
 QString TQuorGridNumberBox::NumberText(const Variant& value) const {
-    // Typed back exactly as it parses: no grouping, the C locale's digits with the locale's decimal point.
+    // Written back exactly as it parses: no grouping, every digit the value has (at least the box's
+    // decimals), the locale's decimal point.
     if (FDecimals <= 0 && value.IsOrdinal())
         return QString::number(value.ToInt64());
     const double number = value.ToDouble();
-    QString text = QString::number(number, 'g', 17);
-    if (FDecimals > 0 && std::abs(number) < 1e15 &&
-        number == std::round(number * std::pow(10.0, FDecimals)) / std::pow(10.0, FDecimals))
+    QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
+    if (FDecimals > 0 && !text.contains('e') && text.section('.', 1).size() <= FDecimals)
         text = QString::number(number, 'f', FDecimals);
     return text.replace('.', QLocale().decimalPoint());
 }

@@ -6,6 +6,7 @@
 #include "Platform/QuorVariant.h"
 
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include <functional>
 
@@ -55,6 +56,7 @@ private:
     bool InRange(const Variant& value) const;
     QString NumberText(const Variant& value) const;
 
+    QRegularExpressionValidator* FValidator; // owned by this widget
     double FMinimum = -1e300;
     double FMaximum = 1e300;
     int FDecimals = 0;

@@ -183,7 +183,8 @@ void TQuorGridModelDataBinding::ApplyDefault(TModelItemDataRole role, Variant& v
         return;
     }
     Variant converted;
-    if (!def.IsClear() && value.TryConvertTo(def.VarType(), converted) && IsFaithfulConversion(value, converted))
+    if (!def.IsClear() && value.TryConvertTo(def.VarType(), converted) &&
+        IsFaithfulConversion(value, converted))
         value = converted;
 }
 

@@ -150,11 +150,13 @@ void TQuorGridSummaryCalculator::CalculateValues(TEntry& entry, int firstRecord,
 namespace {
 
 // How the numbers a model gives for a column become the values the binding hands out: unchanged, or
-// reshaped by the column's default value, which stands for Null and gives every other value its type.
+// reshaped by the column's default value, which gives every value its type where it holds the value exactly
+// and stands for Null outside the display role.
 struct TNumberReading {
     TVarType From = TVarType::varEmpty; // the model's type
     TVarType Seen = TVarType::varEmpty; // the type handed out
     bool HasDefault = false;
+    bool NullTakesDefault = false;
     qint64 DefaultInteger = 0; // integers, and currency scaled
     double DefaultFloat = 0.0;
 };
@@ -168,7 +170,7 @@ bool IsNumberType(TVarType type) {
 }
 
 // The binding's reshapings followed here: none, integers and currency to doubles, integers widened, and
-// 64-bit integers narrowed to 32 bits (the default where one does not fit).
+// 64-bit integers narrowed to 32 bits where they fit (kept as they are where not).
 bool IsFollowedConversion(TVarType from, TVarType seen) {
     if (!IsNumberType(from) || !IsNumberType(seen))
         return false;
@@ -184,7 +186,7 @@ bool NumberAt(const TModelColumnNumbers& numbers, const TNumberReading& reading,
             value = reading.DefaultFloat;
         else
             value = reading.DefaultInteger;
-        return reading.HasDefault;
+        return reading.NullTakesDefault;
     }
     if constexpr (std::is_same_v<T, double>) {
         if (reading.From == TVarType::varDouble)
@@ -194,11 +196,7 @@ bool NumberAt(const TModelColumnNumbers& numbers, const TNumberReading& reading,
         else
             value = double(numbers.Integers[i]);
     } else {
-        const qint64 number = numbers.Integers[i];
-        const bool fits =
-            reading.Seen != TVarType::varInteger ||
-            (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max());
-        value = fits ? number : reading.DefaultInteger;
+        value = numbers.Integers[i];
     }
     return true;
 }
@@ -292,6 +290,7 @@ bool TQuorGridSummaryCalculator::CalculateNumbers(TEntry& entry, int firstRecord
     reading.From = FNumbers.ValueType;
     Variant defaultValue;
     reading.HasDefault = FController->GetDefaultValue(column, role, defaultValue);
+    reading.NullTakesDefault = reading.HasDefault && role != TModelItemDataRole::DisplayRole;
     reading.Seen = reading.HasDefault ? defaultValue.VarType() : reading.From;
     if (!IsFollowedConversion(reading.From, reading.Seen))
         return false;

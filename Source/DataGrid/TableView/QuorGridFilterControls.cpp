@@ -30,7 +30,8 @@ namespace Quor {
 
 using TRole = TModelItemDataRole;
 
-// --- Values model -------------------------------------------------------------------------------------------
+// --- Values model
+// -------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -81,7 +82,8 @@ bool TQuorGridFilterValueModel::GetData(const TModelIndex& index, Variant& value
     return false;
 }
 
-bool TQuorGridFilterValueModel::SetData(const TModelIndex& index, const Variant& value, TModelItemDataRole role) {
+bool TQuorGridFilterValueModel::SetData(const TModelIndex& index, const Variant& value,
+                                        TModelItemDataRole role) {
     if (role != TRole::EditRole || !InRange(index))
         return false;
     DataItem& item = FValues[std::size_t(index.Row)];
@@ -152,7 +154,8 @@ private:
 
 // A text column read as views of its texts in one call: distinct texts first, values made only for them.
 // False when the model does not keep the column as text.
-bool CollectDistinctTexts(TQuorGridTableColumn* column, const std::vector<int>& records, TFilterItemsBuilder& items) {
+bool CollectDistinctTexts(TQuorGridTableColumn* column, const std::vector<int>& records,
+                          TFilterItemsBuilder& items) {
     TQuorGridModelController& controller = column->GetView()->GetModelController();
     TQuorModelAbstract* model = controller.GetModel();
     TQuorGridModelDataBinding* binding = column->GetDataBinding();
@@ -163,10 +166,11 @@ bool CollectDistinctTexts(TQuorGridTableColumn* column, const std::vector<int>& 
     // values the binding gives.
     Variant def;
     const bool textDefault = !controller.GetDefaultValue(binding->GetColumn(), role, def) || def.IsString();
-    const bool read = binding->GetTexts(records, role, texts, present) ||
-                      (model && textDefault && binding->GetRelationMode() == TQuorGridRelationMode::NoRelation &&
-                       model->GetColumnTexts(binding->GetColumn(), records, controller.GetParentIndex(), role, texts,
-                                             present));
+    const bool read =
+        binding->GetTexts(records, role, texts, present) ||
+        (model && textDefault && binding->GetRelationMode() == TQuorGridRelationMode::NoRelation &&
+         model->GetColumnTexts(binding->GetColumn(), records, controller.GetParentIndex(), role, texts,
+                               present));
     if (!read)
         return false;
     std::unordered_set<QStringView> seen;
@@ -199,7 +203,8 @@ std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTa
     return items.Take();
 }
 
-// --- Pop-up widget ------------------------------------------------------------------------------------------
+// --- Pop-up widget
+// ------------------------------------------------------------------------------------------
 
 TQuorGridFilterPopupWidget::TQuorGridFilterPopupWidget(QWidget* parent, TQuorGridTableColumn* column)
     : QWidget(parent)
@@ -287,7 +292,8 @@ void TQuorGridFilterPopupWidget::InitializeGridSettings() {
     options.SetMainMenuEnabled(false);
 }
 
-// --- Column pop-up ------------------------------------------------------------------------------------------
+// --- Column pop-up
+// ------------------------------------------------------------------------------------------
 
 TQuorGridFilterColumnPopup::TQuorGridFilterColumnPopup(QWidget* parent, TQuorGridTableColumn* column)
     : QFrame(parent, Qt::Popup)
@@ -316,10 +322,11 @@ TQuorGridFilterColumnPopup::TQuorGridFilterColumnPopup(QWidget* parent, TQuorGri
         close();
     });
     for (const bool active : {true, false})
-        connect(FWidget->Link(active ? LinkSelectAll : LinkUnselectAll), &QToolButton::clicked, this, [this, active] {
-            FWidget->Model().SetAllActive(active);
-            FWidget->GridView()->GetModelController().Refresh();
-        });
+        connect(FWidget->Link(active ? LinkSelectAll : LinkUnselectAll), &QToolButton::clicked, this,
+                [this, active] {
+                    FWidget->Model().SetAllActive(active);
+                    FWidget->GridView()->GetModelController().Refresh();
+                });
 }
 
 int TQuorGridFilterColumnPopup::HeightHint() const {
@@ -399,7 +406,8 @@ void TQuorGridFilterColumnPopup::Accept() {
     SetCustomFilter(); // may hand this pop-up to the delete manager: nothing of it is used afterwards
 }
 
-// --- Find-what container and editor site ---------------------------------------------------------------------
+// --- Find-what container and editor site
+// ---------------------------------------------------------------------
 
 void TQuorGridFindWhatContainer::SetEditor(QWidget* control) {
     FEditorWidget = control;
@@ -421,7 +429,8 @@ void TQuorGridFindWhatContainer::resizeEvent(QResizeEvent* event) {
         FEditorWidget->setGeometry(rect());
 }
 
-TQuorGridEditorSiteImpl::TQuorGridEditorSiteImpl(TQuorGridFilterDialog* dlg, TQuorGridFindWhatContainer* container)
+TQuorGridEditorSiteImpl::TQuorGridEditorSiteImpl(TQuorGridFilterDialog* dlg,
+                                                 TQuorGridFindWhatContainer* container)
     : FDlg(dlg)
     , FContainerWidget(container) {}
 
@@ -479,11 +488,13 @@ TRect TQuorGridEditorSiteImpl::GetGeometry() const {
     return TRect(0, 0, FContainerWidget->width(), FContainerWidget->height());
 }
 
-// --- Filter dialog ------------------------------------------------------------------------------------------
+// --- Filter dialog
+// ------------------------------------------------------------------------------------------
 
 namespace {
 
-QWidget* Row(QWidget* parent, QVBoxLayout* rows, const QString& label, QWidget* field, QLabel** labelOut = nullptr) {
+QWidget* Row(QWidget* parent, QVBoxLayout* rows, const QString& label, QWidget* field,
+             QLabel** labelOut = nullptr) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 0, 10, 0);
@@ -567,8 +578,10 @@ TQuorGridFilterDialog::TQuorGridFilterDialog(TQuorGridViewBase* view, QWidget* p
             if (checked)
                 SetEnabledSecondField(true);
         });
-    connect(FColumns1, &QComboBox::currentIndexChanged, this, [this] { FColumnSite1->SetColumn(ColumnOf(FColumns1)); });
-    connect(FColumns2, &QComboBox::currentIndexChanged, this, [this] { FColumnSite2->SetColumn(ColumnOf(FColumns2)); });
+    connect(FColumns1, &QComboBox::currentIndexChanged, this,
+            [this] { FColumnSite1->SetColumn(ColumnOf(FColumns1)); });
+    connect(FColumns2, &QComboBox::currentIndexChanged, this,
+            [this] { FColumnSite2->SetColumn(ColumnOf(FColumns2)); });
     connect(FButtonReset, &QPushButton::clicked, this, [this] { Reset(); });
     connect(FButtonOk, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(FButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -613,7 +626,8 @@ QSize TQuorGridFilterDialog::SizeHint() const {
 }
 
 void TQuorGridFilterDialog::SetEnabledSecondField(bool enabled) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{FLabelForColumns2, FColumns2, FLabelForFindWhat2, FFindWhat2})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{FLabelForColumns2, FColumns2, FLabelForFindWhat2, FFindWhat2})
         widget->setEnabled(enabled);
 }
 
@@ -639,7 +653,8 @@ void TQuorGridFilterDialog::Reset() {
     }
 }
 
-std::unique_ptr<TQuorGridFilterValueCondition> TQuorGridFilterDialog::MakeLine(TQuorGridEditorSiteImpl* site) {
+std::unique_ptr<TQuorGridFilterValueCondition>
+TQuorGridFilterDialog::MakeLine(TQuorGridEditorSiteImpl* site) {
     TQuorGridTableColumn* column = site->GetColumn();
     if (!column || !column->GetDataBinding() || !site->HasEditor())
         return nullptr;
@@ -649,8 +664,9 @@ std::unique_ptr<TQuorGridFilterValueCondition> TQuorGridFilterDialog::MakeLine(T
     line->SetModelColumn(binding->GetColumn());
     line->SetModelRole(binding->GetDisplayRole());
     // Text is found anywhere in the column's text (as a pattern); other values must be equal.
-    line->SetValueOperator(value.VarType() == TVarType::varUString ? TQuorGridFilterValueOperator::FilterLike
-                                                                   : TQuorGridFilterValueOperator::FilterEqual);
+    line->SetValueOperator(value.VarType() == TVarType::varUString
+                               ? TQuorGridFilterValueOperator::FilterLike
+                               : TQuorGridFilterValueOperator::FilterEqual);
     line->AddValue(value);
     return line;
 }
@@ -662,19 +678,22 @@ void TQuorGridFilterDialog::Confirm() {
     };
     std::vector<TLine> lines;
     // A line on a column that has no editor would filter by a value nobody typed; say so instead.
-    for (TQuorGridEditorSiteImpl* site : {FColumnSite1.get(), IsSecondFieldEnabled() ? FColumnSite2.get() : nullptr})
+    for (TQuorGridEditorSiteImpl* site :
+         {FColumnSite1.get(), IsSecondFieldEnabled() ? FColumnSite2.get() : nullptr})
         if (site && site->GetColumn() && !site->HasEditor()) {
-            FErrorLabel->setText(QStringLiteral("Column '%1' has no values to type and cannot be filtered here.")
-                                     .arg(site->GetColumn()->GetCaption()));
+            FErrorLabel->setText(
+                QStringLiteral("Column '%1' has no values to type and cannot be filtered here.")
+                    .arg(site->GetColumn()->GetCaption()));
             FErrorLabel->show();
             return;
         }
     if (auto first = MakeLine(FColumnSite1.get()))
         lines.push_back({std::move(first), TQuorGridFilterGroupOperator::FilterAnd});
     if (IsSecondFieldEnabled() && FColumnSite2->GetColumn()) {
-        const TQuorGridFilterGroupOperator op = FORButton->isChecked()      ? TQuorGridFilterGroupOperator::FilterOr
-                                                : FAndNotButton->isChecked() ? TQuorGridFilterGroupOperator::FilterNot
-                                                                             : TQuorGridFilterGroupOperator::FilterAnd;
+        const TQuorGridFilterGroupOperator op =
+            FORButton->isChecked()       ? TQuorGridFilterGroupOperator::FilterOr
+            : FAndNotButton->isChecked() ? TQuorGridFilterGroupOperator::FilterNot
+                                         : TQuorGridFilterGroupOperator::FilterAnd;
         if (auto second = MakeLine(FColumnSite2.get()))
             lines.push_back({std::move(second), op});
     }

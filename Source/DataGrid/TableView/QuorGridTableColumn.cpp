@@ -37,13 +37,15 @@ int TQuorGridCellButtonInfo::GetButtonWidth() const {
     const TQuorGridViewOptions& options = view->GetOptions();
     int width = options.GetCellButtonWidth();
     if (width == -1)
-        width = view->GetGrid()->GetMetrics().column_sizeHint(Column, options.GetColumnFont(), QString(), 1).cy;
+        width =
+            view->GetGrid()->GetMetrics().column_sizeHint(Column, options.GetColumnFont(), QString(), 1).cy;
     if (!TitleText.isEmpty())
         width += TextWidth(view, options.GetCellFont(), TitleText) + 3;
     return width;
 }
 
-// --- TQuorGridTableColumnBase -------------------------------------------------------------------------------
+// --- TQuorGridTableColumnBase
+// -------------------------------------------------------------------------------
 
 TQuorGridTableColumnBase::TQuorGridTableColumnBase(TQuorGridTableView* view, const QString& caption)
     : TQuorGridColumnBase(view, caption) {}
@@ -134,7 +136,8 @@ bool TQuorGridTableColumnBase::IsShowingLast() const {
     return GetTableView()->GetNextColumn(this) == nullptr;
 }
 
-// --- TQuorGridTableColumn -----------------------------------------------------------------------------------
+// --- TQuorGridTableColumn
+// -----------------------------------------------------------------------------------
 
 TQuorGridTableColumn::TQuorGridTableColumn(TQuorGridTableView* view, const QString& caption, int modelColumn)
     : TQuorGridTableColumnBase(view, caption)
@@ -148,7 +151,8 @@ TQuorGridTableColumn::~TQuorGridTableColumn() {
         GetView()->GetModelController().GetSummary().RemoveForDataBinding(FDataBinding.get());
 }
 
-// --- Filter -----------------------------------------------------------------------------------------------------
+// --- Filter
+// -----------------------------------------------------------------------------------------------------
 
 TQuorGridFilterValueCondition* TQuorGridTableColumn::EnsureFilterCondition() {
     if (!FFilterCondition)
@@ -177,7 +181,8 @@ void TQuorGridTableColumn::ClearFilterObjects() {
     ReleaseFilterPopup();
 }
 
-// --- Editing ---------------------------------------------------------------------------------------------------
+// --- Editing
+// ---------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -273,7 +278,10 @@ TQuorGridSummaryTypes SummaryKindsFor(const TQuorGridEditorRepositoryAbstract* r
                                       TQuorGridEditorType editorType) {
     using Kind = TQuorGridSummaryType;
     TQuorGridSummaryTypes all;
-    all.Include(Kind::SummarySum).Include(Kind::SummaryMin).Include(Kind::SummaryMax).Include(Kind::SummaryCount)
+    all.Include(Kind::SummarySum)
+        .Include(Kind::SummaryMin)
+        .Include(Kind::SummaryMax)
+        .Include(Kind::SummaryCount)
         .Include(Kind::SummaryAverage);
     TQuorGridSummaryTypes ordered;
     ordered.Include(Kind::SummaryMin).Include(Kind::SummaryMax).Include(Kind::SummaryCount);
@@ -494,8 +502,8 @@ void TQuorGridTableColumn::SetDefaultGroupSummary(TQuorGridSummaryType kind) {
     SetGroupSummary(nullptr, kind);
 }
 
-int TQuorGridTableColumn::AddButton(TQuorGridCellButtonKind kind, TQuorGridCellButtonPosition position, int width,
-                                    const QString& title, const QImage& icon,
+int TQuorGridTableColumn::AddButton(TQuorGridCellButtonKind kind, TQuorGridCellButtonPosition position,
+                                    int width, const QString& title, const QImage& icon,
                                     TQuorGridCellButtonActivatePolicy policy) {
     TQuorGridTableView* view = GetTableView();
     auto info = std::make_unique<TQuorGridCellButtonInfo>();

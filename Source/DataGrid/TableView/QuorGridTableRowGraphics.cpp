@@ -500,6 +500,9 @@ void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
     TQuorEmbedGraphicPrimitive::MouseOverEvent(point);
     if (ChildrenCount() > 0)
         UpdateButtons();
+    // The editor reacts to the pointer in browse mode (a hyperlink's hand cursor).
+    if (FEditor)
+        FEditor->MouseOverEvent(point);
 }
 
 void TQuorGridTableCellGraphic::StyleChanged() {
@@ -512,6 +515,8 @@ void TQuorGridTableCellGraphic::MouseOutEvent() {
     TQuorEmbedGraphicPrimitive::MouseOutEvent();
     if (ChildrenCount() > 0)
         UpdateButtons();
+    if (FEditor)
+        FEditor->MouseOutEvent();
 }
 
 // --- Editor site -----------------------------------------------------------------------------------------------

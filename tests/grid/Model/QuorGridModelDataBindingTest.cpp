@@ -105,39 +105,64 @@ TEST(ModelValueKeyTest, EqualKeysHashEquallyAndSortByRow) {
     EXPECT_EQ(TQuorGridKeyByRowComparer().Compare({0, 7, R::EditRole}, {5, 2, R::EditRole}), 5);
 }
 
+// A default value fixes the kind values are seen in, but never turns a value into another one: a text that
+// is no number stays that text, and a blank stays blank for display (an editor starts from the default).
 TEST_F(BindingTest, DefaultValuesFixTheTypeValuesAreSeenIn) {
     TQuorGridModelDataBinding binding(Controller.get(), 0);
     EXPECT_TRUE(Get(binding, 0, R::DisplayRole) == Variant("12"));
     Controller->SetDefaultValue(0, Variant(-1), R::DisplayRole);
+    Controller->SetDefaultValue(0, Variant(-1), R::EditRole);
     struct Case {
         int Row;
+        R Role;
         Variant Expected;
+        TVarType Type;
     };
-    for (const Case& c : {Case{0, Variant(12)}, Case{1, Variant(-1)}, Case{2, Variant(-1)}}) {
-        const Variant value = Get(binding, c.Row, R::DisplayRole);
-        EXPECT_TRUE(value == c.Expected) << c.Row;
-        EXPECT_EQ(value.VarType(), TVarType::varInteger);
+    const Case cases[] = {
+        {0, R::DisplayRole, Variant(12), TVarType::varInteger},
+        {1, R::DisplayRole, Variant("abc"), TVarType::varUString},
+        {2, R::DisplayRole, Variant::Null(), TVarType::varNull},
+        {2, R::EditRole, Variant(-1), TVarType::varInteger},
+    };
+    for (const Case& c : cases) {
+        const Variant value = Get(binding, c.Row, c.Role);
+        EXPECT_TRUE(value == c.Expected || (value.IsNull() && c.Expected.IsNull())) << c.Row;
+        EXPECT_EQ(value.VarType(), c.Type) << c.Row;
     }
+    // A 64-bit number is not squeezed into the 32-bit default's kind (nor replaced by the default).
+    Controller->SetDefaultValue(1, Variant(0), R::DisplayRole);
+    Orders.SetRecNo(1);
+    Orders.Edit();
+    Orders.FieldByName("customer")->SetValue(Variant(qint64(5)));
+    Orders.Post();
+    TQuorGridModelDataBinding customer(Controller.get(), 1);
+    EXPECT_EQ(Get(customer, 0, R::DisplayRole).ToInt64(), 5);
     Variant untouched("x");
     EXPECT_FALSE(binding.GetValue(-1, R::DisplayRole, untouched));
     EXPECT_TRUE(untouched == Variant("x"));
-    EXPECT_TRUE(Get(binding, 1, R::EditRole) == Variant("abc")) << "defaults are per role";
 }
 
-TEST_F(BindingTest, WritesAreShapedByTheDefaultToo) {
+TEST_F(BindingTest, WritesAreShapedByTheDefaultButNeverReplacedByIt) {
     TQuorGridModelDataBinding binding(Controller.get(), 1);
     Controller->SetDefaultValue(1, Variant(5), R::EditRole);
     ASSERT_TRUE(binding.SetValue(0, R::EditRole, Variant("7")));
     EXPECT_TRUE(Get(binding, 0, R::EditRole) == Variant(7));
+    // A cleared value is written clear, not as the default.
     ASSERT_TRUE(binding.SetValue(1, R::EditRole, Variant::Null()));
-    EXPECT_TRUE(Get(binding, 1, R::EditRole) == Variant(5));
-    ASSERT_TRUE(binding.SetValue(2, R::EditRole, Variant("nonsense")));
-    EXPECT_TRUE(Get(binding, 2, R::EditRole) == Variant(5));
+    EXPECT_TRUE(Get(binding, 1, R::DisplayRole).IsNull());
     EXPECT_FALSE(binding.SetValue(-1, R::EditRole, Variant(1)));
     EXPECT_TRUE(Controller->IsDataDirty());
     EXPECT_TRUE(Controller->SubmitData());
     Orders.SetRecNo(1);
     EXPECT_EQ(Orders.FieldByName("customer")->GetAsInteger(), 7);
+    Orders.SetRecNo(2);
+    EXPECT_TRUE(Orders.FieldByName("customer")->GetValue().IsNull());
+    // A value the column cannot hold is refused by the column when it is submitted, never written as the
+    // default: the record keeps its value.
+    ASSERT_TRUE(binding.SetValue(2, R::EditRole, Variant("nonsense")));
+    EXPECT_FALSE(Controller->SubmitData());
+    Orders.SetRecNo(3);
+    EXPECT_EQ(Orders.FieldByName("customer")->GetAsInteger(), 1);
 }
 
 TEST_F(BindingTest, ForeignKeysAskForARelationUntilOneIsConnected) {

@@ -406,7 +406,8 @@ TEST_F(SQLiteControllerTest, TextsOfEveryScriptOrderByCodeUnitsInBothDirections)
     });
     expectedDown.push_back(nullRow);
     // The order the plain comparison gives, spelled out for the first texts.
-    EXPECT_EQ(std::vector<QString>(namesOf(expectedUp).begin(), namesOf(expectedUp).begin() + 8),
+    const std::vector<QString> upNames = namesOf(expectedUp);
+    EXPECT_EQ(std::vector<QString>(upNames.begin(), upNames.begin() + 8),
               (std::vector<QString>{"<null>", "", "a", "b", "B", "zz", QString::fromUtf8("\xC3\x84hre"),
                                     QString::fromUtf8("\xD0\x96uk")}));
     for (const bool caseSensitive : {false, true}) {

@@ -471,14 +471,16 @@ TEST_F(SummaryNumbersTest, NullsAndDefaultValues) {
     const TCase cases[] = {
         {IntColumn, S::SummaryMin, std::nullopt, null, 3},
         {IntColumn, S::SummaryMax, std::nullopt, 3, 3},
-        {IntColumn, S::SummaryMin, Variant(0), 0, 3},
+        // A display default fixes the kind but leaves a blank blank: the minimum is still the blank.
+        {IntColumn, S::SummaryMin, Variant(0), null, 3},
         {IntColumn, S::SummarySum, std::nullopt, 4.0, 3},
         {IntColumn, S::SummaryMax, Variant(qint64(0)), qint64(3), 3},
         {BigColumn, S::SummaryMax, std::nullopt, qint64(3'000'000'000), 3},
-        {BigColumn, S::SummaryMax, Variant(0), 1, 3},
-        {BigColumn, S::SummarySum, Variant(0), 1.0, 3},
+        // 3,000,000,000 does not fit the 32-bit default's kind: it stays the 64-bit number it is.
+        {BigColumn, S::SummaryMax, Variant(0), qint64(3'000'000'000), 3},
+        {BigColumn, S::SummarySum, Variant(0), 3'000'000'001.0, 3},
         {MoneyColumn, S::SummaryMax, std::nullopt, TCurrency::FromScaled(22'500), 3},
-        {MoneyColumn, S::SummaryMin, Variant(0.0), 0.0, 3},
+        {MoneyColumn, S::SummaryMin, Variant(0.0), null, 3},
         {MoneyColumn, S::SummaryMax, Variant(0.0), 2.25, 3},
         {MoneyColumn, S::SummarySum, Variant(0.0), 3.75, 3},
         {FloatColumn, S::SummaryAverage, std::nullopt, 3.75, 3},

@@ -6,13 +6,13 @@
 #include "TableViewTestSupport.h"
 
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Editors/QuorGridNumberBox.h"
 #include "QuorImageProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 
 #include <functional>
@@ -180,7 +180,7 @@ TEST_F(EditingTest, ANumberIsTypedPostedAndWrittenAsANumber) {
     F->Key(Qt::Key_Return);
     auto* editor = dynamic_cast<TQuorGridNumericEditor*>(View()->ActiveEditor());
     ASSERT_NE(editor, nullptr);
-    QDoubleSpinBox* box = editor->GetNumericEdit();
+    TQuorGridNumberBox* box = editor->GetNumericEdit();
     ASSERT_NE(box, nullptr);
     box->selectAll();
     Type("12.25");
@@ -325,10 +325,11 @@ TEST(EditorKinds, TextsOfNumbersDatesAndBooleansAndTheirBlanks) {
     EXPECT_EQ(numbers.ValueToText(Variant::Null()), "");
     numbers.SetDecimals(2);
     EXPECT_EQ(numbers.ValueToText(Variant(2.5)), QLocale().toString(2.5, 'f', 2));
-    EXPECT_EQ(numbers.ValueToText(Variant(3)), "3");
+    // Whole numbers take the column's decimals too, so that a column reads in one format.
+    EXPECT_EQ(numbers.ValueToText(Variant(3)), QLocale().toString(3.0, 'f', 2));
     numbers.SetPrefix("$");
     numbers.SetSuffix(" net");
-    EXPECT_EQ(numbers.ValueToText(Variant(3)), "$3 net");
+    EXPECT_EQ(numbers.ValueToText(Variant(3)), "$" + QLocale().toString(3.0, 'f', 2) + " net");
     TQuorGridCheckBoxEditorRepository boxes;
     EXPECT_EQ(boxes.ValueToText(Variant(true)), "True");
     EXPECT_EQ(boxes.ValueToText(Variant::Null()), "");

@@ -231,6 +231,22 @@ TEST_F(FilterControls, TextThatCannotBeAPatternAddsNothingAndSaysWhy) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+// A column without an editor has nothing to type: OK adds no condition (never an "is blank" nobody asked
+// for) and says why.
+TEST_F(FilterControls, AColumnWithoutAnEditorAddsNoConditionAndSaysWhy) {
+    Column(ColCity)->SetEditorType(TQuorGridEditorType::CustomEditType); // no repository class: no editor
+    ASSERT_EQ(View()->GetEditorRepository(Column(ColCity)), nullptr);
+    View()->SetCellFocus(0, ColCity, 0, {});
+    TQuorGridFilterDialog dialog(View(), f.Grid.get(), nullptr);
+    ASSERT_EQ(dialog.Columns1()->currentText(), "city");
+    dialog.OkButton()->click();
+    EXPECT_EQ(dialog.GetCondition()->GetCount(), 0);
+    EXPECT_FALSE(dialog.ErrorLabel()->isHidden());
+    EXPECT_TRUE(dialog.ErrorLabel()->text().contains("city")) << dialog.ErrorLabel()->text().toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(View()->GetRowCount(), 20);
+}
+
 TEST(FilterValues, ValuesThatShowTheSameTextShareOneItemThatKeepsAllTheirRows) {
     TTableGridFixture f(20, QSize(700, 400));
     {

@@ -76,7 +76,7 @@ TEST_F(SummaryFixture, FooterCellsShowEachKindWithItsPrefixAndTheCountBare) {
     };
     const TCase cases[] = {
         {Kind::SummarySum, ColAmount, "SUM=315"},   {Kind::SummaryMin, ColAmount, "MIN=1.50"},
-        {Kind::SummaryMax, ColAmount, "MAX=30"}, {Kind::SummaryAverage, ColAmount, "AVG=15.75"},
+        {Kind::SummaryMax, ColAmount, "MAX=30.00"}, {Kind::SummaryAverage, ColAmount, "AVG=15.75"},
         {Kind::SummaryCount, ColName, "20"},        {Kind::SummaryMin, ColName, "MIN=Person 000001"},
         {Kind::SummaryNone, ColAmount, ""},
     };
@@ -181,7 +181,7 @@ TEST_F(SummaryFixture, TheSummaryMenuOffersTheKindsTheColumnSupportsAndSetsTheCh
     actions[2]->trigger(); // Max
     menu->close();
     QApplication::processEvents();
-    EXPECT_EQ(FooterText(f, ColAmount), "MAX=30");
+    EXPECT_EQ(FooterText(f, ColAmount), "MAX=30.00");
     menu = OpenMenu(FooterCell(f, ColAmount));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(texts(menu), "Sum|Min|Max*|Count|Average|-|None");
@@ -267,7 +267,7 @@ TEST_F(GroupSummaryFixture, GroupFooterLinesFollowEachGroupWithItsOwnSummariesAn
     cell->SetSummaryType(Kind::SummaryMax);
     controller.EndUpdate();
     QApplication::processEvents();
-    EXPECT_EQ(StripText(RowsOfType(f, TQuorGridTableVirtualRowType::Summary)[0], Column(ColAmount)), "MAX=30");
+    EXPECT_EQ(StripText(RowsOfType(f, TQuorGridTableVirtualRowType::Summary)[0], Column(ColAmount)), "MAX=30.00");
 }
 
 TEST_F(GroupSummaryFixture, InTheGroupRowTheSummariesLieInsideTheRowWithoutBorders) {

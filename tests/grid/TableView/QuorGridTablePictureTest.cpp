@@ -13,6 +13,7 @@
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Editors/QuorGridNumberBox.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/SQLConnection.h"
@@ -20,8 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -95,15 +101,63 @@ TEST_F(TableViewPicture, GroupedSortedFixedPinnedWithNewRowLine) {
     EXPECT_EQ(view->GetModelController().GetFrozenTopGridRowCount(), 1);
 }
 
+// Each kind's control opens on the cell's own value, as stored.
 TEST_F(TableViewPicture, AnOpenEditorOfEachKind) {
     TQuorGridTableView* view = View();
-    for (const char* name : {"customer", "quantity", "price", "order_date", "delivery_time", "paid"}) {
+    using TShown = std::function<void(TQuorGridEditorAbstract*, const Variant&)>;
+    const auto dateTimeOf = [](const Variant& stored) { return DateTimeToQt(stored.ToDateTime()); };
+    const std::vector<std::pair<const char*, TShown>> kinds = {
+        {"customer",
+         [](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridStringEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->GetTextEdit()->text(), stored.ToString());
+         }},
+        {"quantity",
+         [](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridNumericEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->GetNumericEdit()->GetValue().ToInt64(), stored.ToInt64());
+             EXPECT_EQ(editor->GetNumericEdit()->text(), QString::number(stored.ToInt64()));
+         }},
+        {"price",
+         [](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridNumericEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_DOUBLE_EQ(editor->GetNumericEdit()->GetValue().ToDouble(), stored.ToDouble());
+         }},
+        {"order_date",
+         [&](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridDateTimeEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->GetDateTimeEdit()->date(), dateTimeOf(stored).date());
+         }},
+        {"delivery_time",
+         [&](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridDateTimeEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->GetDateTimeEdit()->time().toString("hh:mm:ss"),
+                       dateTimeOf(stored).time().toString("hh:mm:ss"));
+         }},
+        {"paid",
+         [](TQuorGridEditorAbstract* e, const Variant& stored) {
+             auto* editor = dynamic_cast<TQuorGridCheckBoxEditor*>(e);
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->GetCheckEdit()->isChecked(), stored.ToBoolean());
+         }},
+    };
+    for (const auto& [name, shown] : kinds) {
         SCOPED_TRACE(name);
         TQuorGridColumnBase* column = view->GetColumnByModelColumnName(QLatin1String(name));
         ASSERT_NE(column, nullptr);
         view->SetCellFocus(1, column->GetIndex(), 0, {});
         ASSERT_TRUE(view->ShowEditor(eaActivateByEnter));
         ASSERT_TRUE(view->IsEditing());
+        Variant stored;
+        ASSERT_TRUE(column->GetDataBinding()->GetValue(view->GetRow(1)->GetModelRowIndex(),
+                                                       TModelItemDataRole::EditRole, stored));
+        ASSERT_FALSE(stored.IsClear());
+        shown(view->ActiveEditor(), stored);
         Save(QStringLiteral("editor_%1").arg(QLatin1String(name)).toLatin1().constData());
         view->HideEditor();
     }

@@ -43,7 +43,8 @@ TEST(TableView, ShowsTheFirstRowsAndTheirTexts) {
     EXPECT_EQ(f.Rows().GetTopRow(), 0);
     EXPECT_EQ(f.CellText(0, ColName), "Person 000001");
     EXPECT_EQ(f.CellText(2, ColCity), CityOf(3));
-    EXPECT_EQ(f.CellText(3, ColAmount), "6");
+    // The REAL column shows every amount with its two decimals, whole ones too.
+    EXPECT_EQ(f.CellText(3, ColAmount), QLocale().toString(6.0, 'f', 2));
     // Only the rows that fit are bound, never one per grid row.
     const int bottom = f.Rows().GetBottomRow();
     EXPECT_GT(bottom, 3);
