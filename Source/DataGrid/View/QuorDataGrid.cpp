@@ -233,12 +233,23 @@ bool TQuorCustomDataGrid::LoadLayoutFromStream(QIODevice& device) {
         }
         ~TLoading() { View->SetLayoutLoading(false); }
     } loading(FView.get());
+    FView->SetLayoutRefusal(QString());
     const TQuorLayoutNode root = ReadLayoutDocument(device);
     if (root.GetName() != QStringLiteral("Tavrin:GridStorage") ||
-        root.GetNamespaceUri() != QLatin1String(LayoutNamespaceUri) ||
-        root.GetAttribute(QStringLiteral("Version")) != QStringLiteral("1.0"))
+        root.GetNamespaceUri() != QLatin1String(LayoutNamespaceUri)) {
+        FView->SetLayoutRefusal(QStringLiteral("The file is not a grid layout."));
         return false;
-    return FView->LoadLayout(root);
+    }
+    if (root.GetAttribute(QStringLiteral("Version")) != QStringLiteral("1.0")) {
+        FView->SetLayoutRefusal(QStringLiteral("The layout has version \"%1\"; this grid reads version 1.0.")
+                                    .arg(root.GetAttribute(QStringLiteral("Version")).left(20)));
+        return false;
+    }
+    if (FView->LoadLayout(root))
+        return true;
+    if (FView->GetLayoutRefusal().isEmpty())
+        FView->SetLayoutRefusal(QStringLiteral("The view cannot apply the layout."));
+    return false;
 }
 
 bool TQuorCustomDataGrid::LoadLayoutFromFile(const QString& fileName) {

@@ -210,12 +210,15 @@ TEST(TableViewColumnInRow, APlainTablesNeighboursAreThePreviousAndNextVisibleCol
 namespace {
 
 // The narrowest header: the quick button, the visible root bands (their minimum widths with auto width) and
-// 20 pixels per grouping level.
+// 20 pixels per grouping level. The widths are set here and summed by hand: "Who" holds id (60 wide, at least
+// 30) and name (70, at least 40), "Where" city (80, at least 50) and amount (90, at least 25), all on one
+// row; so "Who" is 130 wide and at least 70, "Where" 170 and at least 75.
 struct TMinHeaderCase {
     const char* Name;
     bool AutoWidth;
     bool HideWhere;
     bool Grouped;
+    int Expected; // less the quick button
 };
 
 class BandedMinHeaderWidth : public BandedLineSizing, public ::testing::WithParamInterface<TMinHeaderCase> {};
@@ -226,57 +229,64 @@ TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupI
     TQuorGridTableBand* where = View()->AddBand(QStringLiteral("Where"));
     Column(ColCity)->SetBandIndex(where->GetListIndex());
     Column(ColAmount)->SetBandIndex(where->GetListIndex());
+    const struct {
+        int Column, Width, MinWidth;
+    } columns[] = {{ColId, 60, 30}, {ColName, 70, 40}, {ColCity, 80, 50}, {ColAmount, 90, 25}};
+    for (const auto& column : columns) {
+        Column(column.Column)->SetMinWidth(column.MinWidth);
+        Column(column.Column)->SetWidth(column.Width);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(who->GetWidth(), 130);
+    ASSERT_EQ(where->GetWidth(), 170);
+    View()->GetOptions().SetColumnHidingOnGroupingEnabled(false); // the grouped column keeps its width in its band
     View()->GetOptions().SetColumnAutoWidth(c.AutoWidth);
     where->SetVisible(!c.HideWhere);
     if (c.Grouped)
         Column(ColCity)->SetGroupIndex(0);
     QApplication::processEvents();
-    int expected = f.Root()->GetHeader()->GetQuickButton()->GetWidth();
-    for (const TQuorGridTableBand* band : {who, where})
-        if (band->IsVisible())
-            expected += c.AutoWidth ? View()->GetColumnMinWidth(band) : band->GetWidth();
-    expected += c.Grouped ? TQuorGridTableView::GroupIndentWidth : 0;
+    const int quick = f.Root()->GetHeader()->GetQuickButton()->GetWidth();
+    EXPECT_GT(quick, 0) << c.Name;
+    EXPECT_EQ(View()->CalculateMinHeaderWidth(), quick + c.Expected) << c.Name;
     // The first header already carries the group indent; the band's own width does not.
-    if (c.Grouped && !c.AutoWidth) {
-        EXPECT_EQ(Header(who)->GetWidth(), who->GetWidth() + TQuorGridTableView::GroupIndentWidth) << c.Name;
+    if (c.Grouped) {
+        EXPECT_EQ(who->GetWidth(), 130) << c.Name;
+        EXPECT_EQ(Header(who)->GetWidth(), 130 + 20) << c.Name;
     }
-    EXPECT_GT(f.Root()->GetHeader()->GetQuickButton()->GetWidth(), 0) << c.Name;
-    EXPECT_EQ(View()->CalculateMinHeaderWidth(), expected) << c.Name;
     if (c.AutoWidth) {
         EXPECT_LT(View()->CalculateMinHeaderWidth(), f.Root()->GetHeader()->GetColumnsWidth()) << c.Name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
-                         ::testing::Values(TMinHeaderCase{"Widths", false, false, false},
-                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false},
-                                           TMinHeaderCase{"HiddenBandLeftOut", false, true, false},
-                                           TMinHeaderCase{"GroupIndent", false, false, true}),
+                         ::testing::Values(TMinHeaderCase{"Widths", false, false, false, 130 + 170},
+                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false, 70 + 75},
+                                           TMinHeaderCase{"HiddenBandLeftOut", false, true, false, 130},
+                                           TMinHeaderCase{"GroupIndent", false, false, true, 130 + 170 + 20}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The same for a plain table: id (60, at least 30), name hidden, city (80, at least 50) grouped but kept on
+// the header line, amount (90, at least 25); one grouping level adds 20.
 TEST(TableViewMinHeaderWidth, CountsTheQuickButtonTheVisibleColumnsAndTheGroupIndent) {
     TTableGridFixture table(5);
     TQuorGridTableView* view = table.View();
+    const struct {
+        int Column, Width, MinWidth;
+    } columns[] = {{0, 60, 30}, {2, 80, 50}, {3, 90, 25}};
+    for (const auto& column : columns) {
+        view->GetTableColumn(column.Column)->SetMinWidth(column.MinWidth);
+        view->GetTableColumn(column.Column)->SetWidth(column.Width);
+    }
     view->GetTableColumn(1)->SetVisible(false);
+    view->GetOptions().SetColumnHidingOnGroupingEnabled(false);
     view->GetTableColumn(2)->SetGroupIndex(0);
     QApplication::processEvents();
-    int widths = 0;
-    int minimums = 0;
-    for (int i = 0; i < view->GetColumnCount(); ++i)
-        if (TQuorGridTableColumn* column = view->GetTableColumn(i); column->IsVisible() && i != 2) {
-            widths += column->GetWidth();
-            minimums += view->GetColumnMinWidth(column);
-        }
-    // The grouped column is hidden from the header line by grouping unless it stays shown.
-    if (view->IsColumnVisible(view->GetTableColumn(2))) {
-        widths += view->GetTableColumn(2)->GetWidth();
-        minimums += view->GetColumnMinWidth(view->GetTableColumn(2));
-    }
+    ASSERT_TRUE(view->IsColumnVisible(view->GetTableColumn(2)));
     const int quick = table.Root()->GetHeader()->GetQuickButton()->GetWidth();
-    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + widths + TQuorGridTableView::GroupIndentWidth);
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + 60 + 80 + 90 + 20);
     view->GetOptions().SetColumnAutoWidth(true);
     QApplication::processEvents();
-    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + minimums + TQuorGridTableView::GroupIndentWidth);
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + 30 + 50 + 25 + 20);
 }
 
 } // namespace
