@@ -1,6 +1,7 @@
 // The settings frame: every control writes its option (one table of cases), Initialize copies the grid's
 // options into the controls and starts the zoom track bar at the grid's zoom, and the layout buttons save
-// and load through the dialog service; a layout the grid refuses or cannot read is explained in a message box.
+// and load through the dialog service; a layout the grid refuses or cannot read is explained in a message
+// box.
 
 #include "DemoTestSupport.h"
 
@@ -337,7 +338,8 @@ struct TRefusedLayoutCase {
 };
 
 QByteArray LayoutDocument(const QByteArray& version, const QByteArray& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tavrin:GridStorage xmlns:Tavrin=\"urn:quor:grid-layout:1\" "
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tavrin:GridStorage "
+           "xmlns:Tavrin=\"urn:quor:grid-layout:1\" "
            "Type=\"layout\" Version=\"" +
            version + "\">" + body + "</Tavrin:GridStorage>\n";
 }
@@ -348,7 +350,8 @@ QByteArray Nested(int levels) {
 }
 
 const TRefusedLayoutCase RefusedLayoutCases[] = {
-    {"NotWellFormed", LayoutDocument("1.0", "<Tavrin:Columns>").chopped(30), "The layout is not well-formed XML"},
+    {"NotWellFormed", LayoutDocument("1.0", "<Tavrin:Columns>").chopped(30),
+     "The layout is not well-formed XML"},
     {"NotALayout", "<html><body>layout</body></html>", "The file is not a grid layout."},
     {"OtherVersion", LayoutDocument("2.0", "<Tavrin:Columns/>"), "The layout has version \"2.0\""},
     {"NoColumns", LayoutDocument("1.0", ""), "The layout has no Columns element."},
@@ -359,7 +362,8 @@ const TRefusedLayoutCase RefusedLayoutCases[] = {
     {"NestedTooDeep", LayoutDocument("1.0", "<Tavrin:Columns/>" + Nested(5000)), "more than 32 levels"},
 };
 
-class LayoutButtonsRefused : public LayoutButtons, public ::testing::WithParamInterface<TRefusedLayoutCase> {};
+class LayoutButtonsRefused : public LayoutButtons,
+                             public ::testing::WithParamInterface<TRefusedLayoutCase> {};
 
 TEST_P(LayoutButtonsRefused, AMessageBoxSaysWhyAndTheGridIsUnchanged) {
     const TRefusedLayoutCase& c = GetParam();

@@ -141,7 +141,8 @@ bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
             continue; // a column this view does not have
         const TQuorLayoutNode* data = element.FindChild(BandedDataName);
         if (!data)
-            return RefuseLayout(QStringLiteral("Column %1 of the layout has no BandedData element.").arg(key.ID));
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has no BandedData element.").arg(key.ID));
         if (!ReadLayoutInt(*data, QStringLiteral("BID"), -1, BigIndex, layout.BandIndex) ||
             !ReadLayoutInt(*data, QStringLiteral("RowIndex"), 0, BigIndex, layout.RowIndex) ||
             !ReadLayoutInt(*data, QStringLiteral("RowSpan"), 1, MaxRowSpan, layout.RowSpan) ||

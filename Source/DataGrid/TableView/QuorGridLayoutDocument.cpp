@@ -54,8 +54,9 @@ TQuorLayoutNode ReadTree(QXmlStreamReader& reader) {
         case QXmlStreamReader::StartElement:
             if (int(open.size()) >= MaxLayoutDepth)
                 throw EQuorGridLayoutError(
-                    QStringLiteral("The layout nests elements more than %1 levels deep (line %2); a grid layout "
-                                   "needs only a few.")
+                    QStringLiteral(
+                        "The layout nests elements more than %1 levels deep (line %2); a grid layout "
+                        "needs only a few.")
                         .arg(MaxLayoutDepth)
                         .arg(reader.lineNumber()));
             open.push_back(StartNode(reader));
@@ -139,7 +140,8 @@ TQuorLayoutNode ReadLayoutDocument(QIODevice& device) {
             while (!reader.atEnd()) {
                 const QXmlStreamReader::TokenType rest = reader.readNext();
                 if (rest == QXmlStreamReader::DTD || rest == QXmlStreamReader::StartElement)
-                    throw EQuorGridLayoutError(QStringLiteral("The layout document has content after its root."));
+                    throw EQuorGridLayoutError(
+                        QStringLiteral("The layout document has content after its root."));
             }
             if (reader.hasError())
                 throw NotWellFormed(reader);
@@ -195,7 +197,8 @@ QString LayoutBoolText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
+bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high,
+                   std::optional<int>& out) {
     if (!node.HasAttribute(name))
         return true;
     int value = 0;

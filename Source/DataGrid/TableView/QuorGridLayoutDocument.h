@@ -88,9 +88,9 @@ bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, in
 bool ReadLayoutBool(const TQuorLayoutNode& node, const QString& name, std::optional<bool>& out);
 
 // Which view column a "Column" element names: `ID`, the model column, and `Instance`, the column's place
-// among the view's columns on that model column (written after the header settings and only when not 0, so a view that shows each model
-// column once writes the documented element and reads files from before the attribute). False when either
-// is missing or malformed.
+// among the view's columns on that model column (written after the header settings and only when not 0, so a
+// view that shows each model column once writes the documented element and reads files from before the
+// attribute). False when either is missing or malformed.
 struct TQuorLayoutColumnKey {
     int ID = 0;
     int Instance = 0;

@@ -97,8 +97,8 @@ void ApplyLayoutWidth(TQuorGridTableColumn* column, double width) {
 
 // Ranked sort rules, in their saved order, over the view's rules.
 void ApplySortRules(const TQuorGridModelController& controller, const std::vector<TSavedRule>& rules) {
-    // The saved rules that already stand in the saved order keep their place (only a changed direction is set);
-    // from the first one out of place on, the rules are taken off and added again behind the others.
+    // The saved rules that already stand in the saved order keep their place (only a changed direction is
+    // set); from the first one out of place on, the rules are taken off and added again behind the others.
     std::size_t inPlace = 0;
     int lastPosition = -1;
     for (; inPlace < rules.size(); ++inPlace) {
@@ -118,16 +118,17 @@ void ApplySortRules(const TQuorGridModelController& controller, const std::vecto
 
 } // namespace
 
-// --- Saving --------------------------------------------------------------------------------------------------
+// --- Saving ------------------------------------------------------------------------------------------------
 
 bool TQuorGridTableView::SaveLayout(TQuorLayoutNode& node) {
     std::vector<TQuorGridTableColumn*> columns;
     for (int i = 0; i < GetColumnCount(); ++i)
         if (TQuorGridTableColumn* column = GetTableColumn(i))
             columns.push_back(column);
-    std::stable_sort(columns.begin(), columns.end(), [](const TQuorGridTableColumn* a, const TQuorGridTableColumn* b) {
-        return a->GetDataBinding()->GetColumn() < b->GetDataBinding()->GetColumn();
-    });
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const TQuorGridTableColumn* a, const TQuorGridTableColumn* b) {
+                         return a->GetDataBinding()->GetColumn() < b->GetDataBinding()->GetColumn();
+                     });
     TQuorLayoutNode& list = node.AddChild(QStringLiteral("Columns"));
     for (TQuorGridTableColumn* column : columns) {
         TQuorLayoutNode& element = list.AddChild(QStringLiteral("Column"));
@@ -136,9 +137,11 @@ bool TQuorGridTableView::SaveLayout(TQuorLayoutNode& node) {
         WriteLayoutHeaderSettings(element, column->GetIconApperance(), column->GetTextAlignment(),
                                   column->GetTextElideMode(), column->IsVisible());
         // A second column on the same model column is told apart by its place among them.
-        const int instance = int(std::count_if(columns.begin(), columns.end(), [&](const TQuorGridTableColumn* other) {
-            return other->GetDataBinding()->GetColumn() == modelColumn && other->GetIndex() < column->GetIndex();
-        }));
+        const int instance =
+            int(std::count_if(columns.begin(), columns.end(), [&](const TQuorGridTableColumn* other) {
+                return other->GetDataBinding()->GetColumn() == modelColumn &&
+                       other->GetIndex() < column->GetIndex();
+            }));
         if (instance > 0)
             element.SetAttribute(QStringLiteral("Instance"), QString::number(instance));
         SaveColumnLayout(column, element);
@@ -146,8 +149,10 @@ bool TQuorGridTableView::SaveLayout(TQuorLayoutNode& node) {
     const TQuorGridTableViewOptions& options = GetOptions();
     TQuorLayoutNode& optionsNode = node.AddChild(QStringLiteral("Misc")).AddChild(QStringLiteral("Options"));
     optionsNode.SetAttribute(QStringLiteral("GroupsHeader"), LayoutBoolText(options.GetGroupsHeader()));
-    optionsNode.SetAttribute(QStringLiteral("FooterSummary"), LayoutBoolText(options.GetFooterSummaryVisible()));
-    optionsNode.SetAttribute(QStringLiteral("GroupSummary"), QString::number(int(options.GetGroupSummaryPlace())));
+    optionsNode.SetAttribute(QStringLiteral("FooterSummary"),
+                             LayoutBoolText(options.GetFooterSummaryVisible()));
+    optionsNode.SetAttribute(QStringLiteral("GroupSummary"),
+                             QString::number(int(options.GetGroupSummaryPlace())));
     return true;
 }
 
@@ -163,7 +168,7 @@ void TQuorGridTableView::SaveColumnLayout(TQuorGridTableColumn* column, TQuorLay
         data.SetAttribute(QStringLiteral("SortIndex"), QString::number(sortIndex));
 }
 
-// --- Loading -------------------------------------------------------------------------------------------------
+// --- Loading -----------------------------------------------------------------------------------------------
 
 bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
     // 1. Read and check everything; nothing changes before the whole document is known to be good.
@@ -179,7 +184,8 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
         ++order;
         TQuorLayoutColumnKey key;
         if (!ReadLayoutColumnKey(element, key))
-            return RefuseLayout(QStringLiteral("Column element %1 of the layout has no readable ID.").arg(order));
+            return RefuseLayout(
+                QStringLiteral("Column element %1 of the layout has no readable ID.").arg(order));
         if (!keys.insert(key).second)
             return RefuseLayout(QStringLiteral("The layout names column %1 twice.").arg(key.ID));
         TColumnLayout layout;
@@ -188,21 +194,25 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             continue; // a column this view does not have
         const TQuorLayoutNode* data = element.FindChild(TabularDataName);
         if (!ReadLayoutHeaderSettings(element, layout.Header))
-            return RefuseLayout(QStringLiteral("Column %1 of the layout has a malformed header setting.").arg(key.ID));
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has a malformed header setting.").arg(key.ID));
         if (!data)
-            return RefuseLayout(QStringLiteral("Column %1 of the layout has no TabularData element.").arg(key.ID));
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has no TabularData element.").arg(key.ID));
         if (!ReadTabular(*data, layout))
-            return RefuseLayout(QStringLiteral("Column %1 of the layout has a malformed visual index, width, sort "
-                                               "order or group index.")
-                                    .arg(key.ID));
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has a malformed visual index, width, sort "
+                               "order or group index.")
+                    .arg(key.ID));
         layouts.push_back(layout);
     }
     TOptionsLayout options;
     if (!ReadOptions(node, options))
         return RefuseLayout(QStringLiteral("The layout's options hold a malformed value."));
     if (!ReadLayoutExtras(node))
-        return GetLayoutRefusal().isEmpty() ? RefuseLayout(QStringLiteral("The layout does not fit this view."))
-                                            : false;
+        return GetLayoutRefusal().isEmpty()
+                   ? RefuseLayout(QStringLiteral("The layout does not fit this view."))
+                   : false;
 
     // 2. Apply.
     TQuorGridViewUpdate update(*this);
@@ -220,11 +230,13 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             ApplyLayoutWidth(column, *layout.Width);
     }
     ApplyLayoutExtras();
-    ApplyLayoutPositions(layouts.size(), [&](std::size_t i) { return layouts[i].Column; },
-                         [&](std::size_t i) { return layouts[i].VisualIndex; },
-                         [&](std::size_t i) { return layouts[i].GroupIndex; });
+    ApplyLayoutPositions(
+        layouts.size(), [&](std::size_t i) { return layouts[i].Column; },
+        [&](std::size_t i) { return layouts[i].VisualIndex; },
+        [&](std::size_t i) { return layouts[i].GroupIndex; });
     // Sorting: with rule positions the rules come back in their saved order; without, column by column.
-    const bool ranked = std::any_of(layouts.begin(), layouts.end(), [](const TColumnLayout& l) { return l.SortIndex; });
+    const bool ranked =
+        std::any_of(layouts.begin(), layouts.end(), [](const TColumnLayout& l) { return l.SortIndex; });
     std::vector<TSavedRule> rules;
     std::vector<const TColumnLayout*> sorted;
     for (const TColumnLayout& layout : layouts)
@@ -235,8 +247,9 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             else if (*layout.SortOrder != layout.Column->GetSortOrder())
                 layout.Column->SetSortOrder(*layout.SortOrder);
         }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TColumnLayout* a, const TColumnLayout* b) { return *a->SortIndex < *b->SortIndex; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TColumnLayout* a, const TColumnLayout* b) {
+        return *a->SortIndex < *b->SortIndex;
+    });
     for (const TColumnLayout* layout : sorted)
         rules.emplace_back(layout->Column, *layout->SortOrder);
     ApplySortRules(GetModelController(), rules);
@@ -265,10 +278,10 @@ bool TQuorGridTableView::RefuseLayout(const QString& reason) {
     return false;
 }
 
-void TQuorGridTableView::ApplyLayoutPositions(std::size_t count,
-                                              const std::function<TQuorGridTableColumn*(std::size_t)>& column,
-                                              const std::function<std::optional<int>(std::size_t)>& visualIndex,
-                                              const std::function<std::optional<int>(std::size_t)>& groupIndex) {
+void TQuorGridTableView::ApplyLayoutPositions(
+    std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
+    const std::function<std::optional<int>(std::size_t)>& visualIndex,
+    const std::function<std::optional<int>(std::size_t)>& groupIndex) {
     // Ascending target order: each move lands in its place and later moves only go after it.
     std::vector<std::size_t> byVisual;
     for (std::size_t i = 0; i < count; ++i)

@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BandedLayoutSamples,
                                            TSampleCase{"banded-duplicate-band-id.xml", Outcome::Refused},
                                            TSampleCase{"banded-unknown-parent.xml", Outcome::Applied},
                                            TSampleCase{"banded-unknown-column-band.xml", Outcome::Applied},
-                                           TSampleCase{"banded-unknown-band-foreign-parent.xml", Outcome::Applied},
+                                           TSampleCase{"banded-unknown-band-foreign-parent.xml",
+                                                       Outcome::Applied},
                                            TSampleCase{"banded-huge-row-span.xml", Outcome::Refused},
                                            TSampleCase{"banded-negative-row-index.xml", Outcome::Refused},
                                            TSampleCase{"banded-non-numeric-band-width.xml", Outcome::Refused},
@@ -269,8 +270,8 @@ TEST(BandedLayoutSample, WhatNamesNoBandIsSkippedAndTheRestApplies) {
             view->GetBandedColumn(ColCity)->SetBandIndex(2);
             view->GetBandedColumn(ColAmount)->SetBandIndex(2);
         }
-        ASSERT_TRUE(f.Grid->LoadLayoutFromFile(Sample(c.File))) << c.File << " "
-                                                                << view->GetLayoutRefusal().toStdString();
+        ASSERT_TRUE(f.Grid->LoadLayoutFromFile(Sample(c.File)))
+            << c.File << " " << view->GetLayoutRefusal().toStdString();
         SCOPED_TRACE(c.File);
         c.Check(view);
     }
@@ -324,7 +325,9 @@ TEST_F(BandedLayoutStorage, AColumnResizedLastAndThenRemovedIsNotReadByTheNextLa
         QApplication::processEvents();
         f.Grid->grab();
         // A new column may be allocated where the removed one was; it must not be taken for it.
-        View()->AddColumn(model, QStringLiteral("again %1").arg(round))->SetBandIndex(bands.Who->GetListIndex());
+        View()
+            ->AddColumn(model, QStringLiteral("again %1").arg(round))
+            ->SetBandIndex(bands.Who->GetListIndex());
         QApplication::processEvents();
         f.Grid->grab();
     }

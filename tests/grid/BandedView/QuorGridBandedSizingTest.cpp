@@ -51,7 +51,8 @@ struct TLineSizingCase {
     int Span;     // the span afterwards
 };
 
-class BandedLineSizingDrag : public BandedLineSizing, public ::testing::WithParamInterface<TLineSizingCase> {};
+class BandedLineSizingDrag : public BandedLineSizing,
+                             public ::testing::WithParamInterface<TLineSizingCase> {};
 
 TEST_P(BandedLineSizingDrag, ReleasingSetsTheSpanToTheNearestWholeLineAtLeastOne) {
     const TLineSizingCase c = GetParam();
@@ -78,14 +79,14 @@ TEST_P(BandedLineSizingDrag, ReleasingSetsTheSpanToTheNearestWholeLineAtLeastOne
     EXPECT_EQ(View()->GetColumnRowIndex(Column(ColName)), 0) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BandedLineSizingDrag,
-    ::testing::Values(TLineSizingCase{"OneLineDown", 1, 1.0, 2}, TLineSizingCase{"RoundsUpPastHalf", 1, 1.7, 3},
-                      TLineSizingCase{"RoundsDownBelowHalf", 1, 1.3, 2},
-                      TLineSizingCase{"UpwardsShrinks", 3, -1.0, 2},
-                      TLineSizingCase{"NeverBelowOneLine", 2, -4.0, 1},
-                      TLineSizingCase{"ASmallTwitchKeepsTheSpan", 2, 0.2, 2}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandedLineSizingDrag,
+                         ::testing::Values(TLineSizingCase{"OneLineDown", 1, 1.0, 2},
+                                           TLineSizingCase{"RoundsUpPastHalf", 1, 1.7, 3},
+                                           TLineSizingCase{"RoundsDownBelowHalf", 1, 1.3, 2},
+                                           TLineSizingCase{"UpwardsShrinks", 3, -1.0, 2},
+                                           TLineSizingCase{"NeverBelowOneLine", 2, -4.0, 1},
+                                           TLineSizingCase{"ASmallTwitchKeepsTheSpan", 2, 0.2, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Switches that take the bottom edge away from line sizing.
 struct TLineSizingRefusal {
@@ -114,15 +115,14 @@ TEST_P(BandedLineSizingRefused, TheBottomEdgeNeitherShowsTheCursorNorSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandedLineSizingRefused,
-    ::testing::Values(
-        TLineSizingRefusal{"ViewOptionOff",
-                           [](TQuorGridBandedTableView* view) {
-                               view->GetOptions().SetColumnVerSizingEnabled(false);
-                           }},
-        TLineSizingRefusal{"ColumnSwitchOff",
-                           [](TQuorGridBandedTableView* view) {
-                               view->GetBandedColumn(ColName)->SetVerSizingEnabled(false);
-                           }}),
+    ::testing::Values(TLineSizingRefusal{"ViewOptionOff",
+                                         [](TQuorGridBandedTableView* view) {
+                                             view->GetOptions().SetColumnVerSizingEnabled(false);
+                                         }},
+                      TLineSizingRefusal{"ColumnSwitchOff",
+                                         [](TQuorGridBandedTableView* view) {
+                                             view->GetBandedColumn(ColName)->SetVerSizingEnabled(false);
+                                         }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BandedLineSizing, ABandHeaderHasNoLineSizingZone) {
@@ -161,7 +161,9 @@ protected:
                 return Column(i);
         return nullptr;
     }
-    static QString CaptionOf(const TQuorGridTableColumnBase* item) { return item ? item->GetCaption() : QString(); }
+    static QString CaptionOf(const TQuorGridTableColumnBase* item) {
+        return item ? item->GetCaption() : QString();
+    }
 };
 
 TEST_P(BandedColumnInRow, TheNeighbourIsOnTheSameLineOrTheNearestBandsLine) {
@@ -175,12 +177,14 @@ TEST_P(BandedColumnInRow, TheNeighbourIsOnTheSameLineOrTheNearestBandsLine) {
     EXPECT_EQ(CaptionOf(View()->GetNextColumnInRow(item)), QString::fromLatin1(c.Next)) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BandedColumnInRow,
-    ::testing::Values(TInRowCase{"InsideARow", "name", "id", "Where"}, TInRowCase{"FirstOfABand", "city", "Who", ""},
-                      TInRowCase{"AloneOnItsRow", "amount", "Who", ""}, TInRowCase{"FirstOfTheView", "id", "", "name"},
-                      TInRowCase{"SiblingBands", "Who", "", "Where"}, TInRowCase{"TheOnlyRoot", "Person", "", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandedColumnInRow,
+                         ::testing::Values(TInRowCase{"InsideARow", "name", "id", "Where"},
+                                           TInRowCase{"FirstOfABand", "city", "Who", ""},
+                                           TInRowCase{"AloneOnItsRow", "amount", "Who", ""},
+                                           TInRowCase{"FirstOfTheView", "id", "", "name"},
+                                           TInRowCase{"SiblingBands", "Who", "", "Where"},
+                                           TInRowCase{"TheOnlyRoot", "Person", "", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BandedLineSizing, TheLeftEdgeOfABandsFirstColumnSizesThePreviousBandNotTheColumnBeforeIt) {
     const TTwoLevelBands bands = MakeTwoLevelBands(View());
@@ -239,7 +243,8 @@ TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupI
     QApplication::processEvents();
     ASSERT_EQ(who->GetWidth(), 130);
     ASSERT_EQ(where->GetWidth(), 170);
-    View()->GetOptions().SetColumnHidingOnGroupingEnabled(false); // the grouped column keeps its width in its band
+    View()->GetOptions().SetColumnHidingOnGroupingEnabled(
+        false); // the grouped column keeps its width in its band
     View()->GetOptions().SetColumnAutoWidth(c.AutoWidth);
     where->SetVisible(!c.HideWhere);
     if (c.Grouped)
@@ -260,7 +265,8 @@ TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupI
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
                          ::testing::Values(TMinHeaderCase{"Widths", false, false, false, 130 + 170},
-                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false, 70 + 75},
+                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false,
+                                                          70 + 75},
                                            TMinHeaderCase{"HiddenBandLeftOut", false, true, false, 130},
                                            TMinHeaderCase{"GroupIndent", false, false, true, 130 + 170 + 20}),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -270,9 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
 TEST(TableViewMinHeaderWidth, CountsTheQuickButtonTheVisibleColumnsAndTheGroupIndent) {
     TTableGridFixture table(5);
     TQuorGridTableView* view = table.View();
-    const struct {
-        int Column, Width, MinWidth;
-    } columns[] = {{0, 60, 30}, {2, 80, 50}, {3, 90, 25}};
+    const struct { int Column, Width, MinWidth; } columns[] = {{0, 60, 30}, {2, 80, 50}, {3, 90, 25}};
     for (const auto& column : columns) {
         view->GetTableColumn(column.Column)->SetMinWidth(column.MinWidth);
         view->GetTableColumn(column.Column)->SetWidth(column.Width);
