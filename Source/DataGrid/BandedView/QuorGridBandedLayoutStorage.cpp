@@ -107,7 +107,6 @@ bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
         layout.Band = GetBand(id);
         if (!layout.Band)
             continue; // a band this view does not have
-        std::optional<double> width;
         if (!ReadLayoutInt(element, QStringLiteral("BID"), -1, BigIndex, layout.ParentIndex) ||
             !ReadLayoutInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
             !ReadLayoutHeaderSettings(element, layout.Header))
