@@ -1,5 +1,6 @@
 #include "DemoSettingsFrame.h"
 
+#include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
@@ -358,7 +359,18 @@ void TQuorDataGridSettingsFrame::LoadLayoutButtonClick() {
         return;
     if (!QFileInfo::exists(fileName))
         throw EQuorDemoFileError(FileDoesNotExist);
-    FGrid->LoadLayoutFromFile(fileName);
+    // A refused or unreadable layout changes nothing; the user learns why instead of seeing no effect.
+    QString reason;
+    try {
+        if (FGrid->LoadLayoutFromFile(fileName))
+            return;
+        reason = FGrid->GetRootView()->GetLayoutRefusal();
+    } catch (const EQuorGridLayoutError& error) {
+        reason = error.Message();
+    }
+    Services().Dialogs().MessageDlg(
+        QStringLiteral("The layout in %1 was not loaded.\n%2").arg(QFileInfo(fileName).fileName(), reason),
+        TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
 }
 
 } // namespace Quor

@@ -73,7 +73,8 @@ public:
     // Asks for a file through the dialog service and saves the grid's layout there.
     void SaveLayoutButtonClick();
     // Asks for a file through the dialog service and loads the grid's layout from it; raises
-    // EQuorDemoFileError "File does not exist." for a name that is not there, leaving the grid unchanged.
+    // EQuorDemoFileError "File does not exist." for a name that is not there, leaving the grid unchanged. A
+    // layout the grid refuses or cannot read leaves the grid unchanged too, and a message box says why.
     void LoadLayoutButtonClick();
 
     // The controls, owned by the frame through Qt's parent ownership.

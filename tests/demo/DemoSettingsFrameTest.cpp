@@ -1,6 +1,7 @@
 // The settings frame: every control writes its option (one table of cases), Initialize copies the grid's
 // options into the controls and starts the zoom track bar at the grid's zoom, and the layout buttons save
-// and load through the dialog service.
+// and load through the dialog service; a layout the grid refuses or cannot read is explained in a message
+// box.
 
 #include "DemoTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include <functional>
 
@@ -326,5 +328,65 @@ TEST_F(LayoutButtons, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(Dir.isValid());
     EXPECT_TRUE(QDir(Dir.path()).isEmpty());
 }
+
+// A file the grid refuses or cannot read, chosen through Load Layout: a message box (the dialog service's)
+// names the file and the reason, and the grid keeps its arrangement.
+struct TRefusedLayoutCase {
+    const char* Name;
+    QByteArray Content;
+    const char* Reason;
+};
+
+QByteArray LayoutDocument(const QByteArray& version, const QByteArray& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tavrin:GridStorage "
+           "xmlns:Tavrin=\"urn:quor:grid-layout:1\" "
+           "Type=\"layout\" Version=\"" +
+           version + "\">" + body + "</Tavrin:GridStorage>\n";
+}
+
+QByteArray Nested(int levels) {
+    return QByteArray("<Tavrin:Misc>") + QByteArray("<Tavrin:Note>").repeated(levels) +
+           QByteArray("</Tavrin:Note>").repeated(levels) + "</Tavrin:Misc>";
+}
+
+const TRefusedLayoutCase RefusedLayoutCases[] = {
+    {"NotWellFormed", LayoutDocument("1.0", "<Tavrin:Columns>").chopped(30),
+     "The layout is not well-formed XML"},
+    {"NotALayout", "<html><body>layout</body></html>", "The file is not a grid layout."},
+    {"OtherVersion", LayoutDocument("2.0", "<Tavrin:Columns/>"), "The layout has version \"2.0\""},
+    {"NoColumns", LayoutDocument("1.0", ""), "The layout has no Columns element."},
+    {"MalformedWidth",
+     LayoutDocument("1.0", "<Tavrin:Columns><Tavrin:Column ID=\"1\"><Tavrin:TabularData VisualIndex=\"0\" "
+                           "Width=\"wide\"/></Tavrin:Column></Tavrin:Columns>"),
+     "Column 1 of the layout has a malformed visual index, width"},
+    {"NestedTooDeep", LayoutDocument("1.0", "<Tavrin:Columns/>" + Nested(5000)), "more than 32 levels"},
+};
+
+class LayoutButtonsRefused : public LayoutButtons,
+                             public ::testing::WithParamInterface<TRefusedLayoutCase> {};
+
+TEST_P(LayoutButtonsRefused, AMessageBoxSaysWhyAndTheGridIsUnchanged) {
+    const TRefusedLayoutCase& c = GetParam();
+    Arrange();
+    const QByteArray before = LayoutBytes();
+    const QString file = Dir.filePath(QStringLiteral("refused.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.Content);
+    out.close();
+    Services.Dialogs().QueueFileName(file);
+    QTest::mouseClick(Frame().LoadLayoutButton, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(Services.Dialogs().Messages().size(), 1) << c.Name;
+    const QString message = Services.Dialogs().Messages().front();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The layout in refused.xml was not loaded.\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(c.Reason))) << message.toStdString();
+    EXPECT_TRUE(Services.Dialogs().Exceptions().isEmpty()) << c.Name;
+    EXPECT_EQ(LayoutBytes(), before) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LayoutButtonsRefused, ::testing::ValuesIn(RefusedLayoutCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

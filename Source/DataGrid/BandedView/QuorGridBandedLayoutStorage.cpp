@@ -41,6 +41,14 @@ bool ParentsFormTree(const std::map<int, int>& parentOf) {
     return true;
 }
 
+// The number of bands above a band (the tree was checked to hold no cycle).
+int DepthOf(const TQuorGridTableBand* band) {
+    int depth = 0;
+    for (const TQuorGridTableBand* parent = band->GetParentBand(); parent; parent = parent->GetParentBand())
+        ++depth;
+    return depth;
+}
+
 } // namespace
 
 // --- Saving ------------------------------------------------------------------------------------------------
@@ -82,56 +90,69 @@ bool TQuorGridBandedTableView::ReadLayoutExtras(const TQuorLayoutNode& root) {
     FPendingColumns.clear();
     const TQuorLayoutNode* bands = root.FindChild(BandsName);
     if (!bands)
-        return false;
+        return RefuseLayout(QStringLiteral("The layout has no Bands element."));
     std::set<int> ids;
     std::map<int, int> parentOf;
     std::vector<TBandLayout> bandLayouts;
+    const double zoom = GetOptions().GetZoomFactor();
     for (const TQuorLayoutNode& element : bands->GetChildren()) {
         if (element.GetName() != BandName)
             continue;
         int id = 0;
-        if (!ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id) || !ids.insert(id).second)
-            return false; // a band without a readable ID, or one named twice
+        if (!ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id))
+            return RefuseLayout(QStringLiteral("A band of the layout has no readable ID."));
+        if (!ids.insert(id).second)
+            return RefuseLayout(QStringLiteral("The layout names band %1 twice.").arg(id));
         TBandLayout layout;
-        std::optional<double> width;
-        if (!ReadLayoutInt(element, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.ParentIndex) ||
-            !ReadLayoutInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
-            !ReadLayoutHeaderSettings(element, layout.Header))
-            return false;
-        if (element.HasAttribute(QStringLiteral("Width"))) {
-            double value = 0;
-            if (!ParseLayoutDouble(element.GetAttribute(QStringLiteral("Width")), value) || value < 0)
-                return false;
-            layout.Width = value;
-        }
         layout.Band = GetBand(id);
         if (!layout.Band)
             continue; // a band this view does not have
+        if (!ReadLayoutInt(element, QStringLiteral("BID"), -1, BigIndex, layout.ParentIndex) ||
+            !ReadLayoutInt(element, QStringLiteral("VisualIndex"), -BigIndex, BigIndex, layout.VisualIndex) ||
+            !ReadLayoutHeaderSettings(element, layout.Header))
+            return RefuseLayout(QStringLiteral("Band %1 of the layout has a malformed value.").arg(id));
+        if (element.HasAttribute(QStringLiteral("Width"))) {
+            double value = 0;
+            if (!ParseLayoutDouble(element.GetAttribute(QStringLiteral("Width")), value))
+                return RefuseLayout(QStringLiteral("Band %1 of the layout has a malformed width.").arg(id));
+            // Like a column's, a width the band's limits do not allow is ignored.
+            if (value >= 0 && value <= layout.Band->GetMaxWidth() * zoom)
+                layout.Width = value;
+        }
+        if (layout.ParentIndex && *layout.ParentIndex >= 0 && !GetBand(*layout.ParentIndex))
+            layout.ParentIndex.reset(); // a parent this view does not have
         if (layout.ParentIndex)
             parentOf[id] = *layout.ParentIndex;
         bandLayouts.push_back(layout);
     }
     if (!ParentsFormTree(parentOf))
-        return false;
+        return RefuseLayout(QStringLiteral("The bands of the layout are their own ancestors."));
     std::vector<TBandedColumnLayout> columnLayouts;
     const TQuorLayoutNode* columns = root.FindChild(ColumnsName);
     for (const TQuorLayoutNode& element : columns ? columns->GetChildren() : std::vector<TQuorLayoutNode>()) {
         if (element.GetName() != ColumnName)
             continue;
+        TQuorLayoutColumnKey key;
+        ReadLayoutColumnKey(element, key); // the table's reading checked it
+        TBandedColumnLayout layout;
+        layout.Column = dynamic_cast<TQuorGridBandedTableColumn*>(FindLayoutColumn(key.ID, key.Instance));
+        if (!layout.Column)
+            continue; // a column this view does not have
         const TQuorLayoutNode* data = element.FindChild(BandedDataName);
         if (!data)
-            return false;
-        TBandedColumnLayout layout;
-        if (!ReadLayoutInt(*data, QStringLiteral("BID"), -1, GetBandCount() - 1, layout.BandIndex) ||
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has no BandedData element.").arg(key.ID));
+        if (!ReadLayoutInt(*data, QStringLiteral("BID"), -1, BigIndex, layout.BandIndex) ||
             !ReadLayoutInt(*data, QStringLiteral("RowIndex"), 0, BigIndex, layout.RowIndex) ||
             !ReadLayoutInt(*data, QStringLiteral("RowSpan"), 1, MaxRowSpan, layout.RowSpan) ||
             !ReadLayoutHeaderSettings(element, layout.Header))
-            return false;
-        int id = 0;
-        ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id); // the table's reading checked it
-        layout.Column = dynamic_cast<TQuorGridBandedTableColumn*>(GetColumnByModelColumn(id));
-        if (layout.Column)
-            columnLayouts.push_back(layout);
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has a malformed band, row or row span.").arg(key.ID));
+        if (layout.BandIndex && *layout.BandIndex >= 0 && !GetBand(*layout.BandIndex)) {
+            layout.BandIndex.reset(); // a band this view does not have: the row was one of its rows
+            layout.RowIndex.reset();
+        }
+        columnLayouts.push_back(layout);
     }
     FPendingBands = std::move(bandLayouts);
     FPendingColumns = std::move(columnLayouts);
@@ -156,11 +177,20 @@ void TQuorGridBandedTableView::ApplyBandLayouts(const std::vector<TBandLayout>& 
     for (const TBandLayout& layout : bands)
         if (layout.ParentIndex && *layout.ParentIndex >= 0)
             layout.Band->SetBandIndex(*layout.ParentIndex);
+    // Visibility from the roots down, whatever the document's order: showing a band shows what lies below
+    // it, so a band's own saved state must come after its parent's.
+    std::vector<const TBandLayout*> byDepth;
+    for (const TBandLayout& layout : bands)
+        byDepth.push_back(&layout);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const TBandLayout* a, const TBandLayout* b) {
+        return DepthOf(a->Band) < DepthOf(b->Band);
+    });
+    for (const TBandLayout* layout : byDepth)
+        if (layout->Header.Visible && *layout->Header.Visible != layout->Band->IsVisible())
+            layout->Band->SetVisible(*layout->Header.Visible);
     const double zoom = GetOptions().GetZoomFactor();
     for (const TBandLayout& layout : bands) {
         TQuorGridTableBand* band = layout.Band;
-        if (layout.Header.Visible && *layout.Header.Visible != band->IsVisible())
-            band->SetVisible(*layout.Header.Visible);
         if (layout.Header.IconApperance)
             band->SetIconApperance(*layout.Header.IconApperance);
         if (layout.Header.TextAlignment)

@@ -441,6 +441,13 @@ void TQuorGridBandedTableView::ColumnVisibleChanged(TQuorGridColumnBase* item) {
         ApplyBandVisibility(const_cast<TQuorGridTableBand*>(band), band->IsVisible());
 }
 
+void TQuorGridBandedTableView::ColumnDestroying(TQuorGridColumnBase* column) {
+    // The layout reads the last resized item after the column is freed (at the end of the update).
+    if (FChangedItem == column)
+        FChangedItem = nullptr;
+    TQuorGridTableView::ColumnDestroying(column);
+}
+
 void TQuorGridBandedTableView::ApplyBandVisibility(TQuorGridTableBand* band, bool visible) {
     for (TQuorGridTableBand* nested : band->FNestedBands) {
         nested->SetVisible(visible);

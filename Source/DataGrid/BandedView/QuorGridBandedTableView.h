@@ -112,6 +112,7 @@ public:
     // --- table view operations, answered for the band tree
     bool IsColumnShownOnView(const TQuorGridColumnBase* item) const override;
     void ColumnVisibleChanged(TQuorGridColumnBase* column) override;
+    void ColumnDestroying(TQuorGridColumnBase* column) override;
     TQuorGridTableColumnBase* GetNextColumn(const TQuorGridTableColumnBase* anchor) const override;
     TQuorGridTableColumnBase* GetPrevColumn(const TQuorGridTableColumnBase* anchor) const override;
     int GetColumnVisualIndex(const TQuorGridTableColumnBase* column) const override;

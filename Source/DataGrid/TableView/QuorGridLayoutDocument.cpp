@@ -29,14 +29,53 @@ void WriteNode(QXmlStreamWriter& writer, const TQuorLayoutNode& node, bool root)
     writer.writeEndElement();
 }
 
-TQuorLayoutNode ReadNode(QXmlStreamReader& reader) {
+TQuorLayoutNode StartNode(const QXmlStreamReader& reader) {
     TQuorLayoutNode node(reader.qualifiedName().toString());
     node.SetNamespaceUri(reader.namespaceUri().toString());
     for (const QXmlStreamAttribute& attribute : reader.attributes())
         node.SetAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-    while (reader.readNextStartElement())
-        node.AppendChild(ReadNode(reader));
     return node;
+}
+
+EQuorGridLayoutError NotWellFormed(const QXmlStreamReader& reader) {
+    return EQuorGridLayoutError(QStringLiteral("The layout is not well-formed XML: %1 (line %2)")
+                                    .arg(reader.errorString())
+                                    .arg(reader.lineNumber()));
+}
+
+// Reads the element the reader stands on with everything inside it. Open elements wait on a stack of their
+// own rather than the call stack, and a document nested deeper than MaxLayoutDepth is refused before its
+// tree grows: no file, however deep, can exhaust the stack here or when the tree is freed.
+TQuorLayoutNode ReadTree(QXmlStreamReader& reader) {
+    std::vector<TQuorLayoutNode> open;
+    open.push_back(StartNode(reader));
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (int(open.size()) >= MaxLayoutDepth)
+                throw EQuorGridLayoutError(
+                    QStringLiteral(
+                        "The layout nests elements more than %1 levels deep (line %2); a grid layout "
+                        "needs only a few.")
+                        .arg(MaxLayoutDepth)
+                        .arg(reader.lineNumber()));
+            open.push_back(StartNode(reader));
+            break;
+        case QXmlStreamReader::EndElement: {
+            TQuorLayoutNode done = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                return done;
+            open.back().AppendChild(std::move(done));
+            break;
+        }
+        case QXmlStreamReader::DTD:
+            throw EQuorGridLayoutError(QStringLiteral("A layout document may not carry a DTD."));
+        default:
+            break; // text, comments and processing instructions carry nothing of the layout
+        }
+    }
+    throw NotWellFormed(reader);
 }
 
 } // namespace
@@ -96,24 +135,22 @@ TQuorLayoutNode ReadLayoutDocument(QIODevice& device) {
         if (token == QXmlStreamReader::DTD)
             throw EQuorGridLayoutError(QStringLiteral("A layout document may not carry a DTD."));
         if (token == QXmlStreamReader::StartElement) {
-            TQuorLayoutNode root = ReadNode(reader);
+            TQuorLayoutNode root = ReadTree(reader);
             // The rest must be well-formed too (nothing but comments and white space).
             while (!reader.atEnd()) {
                 const QXmlStreamReader::TokenType rest = reader.readNext();
                 if (rest == QXmlStreamReader::DTD || rest == QXmlStreamReader::StartElement)
-                    throw EQuorGridLayoutError(QStringLiteral("The layout document has content after its root."));
+                    throw EQuorGridLayoutError(
+                        QStringLiteral("The layout document has content after its root."));
             }
             if (reader.hasError())
-                throw EQuorGridLayoutError(QStringLiteral("The layout is not well-formed XML: %1 (line %2)")
-                                               .arg(reader.errorString())
-                                               .arg(reader.lineNumber()));
+                throw NotWellFormed(reader);
             return root;
         }
     }
-    throw EQuorGridLayoutError(reader.hasError() ? QStringLiteral("The layout is not well-formed XML: %1 (line %2)")
-                                                       .arg(reader.errorString())
-                                                       .arg(reader.lineNumber())
-                                                 : QStringLiteral("The layout document is empty."));
+    if (reader.hasError())
+        throw NotWellFormed(reader);
+    throw EQuorGridLayoutError(QStringLiteral("The layout document is empty."));
 }
 
 QString LayoutNumber(double value) {
@@ -131,7 +168,7 @@ bool ParseLayoutInt(const QString& text, int& value) {
 bool ParseLayoutDouble(const QString& text, double& value) {
     bool ok = false;
     const double parsed = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) > double(std::numeric_limits<int>::max()))
+    if (!ok || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;
@@ -160,7 +197,8 @@ QString LayoutBoolText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high, std::optional<int>& out) {
+bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high,
+                   std::optional<int>& out) {
     if (!node.HasAttribute(name))
         return true;
     int value = 0;
@@ -177,6 +215,15 @@ bool ReadLayoutBool(const TQuorLayoutNode& node, const QString& name, std::optio
     if (!ParseLayoutBool(node.GetAttribute(name), value))
         return false;
     out = value;
+    return true;
+}
+
+bool ReadLayoutColumnKey(const TQuorLayoutNode& node, TQuorLayoutColumnKey& key) {
+    std::optional<int> instance;
+    if (!ParseLayoutInt(node.GetAttribute(QStringLiteral("ID")), key.ID) ||
+        !ReadLayoutInt(node, QStringLiteral("Instance"), 0, std::numeric_limits<int>::max(), instance))
+        return false;
+    key.Instance = instance.value_or(0);
     return true;
 }
 

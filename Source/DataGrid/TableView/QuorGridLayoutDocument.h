@@ -2,13 +2,15 @@
 // The XML document of a saved grid layout, as a small element tree: views fill it when saving and read it
 // when loading. Elements carry the "Tavrin" prefix, bound to the namespace below. Numbers are written and
 // read in the C locale ("65.5", never "65,5"), so a layout moves between machines and languages unchanged.
-// Reading refuses DTDs (and with them entity expansion) and anything that is not well-formed XML.
+// Reading refuses DTDs (and with them entity expansion), anything that is not well-formed XML, and elements
+// nested deeper than MaxLayoutDepth.
 
 #include "Base/QuorText.h"
 #include "Platform/QuorTypes.h"
 
 #include <QString>
 
+#include <compare>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -20,6 +22,10 @@ namespace Quor {
 
 inline constexpr const char* LayoutNamespaceUri = "urn:quor:grid-layout:1";
 inline constexpr const char* LayoutPrefix = "Tavrin";
+// The deepest element nesting a layout document may have. The format itself needs four levels (root,
+// Columns, Column, TabularData; bands are listed flat and name their parents); the rest is room for
+// additions, as the docking layout's reader allows.
+inline constexpr int MaxLayoutDepth = 32;
 
 // A layout file that cannot be read: not well-formed, a DTD, an unreadable or unwritable file.
 class EQuorGridLayoutError : public std::runtime_error {
@@ -62,10 +68,12 @@ private:
 
 // Writes the tree as an XML document (UTF-8, with the namespace declared on the root).
 void WriteLayoutDocument(QIODevice& device, const TQuorLayoutNode& root);
-// Reads a document; raises EQuorGridLayoutError for malformed XML and for a DTD.
+// Reads a document; raises EQuorGridLayoutError for malformed XML, for a DTD and for nesting deeper than
+// MaxLayoutDepth.
 TQuorLayoutNode ReadLayoutDocument(QIODevice& device);
 
-// Numbers in the C locale. The readers answer false for anything but a whole, in-range number.
+// Numbers in the C locale. The integer reader answers false for anything but a whole number in int's range,
+// the floating-point reader for anything but a finite number.
 QString LayoutNumber(double value);
 bool ParseLayoutInt(const QString& text, int& value);
 bool ParseLayoutDouble(const QString& text, double& value);
@@ -78,6 +86,17 @@ QString LayoutBoolText(bool value);
 bool ReadLayoutInt(const TQuorLayoutNode& node, const QString& name, int low, int high,
                    std::optional<int>& out);
 bool ReadLayoutBool(const TQuorLayoutNode& node, const QString& name, std::optional<bool>& out);
+
+// Which view column a "Column" element names: `ID`, the model column, and `Instance`, the column's place
+// among the view's columns on that model column (written after the header settings and only when not 0, so a
+// view that shows each model column once writes the documented element and reads files from before the
+// attribute). False when either is missing or malformed.
+struct TQuorLayoutColumnKey {
+    int ID = 0;
+    int Instance = 0;
+    auto operator<=>(const TQuorLayoutColumnKey&) const = default;
+};
+bool ReadLayoutColumnKey(const TQuorLayoutNode& node, TQuorLayoutColumnKey& key);
 
 // The header settings of a column or band element: IconApperance (by enumeration name), TextAlignment,
 // TextElideMode and Visible, written in that order; each optional when read.

@@ -2,12 +2,15 @@
 // width, sort order with its rule position, and group index; and three view options. Loading reads and
 // checks the whole document first and changes the view only when all of it can be applied; visual, group
 // and sort positions are then applied in ascending target order, so any saved arrangement comes back.
+// A column element that names no column of this view is skipped unread; a width the column's limits do
+// not allow leaves its width as it is (SetWidth ignores it); a visual index below 0 puts the column first.
 
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -30,9 +33,10 @@ int SortIndexOf(const TQuorGridModelController& controller, const TQuorGridModel
     return -1;
 }
 
+using TSavedRule = std::pair<TQuorGridTableColumn*, TQuorGridSortOrder>;
+
 struct TColumnLayout {
     TQuorGridTableColumn* Column = nullptr;
-    int DocumentOrder = 0;
     TQuorLayoutHeaderSettings Header;
     std::optional<int> VisualIndex;
     std::optional<double> Width;
@@ -59,7 +63,7 @@ bool ReadTabular(const TQuorLayoutNode& node, TColumnLayout& layout) {
         layout.SortOrder = TQuorGridSortOrder(*sortOrder);
     if (node.HasAttribute(QStringLiteral("Width"))) {
         double width = 0;
-        if (!ParseLayoutDouble(node.GetAttribute(QStringLiteral("Width")), width) || width < 0)
+        if (!ParseLayoutDouble(node.GetAttribute(QStringLiteral("Width")), width))
             return false;
         layout.Width = width;
     }
@@ -81,31 +85,74 @@ bool ReadOptions(const TQuorLayoutNode& root, TOptionsLayout& options) {
     return true;
 }
 
+// A width from the document through SetWidth, which ignores one outside the column's limits; one beyond int
+// is outside every limit.
+void ApplyLayoutWidth(TQuorGridTableColumn* column, double width) {
+    if (width < 0 || width > double(std::numeric_limits<int>::max()))
+        return;
+    const int zoomed = int(Round(width));
+    if (zoomed != column->GetWidth())
+        column->SetWidth(zoomed);
+}
+
+// Ranked sort rules, in their saved order, over the view's rules.
+void ApplySortRules(const TQuorGridModelController& controller, const std::vector<TSavedRule>& rules) {
+    // The saved rules that already stand in the saved order keep their place (only a changed direction is
+    // set); from the first one out of place on, the rules are taken off and added again behind the others.
+    std::size_t inPlace = 0;
+    int lastPosition = -1;
+    for (; inPlace < rules.size(); ++inPlace) {
+        const int position = SortIndexOf(controller, rules[inPlace].first->GetDataBinding());
+        if (position <= lastPosition)
+            break;
+        lastPosition = position;
+    }
+    for (std::size_t i = 0; i < inPlace; ++i)
+        if (rules[i].first->GetSortOrder() != rules[i].second)
+            rules[i].first->SetSortOrder(rules[i].second);
+    for (std::size_t i = inPlace; i < rules.size(); ++i)
+        rules[i].first->SetSortOrder(TQuorGridSortOrder::SortNone);
+    for (std::size_t i = inPlace; i < rules.size(); ++i)
+        rules[i].first->SetSortOrder(rules[i].second);
+}
+
 } // namespace
 
-// --- Saving --------------------------------------------------------------------------------------------------
+// --- Saving ------------------------------------------------------------------------------------------------
 
 bool TQuorGridTableView::SaveLayout(TQuorLayoutNode& node) {
     std::vector<TQuorGridTableColumn*> columns;
     for (int i = 0; i < GetColumnCount(); ++i)
         if (TQuorGridTableColumn* column = GetTableColumn(i))
             columns.push_back(column);
-    std::stable_sort(columns.begin(), columns.end(), [](const TQuorGridTableColumn* a, const TQuorGridTableColumn* b) {
-        return a->GetDataBinding()->GetColumn() < b->GetDataBinding()->GetColumn();
-    });
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const TQuorGridTableColumn* a, const TQuorGridTableColumn* b) {
+                         return a->GetDataBinding()->GetColumn() < b->GetDataBinding()->GetColumn();
+                     });
     TQuorLayoutNode& list = node.AddChild(QStringLiteral("Columns"));
     for (TQuorGridTableColumn* column : columns) {
         TQuorLayoutNode& element = list.AddChild(QStringLiteral("Column"));
-        element.SetAttribute(QStringLiteral("ID"), QString::number(column->GetDataBinding()->GetColumn()));
+        const int modelColumn = column->GetDataBinding()->GetColumn();
+        element.SetAttribute(QStringLiteral("ID"), QString::number(modelColumn));
         WriteLayoutHeaderSettings(element, column->GetIconApperance(), column->GetTextAlignment(),
                                   column->GetTextElideMode(), column->IsVisible());
+        // A second column on the same model column is told apart by its place among them.
+        const int instance =
+            int(std::count_if(columns.begin(), columns.end(), [&](const TQuorGridTableColumn* other) {
+                return other->GetDataBinding()->GetColumn() == modelColumn &&
+                       other->GetIndex() < column->GetIndex();
+            }));
+        if (instance > 0)
+            element.SetAttribute(QStringLiteral("Instance"), QString::number(instance));
         SaveColumnLayout(column, element);
     }
     const TQuorGridTableViewOptions& options = GetOptions();
     TQuorLayoutNode& optionsNode = node.AddChild(QStringLiteral("Misc")).AddChild(QStringLiteral("Options"));
     optionsNode.SetAttribute(QStringLiteral("GroupsHeader"), LayoutBoolText(options.GetGroupsHeader()));
-    optionsNode.SetAttribute(QStringLiteral("FooterSummary"), LayoutBoolText(options.GetFooterSummaryVisible()));
-    optionsNode.SetAttribute(QStringLiteral("GroupSummary"), QString::number(int(options.GetGroupSummaryPlace())));
+    optionsNode.SetAttribute(QStringLiteral("FooterSummary"),
+                             LayoutBoolText(options.GetFooterSummaryVisible()));
+    optionsNode.SetAttribute(QStringLiteral("GroupSummary"),
+                             QString::number(int(options.GetGroupSummaryPlace())));
     return true;
 }
 
@@ -121,34 +168,51 @@ void TQuorGridTableView::SaveColumnLayout(TQuorGridTableColumn* column, TQuorLay
         data.SetAttribute(QStringLiteral("SortIndex"), QString::number(sortIndex));
 }
 
-// --- Loading -------------------------------------------------------------------------------------------------
+// --- Loading -----------------------------------------------------------------------------------------------
 
 bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
     // 1. Read and check everything; nothing changes before the whole document is known to be good.
     const TQuorLayoutNode* list = node.FindChild(ColumnsName);
     if (!list)
-        return false;
+        return RefuseLayout(QStringLiteral("The layout has no Columns element."));
     std::vector<TColumnLayout> layouts;
-    std::set<int> ids;
+    std::set<TQuorLayoutColumnKey> keys;
     int order = 0;
     for (const TQuorLayoutNode& element : list->GetChildren()) {
         if (element.GetName() != ColumnName)
             continue;
-        int id = 0;
-        if (!ParseLayoutInt(element.GetAttribute(QStringLiteral("ID")), id) || !ids.insert(id).second)
-            return false; // a column without a readable ID, or one named twice
+        ++order;
+        TQuorLayoutColumnKey key;
+        if (!ReadLayoutColumnKey(element, key))
+            return RefuseLayout(
+                QStringLiteral("Column element %1 of the layout has no readable ID.").arg(order));
+        if (!keys.insert(key).second)
+            return RefuseLayout(QStringLiteral("The layout names column %1 twice.").arg(key.ID));
         TColumnLayout layout;
-        layout.DocumentOrder = order++;
+        layout.Column = FindLayoutColumn(key.ID, key.Instance);
+        if (!layout.Column)
+            continue; // a column this view does not have
         const TQuorLayoutNode* data = element.FindChild(TabularDataName);
-        if (!ReadLayoutHeaderSettings(element, layout.Header) || !data || !ReadTabular(*data, layout))
-            return false;
-        layout.Column = dynamic_cast<TQuorGridTableColumn*>(GetColumnByModelColumn(id));
-        if (layout.Column)
-            layouts.push_back(layout);
+        if (!ReadLayoutHeaderSettings(element, layout.Header))
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has a malformed header setting.").arg(key.ID));
+        if (!data)
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has no TabularData element.").arg(key.ID));
+        if (!ReadTabular(*data, layout))
+            return RefuseLayout(
+                QStringLiteral("Column %1 of the layout has a malformed visual index, width, sort "
+                               "order or group index.")
+                    .arg(key.ID));
+        layouts.push_back(layout);
     }
     TOptionsLayout options;
-    if (!ReadOptions(node, options) || !ReadLayoutExtras(node))
-        return false;
+    if (!ReadOptions(node, options))
+        return RefuseLayout(QStringLiteral("The layout's options hold a malformed value."));
+    if (!ReadLayoutExtras(node))
+        return GetLayoutRefusal().isEmpty()
+                   ? RefuseLayout(QStringLiteral("The layout does not fit this view."))
+                   : false;
 
     // 2. Apply.
     TQuorGridViewUpdate update(*this);
@@ -162,15 +226,18 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             column->SetTextElideMode(*layout.Header.TextElideMode);
         if (layout.Header.Visible && *layout.Header.Visible != column->IsVisible())
             column->SetVisible(*layout.Header.Visible);
-        if (layout.Width && int(Round(*layout.Width)) != column->GetWidth())
-            column->SetWidth(int(Round(*layout.Width)));
+        if (layout.Width)
+            ApplyLayoutWidth(column, *layout.Width);
     }
     ApplyLayoutExtras();
-    ApplyLayoutPositions(layouts.size(), [&](std::size_t i) { return layouts[i].Column; },
-                         [&](std::size_t i) { return layouts[i].VisualIndex; },
-                         [&](std::size_t i) { return layouts[i].GroupIndex; });
+    ApplyLayoutPositions(
+        layouts.size(), [&](std::size_t i) { return layouts[i].Column; },
+        [&](std::size_t i) { return layouts[i].VisualIndex; },
+        [&](std::size_t i) { return layouts[i].GroupIndex; });
     // Sorting: with rule positions the rules come back in their saved order; without, column by column.
-    const bool ranked = std::any_of(layouts.begin(), layouts.end(), [](const TColumnLayout& l) { return l.SortIndex; });
+    const bool ranked =
+        std::any_of(layouts.begin(), layouts.end(), [](const TColumnLayout& l) { return l.SortIndex; });
+    std::vector<TSavedRule> rules;
     std::vector<const TColumnLayout*> sorted;
     for (const TColumnLayout& layout : layouts)
         if (layout.SortOrder) {
@@ -180,12 +247,12 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
             else if (*layout.SortOrder != layout.Column->GetSortOrder())
                 layout.Column->SetSortOrder(*layout.SortOrder);
         }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TColumnLayout* a, const TColumnLayout* b) { return *a->SortIndex < *b->SortIndex; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TColumnLayout* a, const TColumnLayout* b) {
+        return *a->SortIndex < *b->SortIndex;
+    });
     for (const TColumnLayout* layout : sorted)
-        layout->Column->SetSortOrder(TQuorGridSortOrder::SortNone); // re-added below in the saved order
-    for (const TColumnLayout* layout : sorted)
-        layout->Column->SetSortOrder(*layout->SortOrder);
+        rules.emplace_back(layout->Column, *layout->SortOrder);
+    ApplySortRules(GetModelController(), rules);
     TQuorGridTableViewOptions& viewOptions = GetOptions();
     if (options.GroupsHeader)
         viewOptions.SetGroupsHeader(*options.GroupsHeader);
@@ -196,10 +263,25 @@ bool TQuorGridTableView::LoadLayout(const TQuorLayoutNode& node) {
     return true;
 }
 
-void TQuorGridTableView::ApplyLayoutPositions(std::size_t count,
-                                              const std::function<TQuorGridTableColumn*(std::size_t)>& column,
-                                              const std::function<std::optional<int>(std::size_t)>& visualIndex,
-                                              const std::function<std::optional<int>(std::size_t)>& groupIndex) {
+TQuorGridTableColumn* TQuorGridTableView::FindLayoutColumn(int modelColumn, int instance) const {
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        TQuorGridTableColumn* column = GetTableColumn(i);
+        if (column && column->GetDataBinding() && column->GetDataBinding()->GetColumn() == modelColumn &&
+            instance-- == 0)
+            return column;
+    }
+    return nullptr;
+}
+
+bool TQuorGridTableView::RefuseLayout(const QString& reason) {
+    SetLayoutRefusal(reason);
+    return false;
+}
+
+void TQuorGridTableView::ApplyLayoutPositions(
+    std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
+    const std::function<std::optional<int>(std::size_t)>& visualIndex,
+    const std::function<std::optional<int>(std::size_t)>& groupIndex) {
     // Ascending target order: each move lands in its place and later moves only go after it.
     std::vector<std::size_t> byVisual;
     for (std::size_t i = 0; i < count; ++i)
@@ -208,7 +290,7 @@ void TQuorGridTableView::ApplyLayoutPositions(std::size_t count,
     std::stable_sort(byVisual.begin(), byVisual.end(),
                      [&](std::size_t a, std::size_t b) { return *visualIndex(a) < *visualIndex(b); });
     for (std::size_t i : byVisual)
-        column(i)->SetVisualIndex(std::max(0, *visualIndex(i)));
+        column(i)->SetVisualIndex(std::max(0, *visualIndex(i))); // below 0: first
     // Grouping: columns leave first, then the grouped ones enter in ascending position.
     std::vector<std::size_t> byGroup;
     for (std::size_t i = 0; i < count; ++i) {

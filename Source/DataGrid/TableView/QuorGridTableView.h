@@ -199,6 +199,11 @@ protected:
     // changes (false refuses the whole document), then applied before the columns take their positions.
     virtual bool ReadLayoutExtras(const TQuorLayoutNode& /*root*/) { return true; }
     virtual void ApplyLayoutExtras() {}
+    // The view column a layout's column element names: the `instance`-th column, in column order, bound to
+    // model column `modelColumn` (a view may show one model column twice); nullptr when there is none.
+    TQuorGridTableColumn* FindLayoutColumn(int modelColumn, int instance) const;
+    // Records why a layout document is refused and answers false.
+    bool RefuseLayout(const QString& reason);
 
 private:
     // Applies saved visual and group positions of `count` columns in ascending target order.

@@ -4,6 +4,7 @@
 #include "DataGrid/TableView/QuorGridLayoutDocument.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -210,12 +211,27 @@ bool TQuorCustomDataGrid::SaveLayoutToStream(QIODevice& device) const {
 }
 
 bool TQuorCustomDataGrid::SaveLayoutToFile(const QString& fileName) const {
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        if (!SaveLayoutToStream(buffer))
+            return false;
+    }
+    // Unbuffered, so a write the disk takes only part of (full, or over the file size limit) is seen here:
+    // a buffered device may drop the rest at close without an error and the commit would replace the old
+    // layout by the truncated one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EQuorGridLayoutError(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
-    if (!SaveLayoutToStream(file)) {
+    const qint64 written = file.write(document);
+    if (written != document.size()) {
+        const QString reason =
+            written < 0
+                ? file.errorString()
+                : QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(document.size());
         file.cancelWriting();
-        return false;
+        throw EQuorGridLayoutError(QStringLiteral("Cannot write %1: %2").arg(fileName, reason));
     }
     if (!file.commit())
         throw EQuorGridLayoutError(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
@@ -233,12 +249,23 @@ bool TQuorCustomDataGrid::LoadLayoutFromStream(QIODevice& device) {
         }
         ~TLoading() { View->SetLayoutLoading(false); }
     } loading(FView.get());
+    FView->SetLayoutRefusal(QString());
     const TQuorLayoutNode root = ReadLayoutDocument(device);
     if (root.GetName() != QStringLiteral("Tavrin:GridStorage") ||
-        root.GetNamespaceUri() != QLatin1String(LayoutNamespaceUri) ||
-        root.GetAttribute(QStringLiteral("Version")) != QStringLiteral("1.0"))
+        root.GetNamespaceUri() != QLatin1String(LayoutNamespaceUri)) {
+        FView->SetLayoutRefusal(QStringLiteral("The file is not a grid layout."));
         return false;
-    return FView->LoadLayout(root);
+    }
+    if (root.GetAttribute(QStringLiteral("Version")) != QStringLiteral("1.0")) {
+        FView->SetLayoutRefusal(QStringLiteral("The layout has version \"%1\"; this grid reads version 1.0.")
+                                    .arg(root.GetAttribute(QStringLiteral("Version")).left(20)));
+        return false;
+    }
+    if (FView->LoadLayout(root))
+        return true;
+    if (FView->GetLayoutRefusal().isEmpty())
+        FView->SetLayoutRefusal(QStringLiteral("The view cannot apply the layout."));
+    return false;
 }
 
 bool TQuorCustomDataGrid::LoadLayoutFromFile(const QString& fileName) {

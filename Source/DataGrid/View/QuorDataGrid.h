@@ -54,9 +54,10 @@ public:
     void EndUpdate();
 
     // --- layout storage (XML). Saving answers false without a view. Loading answers false, changing
-    // nothing, for a document of another kind or version or one the view cannot apply whole; it raises
-    // EQuorGridLayoutError for a file that cannot be read or is not well-formed XML. A file is written
-    // through a temporary file, so a failed save leaves the previous layout intact.
+    // nothing, for a document of another kind or version or one the view cannot apply whole (the view's
+    // GetLayoutRefusal says why); it raises EQuorGridLayoutError for a file that cannot be read, is not
+    // well-formed XML or nests deeper than a layout can. A file is written through a temporary file, so a
+    // failed save leaves the previous layout intact.
     bool SaveLayoutToStream(QIODevice& device) const;
     bool SaveLayoutToFile(const QString& fileName) const;
     bool LoadLayoutFromStream(QIODevice& device);

@@ -104,6 +104,9 @@ public:
     void SetDestroying() { FViewStates |= gstViewDestroying; }
     bool IsLayoutLoading() const { return FLayoutLoading; }
     void SetLayoutLoading(bool value) { FLayoutLoading = value; }
+    // Why the last layout load answered false, for the user (empty after a load that applied).
+    const QString& GetLayoutRefusal() const { return FLayoutRefusal; }
+    void SetLayoutRefusal(const QString& reason) { FLayoutRefusal = reason; }
     // The arrangement the user sees, into and out of a layout document's root element. Loading answers
     // false, changing nothing, for a document it cannot apply whole.
     virtual bool SaveLayout(TQuorLayoutNode& /*node*/) { return false; }
@@ -340,6 +343,7 @@ private:
     TQuorGridViewPrimitiveBase* FViewGraphicPrimitive = nullptr;
     std::unique_ptr<TQuorGridViewOptions> FOptions;
     bool FLayoutLoading = false;
+    QString FLayoutRefusal;
     std::unique_ptr<TQuorGridViewSelectionHandler> FSelectionHandler;
     std::unique_ptr<TQuorGridViewActions> FActions;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FColumnsList;

@@ -1,7 +1,8 @@
 // The banded layout through the grid's XML file: a three-level band tree with column rows and row spans
 // comes back whole after the view was rearranged, a column that changed bands lands at its saved row and
-// visual index, and the banded samples of the malformed-layout folder are refused with the view unchanged,
-// or applied as documented.
+// visual index, a hidden band stays hidden whatever the order of the file, and the banded samples of the
+// malformed-layout folder are refused with the view unchanged, or applied as documented. A column resized
+// last and then removed is never read again by the next layout.
 
 #include "BandedViewTestSupport.h"
 
@@ -11,6 +12,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 using namespace Quor;
 using namespace Quor::Test;
@@ -197,8 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BandedLayoutSamples,
                                            TSampleCase{"banded-band-cycle.xml", Outcome::Refused},
                                            TSampleCase{"banded-own-parent.xml", Outcome::Refused},
                                            TSampleCase{"banded-duplicate-band-id.xml", Outcome::Refused},
-                                           TSampleCase{"banded-unknown-parent.xml", Outcome::Refused},
-                                           TSampleCase{"banded-unknown-column-band.xml", Outcome::Refused},
+                                           TSampleCase{"banded-unknown-parent.xml", Outcome::Applied},
+                                           TSampleCase{"banded-unknown-column-band.xml", Outcome::Applied},
+                                           TSampleCase{"banded-unknown-band-foreign-parent.xml",
+                                                       Outcome::Applied},
                                            TSampleCase{"banded-huge-row-span.xml", Outcome::Refused},
                                            TSampleCase{"banded-negative-row-index.xml", Outcome::Refused},
                                            TSampleCase{"banded-non-numeric-band-width.xml", Outcome::Refused},
@@ -224,6 +230,111 @@ TEST(BandedLayoutSample, SparseRowsAreCompactedInTheirSavedOrder) {
     ASSERT_TRUE(f.Grid->LoadLayoutFromFile(Sample("banded-sparse-rows.xml")));
     // amount at row 7 and city at row 3 of "Right": two rows, city's first.
     EXPECT_EQ(TBandedGridFixture::Rows(view, view->GetBand(2)), "city | amount");
+}
+
+// What names no band of the view is skipped and the rest applies: a band whose parent is not there keeps its
+// parent, a column whose band is not there keeps its band, a band that is not there is not read.
+TEST(BandedLayoutSample, WhatNamesNoBandIsSkippedAndTheRestApplies) {
+    struct TCase {
+        const char* File;
+        std::function<void(const TQuorGridBandedTableView*)> Check;
+    };
+    const TCase cases[] = {
+        {"banded-unknown-parent.xml",
+         [](const TQuorGridBandedTableView* view) {
+             EXPECT_EQ(view->GetBand(1)->GetBandIndex(), 0); // BID 9: stays under band 0
+             EXPECT_EQ(view->GetBand(2)->GetBandIndex(), 0);
+             EXPECT_EQ(view->GetBandedColumn(ColId)->GetRowSpan(), 2);
+         }},
+        {"banded-unknown-column-band.xml",
+         [](const TQuorGridBandedTableView* view) {
+             EXPECT_EQ(view->GetBandedColumn(ColAmount)->GetBandIndex(), 2); // BID 9: stays in "Right"
+             EXPECT_TRUE(view->GetBandedColumn(ColAmount)->IsVisible());
+             EXPECT_EQ(view->GetBandedColumn(ColCity)->GetBandIndex(), 2);
+             EXPECT_EQ(view->GetBandedColumn(ColId)->GetRowSpan(), 2);
+         }},
+        {"banded-unknown-band-foreign-parent.xml",
+         [](const TQuorGridBandedTableView* view) {
+             EXPECT_EQ(view->GetBandCount(), 3);
+             EXPECT_EQ(view->GetColumnVisualIndex(view->GetBand(2)), 0); // the bands it has came in
+             EXPECT_EQ(view->GetBandedColumn(ColId)->GetRowSpan(), 2);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TBandedGridFixture f(10);
+        TQuorGridBandedTableView* view = f.View();
+        {
+            TQuorGridViewUpdate update(*view);
+            view->AddBand("Left")->SetBandIndex(0);
+            view->AddBand("Right")->SetBandIndex(0);
+            view->GetBandedColumn(ColCity)->SetBandIndex(2);
+            view->GetBandedColumn(ColAmount)->SetBandIndex(2);
+        }
+        ASSERT_TRUE(f.Grid->LoadLayoutFromFile(Sample(c.File)))
+            << c.File << " " << view->GetLayoutRefusal().toStdString();
+        SCOPED_TRACE(c.File);
+        c.Check(view);
+    }
+}
+
+// Showing a band shows what lies below it; a child listed before its parent (bands are written in visual
+// order, and the child is first among its siblings) must still come back hidden.
+TEST_F(BandedLayoutStorage, AHiddenBandStaysHiddenWhenItsChildComesFirstInTheFile) {
+    TQuorGridTableBand* parent = View()->AddBand(QStringLiteral("Parent"));
+    TQuorGridTableBand* child = View()->AddBand(QStringLiteral("Child"));
+    child->SetBandIndex(parent->GetListIndex());
+    View()->GetBandedColumn(ColCity)->SetBandIndex(child->GetListIndex());
+    child->SetVisible(false);
+    QApplication::processEvents();
+    ASSERT_TRUE(parent->IsVisible());
+    const QString saved = Snapshot(View());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hidden.xml"));
+    ASSERT_TRUE(f.Grid->SaveLayoutToFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    ASSERT_LT(document.indexOf("<Tavrin:Band ID=\"2\""), document.indexOf("<Tavrin:Band ID=\"1\""))
+        << document.toStdString();
+    parent->SetVisible(false); // hides the child with it
+    QApplication::processEvents();
+    ASSERT_NE(Snapshot(View()), saved);
+    ASSERT_TRUE(f.Grid->LoadLayoutFromFile(path)) << View()->GetLayoutRefusal().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(parent->IsVisible());
+    EXPECT_FALSE(child->IsVisible());
+    EXPECT_FALSE(View()->IsColumnVisible(View()->GetBandedColumn(ColCity)));
+    EXPECT_EQ(Snapshot(View()), saved);
+}
+
+// The view remembers the item resized last for the next layout. With auto width, a column resized and then
+// removed within one update is freed when the update ends, before the layout that reads the remembered item
+// (the sanitizer build reports a use after free when the view keeps it).
+TEST_F(BandedLayoutStorage, AColumnResizedLastAndThenRemovedIsNotReadByTheNextLayout) {
+    const TTwoLevelBands bands = MakeTwoLevelBands(View());
+    View()->GetOptions().SetColumnAutoWidth(true);
+    QApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        TQuorGridBandedTableColumn* victim = View()->GetBandedColumn(0);
+        const int model = victim->GetDataBinding()->GetColumn();
+        {
+            TQuorGridViewUpdate update(*View());
+            victim->SetWidth(victim->GetWidth() - 10);
+            View()->RemoveColumn(victim);
+        }
+        QApplication::processEvents();
+        f.Grid->grab();
+        // A new column may be allocated where the removed one was; it must not be taken for it.
+        View()
+            ->AddColumn(model, QStringLiteral("again %1").arg(round))
+            ->SetBandIndex(bands.Who->GetListIndex());
+        QApplication::processEvents();
+        f.Grid->grab();
+    }
+    EXPECT_EQ(View()->GetColumnCount(), 4);
+    // The bands still fill the header as auto width wants.
+    EXPECT_LE(View()->CalculateMinHeaderWidth(), f.Root()->GetHeader()->GetColumnsWidth());
+    EXPECT_GT(bands.Who->GetWidth(), 0);
 }
 
 } // namespace

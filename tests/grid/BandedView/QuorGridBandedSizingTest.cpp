@@ -51,7 +51,8 @@ struct TLineSizingCase {
     int Span;     // the span afterwards
 };
 
-class BandedLineSizingDrag : public BandedLineSizing, public ::testing::WithParamInterface<TLineSizingCase> {};
+class BandedLineSizingDrag : public BandedLineSizing,
+                             public ::testing::WithParamInterface<TLineSizingCase> {};
 
 TEST_P(BandedLineSizingDrag, ReleasingSetsTheSpanToTheNearestWholeLineAtLeastOne) {
     const TLineSizingCase c = GetParam();
@@ -78,14 +79,14 @@ TEST_P(BandedLineSizingDrag, ReleasingSetsTheSpanToTheNearestWholeLineAtLeastOne
     EXPECT_EQ(View()->GetColumnRowIndex(Column(ColName)), 0) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BandedLineSizingDrag,
-    ::testing::Values(TLineSizingCase{"OneLineDown", 1, 1.0, 2}, TLineSizingCase{"RoundsUpPastHalf", 1, 1.7, 3},
-                      TLineSizingCase{"RoundsDownBelowHalf", 1, 1.3, 2},
-                      TLineSizingCase{"UpwardsShrinks", 3, -1.0, 2},
-                      TLineSizingCase{"NeverBelowOneLine", 2, -4.0, 1},
-                      TLineSizingCase{"ASmallTwitchKeepsTheSpan", 2, 0.2, 2}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandedLineSizingDrag,
+                         ::testing::Values(TLineSizingCase{"OneLineDown", 1, 1.0, 2},
+                                           TLineSizingCase{"RoundsUpPastHalf", 1, 1.7, 3},
+                                           TLineSizingCase{"RoundsDownBelowHalf", 1, 1.3, 2},
+                                           TLineSizingCase{"UpwardsShrinks", 3, -1.0, 2},
+                                           TLineSizingCase{"NeverBelowOneLine", 2, -4.0, 1},
+                                           TLineSizingCase{"ASmallTwitchKeepsTheSpan", 2, 0.2, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Switches that take the bottom edge away from line sizing.
 struct TLineSizingRefusal {
@@ -114,15 +115,14 @@ TEST_P(BandedLineSizingRefused, TheBottomEdgeNeitherShowsTheCursorNorSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandedLineSizingRefused,
-    ::testing::Values(
-        TLineSizingRefusal{"ViewOptionOff",
-                           [](TQuorGridBandedTableView* view) {
-                               view->GetOptions().SetColumnVerSizingEnabled(false);
-                           }},
-        TLineSizingRefusal{"ColumnSwitchOff",
-                           [](TQuorGridBandedTableView* view) {
-                               view->GetBandedColumn(ColName)->SetVerSizingEnabled(false);
-                           }}),
+    ::testing::Values(TLineSizingRefusal{"ViewOptionOff",
+                                         [](TQuorGridBandedTableView* view) {
+                                             view->GetOptions().SetColumnVerSizingEnabled(false);
+                                         }},
+                      TLineSizingRefusal{"ColumnSwitchOff",
+                                         [](TQuorGridBandedTableView* view) {
+                                             view->GetBandedColumn(ColName)->SetVerSizingEnabled(false);
+                                         }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BandedLineSizing, ABandHeaderHasNoLineSizingZone) {
@@ -161,7 +161,9 @@ protected:
                 return Column(i);
         return nullptr;
     }
-    static QString CaptionOf(const TQuorGridTableColumnBase* item) { return item ? item->GetCaption() : QString(); }
+    static QString CaptionOf(const TQuorGridTableColumnBase* item) {
+        return item ? item->GetCaption() : QString();
+    }
 };
 
 TEST_P(BandedColumnInRow, TheNeighbourIsOnTheSameLineOrTheNearestBandsLine) {
@@ -175,12 +177,14 @@ TEST_P(BandedColumnInRow, TheNeighbourIsOnTheSameLineOrTheNearestBandsLine) {
     EXPECT_EQ(CaptionOf(View()->GetNextColumnInRow(item)), QString::fromLatin1(c.Next)) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BandedColumnInRow,
-    ::testing::Values(TInRowCase{"InsideARow", "name", "id", "Where"}, TInRowCase{"FirstOfABand", "city", "Who", ""},
-                      TInRowCase{"AloneOnItsRow", "amount", "Who", ""}, TInRowCase{"FirstOfTheView", "id", "", "name"},
-                      TInRowCase{"SiblingBands", "Who", "", "Where"}, TInRowCase{"TheOnlyRoot", "Person", "", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandedColumnInRow,
+                         ::testing::Values(TInRowCase{"InsideARow", "name", "id", "Where"},
+                                           TInRowCase{"FirstOfABand", "city", "Who", ""},
+                                           TInRowCase{"AloneOnItsRow", "amount", "Who", ""},
+                                           TInRowCase{"FirstOfTheView", "id", "", "name"},
+                                           TInRowCase{"SiblingBands", "Who", "", "Where"},
+                                           TInRowCase{"TheOnlyRoot", "Person", "", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BandedLineSizing, TheLeftEdgeOfABandsFirstColumnSizesThePreviousBandNotTheColumnBeforeIt) {
     const TTwoLevelBands bands = MakeTwoLevelBands(View());
@@ -210,12 +214,15 @@ TEST(TableViewColumnInRow, APlainTablesNeighboursAreThePreviousAndNextVisibleCol
 namespace {
 
 // The narrowest header: the quick button, the visible root bands (their minimum widths with auto width) and
-// 20 pixels per grouping level.
+// 20 pixels per grouping level. The widths are set here and summed by hand: "Who" holds id (60 wide, at least
+// 30) and name (70, at least 40), "Where" city (80, at least 50) and amount (90, at least 25), all on one
+// row; so "Who" is 130 wide and at least 70, "Where" 170 and at least 75.
 struct TMinHeaderCase {
     const char* Name;
     bool AutoWidth;
     bool HideWhere;
     bool Grouped;
+    int Expected; // less the quick button
 };
 
 class BandedMinHeaderWidth : public BandedLineSizing, public ::testing::WithParamInterface<TMinHeaderCase> {};
@@ -226,57 +233,64 @@ TEST_P(BandedMinHeaderWidth, CountsTheQuickButtonTheVisibleRootBandsAndTheGroupI
     TQuorGridTableBand* where = View()->AddBand(QStringLiteral("Where"));
     Column(ColCity)->SetBandIndex(where->GetListIndex());
     Column(ColAmount)->SetBandIndex(where->GetListIndex());
+    const struct {
+        int Column, Width, MinWidth;
+    } columns[] = {{ColId, 60, 30}, {ColName, 70, 40}, {ColCity, 80, 50}, {ColAmount, 90, 25}};
+    for (const auto& column : columns) {
+        Column(column.Column)->SetMinWidth(column.MinWidth);
+        Column(column.Column)->SetWidth(column.Width);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(who->GetWidth(), 130);
+    ASSERT_EQ(where->GetWidth(), 170);
+    View()->GetOptions().SetColumnHidingOnGroupingEnabled(
+        false); // the grouped column keeps its width in its band
     View()->GetOptions().SetColumnAutoWidth(c.AutoWidth);
     where->SetVisible(!c.HideWhere);
     if (c.Grouped)
         Column(ColCity)->SetGroupIndex(0);
     QApplication::processEvents();
-    int expected = f.Root()->GetHeader()->GetQuickButton()->GetWidth();
-    for (const TQuorGridTableBand* band : {who, where})
-        if (band->IsVisible())
-            expected += c.AutoWidth ? View()->GetColumnMinWidth(band) : band->GetWidth();
-    expected += c.Grouped ? TQuorGridTableView::GroupIndentWidth : 0;
+    const int quick = f.Root()->GetHeader()->GetQuickButton()->GetWidth();
+    EXPECT_GT(quick, 0) << c.Name;
+    EXPECT_EQ(View()->CalculateMinHeaderWidth(), quick + c.Expected) << c.Name;
     // The first header already carries the group indent; the band's own width does not.
-    if (c.Grouped && !c.AutoWidth) {
-        EXPECT_EQ(Header(who)->GetWidth(), who->GetWidth() + TQuorGridTableView::GroupIndentWidth) << c.Name;
+    if (c.Grouped) {
+        EXPECT_EQ(who->GetWidth(), 130) << c.Name;
+        EXPECT_EQ(Header(who)->GetWidth(), 130 + 20) << c.Name;
     }
-    EXPECT_GT(f.Root()->GetHeader()->GetQuickButton()->GetWidth(), 0) << c.Name;
-    EXPECT_EQ(View()->CalculateMinHeaderWidth(), expected) << c.Name;
     if (c.AutoWidth) {
         EXPECT_LT(View()->CalculateMinHeaderWidth(), f.Root()->GetHeader()->GetColumnsWidth()) << c.Name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandedMinHeaderWidth,
-                         ::testing::Values(TMinHeaderCase{"Widths", false, false, false},
-                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false},
-                                           TMinHeaderCase{"HiddenBandLeftOut", false, true, false},
-                                           TMinHeaderCase{"GroupIndent", false, false, true}),
+                         ::testing::Values(TMinHeaderCase{"Widths", false, false, false, 130 + 170},
+                                           TMinHeaderCase{"MinimumWidthsWithAutoWidth", true, false, false,
+                                                          70 + 75},
+                                           TMinHeaderCase{"HiddenBandLeftOut", false, true, false, 130},
+                                           TMinHeaderCase{"GroupIndent", false, false, true, 130 + 170 + 20}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The same for a plain table: id (60, at least 30), name hidden, city (80, at least 50) grouped but kept on
+// the header line, amount (90, at least 25); one grouping level adds 20.
 TEST(TableViewMinHeaderWidth, CountsTheQuickButtonTheVisibleColumnsAndTheGroupIndent) {
     TTableGridFixture table(5);
     TQuorGridTableView* view = table.View();
+    const struct { int Column, Width, MinWidth; } columns[] = {{0, 60, 30}, {2, 80, 50}, {3, 90, 25}};
+    for (const auto& column : columns) {
+        view->GetTableColumn(column.Column)->SetMinWidth(column.MinWidth);
+        view->GetTableColumn(column.Column)->SetWidth(column.Width);
+    }
     view->GetTableColumn(1)->SetVisible(false);
+    view->GetOptions().SetColumnHidingOnGroupingEnabled(false);
     view->GetTableColumn(2)->SetGroupIndex(0);
     QApplication::processEvents();
-    int widths = 0;
-    int minimums = 0;
-    for (int i = 0; i < view->GetColumnCount(); ++i)
-        if (TQuorGridTableColumn* column = view->GetTableColumn(i); column->IsVisible() && i != 2) {
-            widths += column->GetWidth();
-            minimums += view->GetColumnMinWidth(column);
-        }
-    // The grouped column is hidden from the header line by grouping unless it stays shown.
-    if (view->IsColumnVisible(view->GetTableColumn(2))) {
-        widths += view->GetTableColumn(2)->GetWidth();
-        minimums += view->GetColumnMinWidth(view->GetTableColumn(2));
-    }
+    ASSERT_TRUE(view->IsColumnVisible(view->GetTableColumn(2)));
     const int quick = table.Root()->GetHeader()->GetQuickButton()->GetWidth();
-    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + widths + TQuorGridTableView::GroupIndentWidth);
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + 60 + 80 + 90 + 20);
     view->GetOptions().SetColumnAutoWidth(true);
     QApplication::processEvents();
-    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + minimums + TQuorGridTableView::GroupIndentWidth);
+    EXPECT_EQ(view->CalculateMinHeaderWidth(), quick + 30 + 50 + 25 + 20);
 }
 
 } // namespace
