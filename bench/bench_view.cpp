@@ -6,6 +6,7 @@
 #include "BenchTable.h"
 #include "DataGrid/BandedView/QuorGridBandedTableView.h"
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
+#include "DataGrid/Editors/QuorGridNumberBox.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
-#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -273,7 +273,10 @@ void BM_EditAndPost_Quor(benchmark::State& state) {
             break;
         }
         auto* editor = dynamic_cast<TQuorGridNumericEditor*>(view->ActiveEditor());
-        editor->GetNumericEdit()->setValue(value++ % 10000); // as typing does, through the box's change
+        // As typing does: the box's text changes and it reports the edit.
+        const QString typed = QString::number(value++ % 10000);
+        editor->GetNumericEdit()->setText(typed);
+        editor->GetNumericEdit()->textEdited(typed);
         view->CloseEditor();
         PaintFrame(*grid.Grid, image);
     }
