@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(made.Ok) << made.Error.toStdString();
         Form = std::make_unique<TMainForm>(Path);
         Form->show();
+        Form->activateWindow(); // a real X server without a window manager activates nothing by itself
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Settle();
     }
     void TearDown() override { Form.reset(); }
@@ -75,9 +77,9 @@ TEST_F(KelvadiEditing, ARecordTypedOnTheNewRowLineReachesTheFileWithItsKey) {
     // The file holds the record with the key SQLite gave it and the editors' defaults where nothing was typed.
     const QStringList stored =
         FileRow(Path, QStringLiteral("SELECT id, product, quantity, typeof(quantity), paid, order_date, "
-                                     "(SELECT count(*) FROM data) FROM data WHERE customer = '%1'")
+                                     "(SELECT count(*) FROM data), city_id FROM data WHERE customer = '%1'")
                           .arg(record.Customer));
-    ASSERT_EQ(stored.size(), 7) << "the record is not in the file";
+    ASSERT_EQ(stored.size(), 8) << "the record is not in the file";
     EXPECT_EQ(stored[0], QString::number(Rows + 1));
     EXPECT_EQ(stored[1], record.Product);
     EXPECT_EQ(stored[2], record.Quantity);
@@ -85,6 +87,7 @@ TEST_F(KelvadiEditing, ARecordTypedOnTheNewRowLineReachesTheFileWithItsKey) {
     EXPECT_EQ(stored[4], "0");
     EXPECT_EQ(stored[5], QDate::currentDate().toString(Qt::ISODate));
     EXPECT_EQ(stored[6], QString::number(Rows + 1));
+    EXPECT_EQ(stored[7], "<null>") << "no city was picked: none is named";
 
     // The grid shows it where the sort puts it (first by customer), focused, with the key read back.
     EXPECT_EQ(View()->GetFocusedRowIndex(), 0);
