@@ -29,7 +29,8 @@ QStringList FileRow(const QString& path, const QString& sql) {
             sqlite3_step(statement) == SQLITE_ROW)
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                 const unsigned char* text = sqlite3_column_text(statement, i);
-                row << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>"));
+                row << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text))
+                             : QStringLiteral("<null>"));
             }
         sqlite3_finalize(statement);
     }
@@ -70,11 +71,12 @@ TEST_F(KelvadiEditing, ARecordTypedOnTheNewRowLineReachesTheFileWithItsKey) {
     const TTypedRecord record;
     AddRecordOnTheNewRowLine(*Form, record);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(services.Dialogs().Messages().isEmpty()) << services.Dialogs().Messages().join('\n').toStdString();
+    EXPECT_TRUE(services.Dialogs().Messages().isEmpty())
+        << services.Dialogs().Messages().join('\n').toStdString();
     EXPECT_FALSE(View()->IsNewRowEditing());
     EXPECT_EQ(View()->GetRowCount(), Rows + 1);
 
-    // The file holds the record with the key SQLite gave it and the editors' defaults where nothing was typed.
+    // The file holds the record, the key SQLite gave it and the editors' defaults where nothing was typed.
     const QStringList stored =
         FileRow(Path, QStringLiteral("SELECT id, product, quantity, typeof(quantity), paid, order_date, "
                                      "(SELECT count(*) FROM data), city_id FROM data WHERE customer = '%1'")
@@ -97,7 +99,8 @@ TEST_F(KelvadiEditing, ARecordTypedOnTheNewRowLineReachesTheFileWithItsKey) {
     EXPECT_NE(Shown(1, "customer"), "") << "the rows behind the new one are shown";
     EXPECT_EQ(QApplication::focusWidget(), Grid());
 
-    const QString picture = QuorTest::SavePicture(Form->grab().toImage(), QStringLiteral("kelvadi_new_row.png"));
+    const QString picture =
+        QuorTest::SavePicture(Form->grab().toImage(), QStringLiteral("kelvadi_new_row.png"));
     EXPECT_FALSE(picture.isEmpty());
 }
 
@@ -112,7 +115,8 @@ TEST_F(KelvadiEditing, ANewRowWithoutACustomerStaysUntilEscTakesItBack) {
     TypeText(QStringLiteral("Drill"));
     PressKey(Qt::Key_Down);
     ASSERT_EQ(answers.Texts().size(), 1);
-    EXPECT_TRUE(answers.Texts()[0].contains("Field 'customer' must have a value")) << answers.Texts()[0].toStdString();
+    EXPECT_TRUE(answers.Texts()[0].contains("Field 'customer' must have a value"))
+        << answers.Texts()[0].toStdString();
     EXPECT_TRUE(View()->IsNewRowEditing());
     EXPECT_EQ(QApplication::focusWidget(), Grid());
     PressKey(Qt::Key_Escape);
@@ -137,7 +141,8 @@ TEST_F(KelvadiEditing, ARefusedCustomerGivesWayToEscAndTheKeysComeBackToTheGrid)
     PressKey(Qt::Key_Backspace);
     PressKey(Qt::Key_Down); // posts the empty customer; leaving the row submits it
     ASSERT_EQ(answers.Texts().size(), 1);
-    EXPECT_TRUE(answers.Texts()[0].contains("Field 'customer' must have a value")) << answers.Texts()[0].toStdString();
+    EXPECT_TRUE(answers.Texts()[0].contains("Field 'customer' must have a value"))
+        << answers.Texts()[0].toStdString();
     EXPECT_EQ(QApplication::focusWidget(), Grid()) << "the keyboard is back on the grid after the message";
     EXPECT_EQ(View()->GetFocusedRowIndex(), 2);
     PressKey(Qt::Key_Down);
@@ -155,7 +160,8 @@ TEST_F(KelvadiEditing, ARefusedCustomerGivesWayToEscAndTheKeysComeBackToTheGrid)
     PressKey(Qt::Key_Down);
     EXPECT_EQ(View()->GetFocusedRowIndex(), 3);
     EXPECT_EQ(answers.Texts().size(), 2);
-    EXPECT_EQ(FileRow(Path, QStringLiteral("SELECT customer FROM data WHERE id = %1").arg(id)), QStringList{before});
+    EXPECT_EQ(FileRow(Path, QStringLiteral("SELECT customer FROM data WHERE id = %1").arg(id)),
+              QStringList{before});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// A user's hands on Kelvadi's grid: clicks on primitives through the grid widget, keys to whichever widget has
-// the keyboard (so that Qt's shortcut override takes part, as it does for a real key), the texts of cells as
-// the grid shows them, and an answer to each message box that opens.
+// A user's hands on Kelvadi's grid: clicks on primitives through the grid widget, keys to whichever widget
+// has the keyboard (so that Qt's shortcut override takes part, as it does for a real key), the texts of cells
+// as the grid shows them, and an answer to each message box that opens.
 
 #include "DemoTestSupport.h"
 
@@ -54,7 +54,8 @@ inline int ColumnIndex(const Quor::TQuorGridTableView* view, const QString& name
 
 // What the grid shows in a cell now ("<none>" when the cell is not on screen).
 inline QString ShownText(const Quor::TQuorGridTableView* view, int row, int column) {
-    Quor::TQuorGridTableCellGraphic* cell = view->GetTableGraphic()->GetRowsLayout().GetCellGraphic(row, column);
+    Quor::TQuorGridTableCellGraphic* cell =
+        view->GetTableGraphic()->GetRowsLayout().GetCellGraphic(row, column);
     if (!cell)
         return QStringLiteral("<none>");
     if (cell->IsDirty())

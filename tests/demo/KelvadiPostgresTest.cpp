@@ -119,7 +119,8 @@ TEST_F(KelvadiOnPostgres, ARecordTypedOnTheNewRowLineIsStoredWithTheServersKey) 
     const TTypedRecord record;
     AddRecordOnTheNewRowLine(form, record);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(services.Dialogs().Messages().isEmpty()) << services.Dialogs().Messages().join('\n').toStdString();
+    EXPECT_TRUE(services.Dialogs().Messages().isEmpty())
+        << services.Dialogs().Messages().join('\n').toStdString();
     QSqlQuery query(Database.Raw());
     ASSERT_TRUE(query.prepare(QStringLiteral("SELECT id, product, quantity FROM data WHERE customer = ?")));
     query.addBindValue(record.Customer);

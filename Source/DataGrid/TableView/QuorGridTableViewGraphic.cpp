@@ -1046,9 +1046,9 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
     case vk::Home:
     case vk::End:
         // Moves the focus like the arrows do: a key press that opens editors means a typed character.
-        consumed = view->GetRowCount() > 0 &&
-                   view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1, shift,
-                                            eaActivateByKeyboardFocus);
+        consumed =
+            view->GetRowCount() > 0 && view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1,
+                                                                shift, eaActivateByKeyboardFocus);
         break;
     case vk::Left:
         view->NavigateLeft(shift);

@@ -416,8 +416,8 @@ void TQuorGridViewBase::ColumnDestroying(TQuorGridColumnBase* column) {
 void TQuorGridViewBase::ColumnVisibleChanged(TQuorGridColumnBase* column) {
     TQuorGridViewUpdate update(*this);
     const bool visible = column->IsVisible();
-    if (!visible && IsEditing() && FEditContext.Editor->GetSite()->GetDataBinding() == GetDataBinding(column) &&
-        !CloseEditor())
+    if (!visible && IsEditing() &&
+        FEditContext.Editor->GetSite()->GetDataBinding() == GetDataBinding(column) && !CloseEditor())
         HideEditor();
     FViewGraphicPrimitive->ColumnVisibleChanged(column, visible);
     AddViewState(gstColumnsChanged);
@@ -658,8 +658,9 @@ void TQuorGridViewBase::DoError(const QString& error, const QString& description
         OnError(this, args);
     if (args.IsHandled())
         return;
-    Services().Dialogs().MessageDlg(QStringLiteral("Error: %1 %2").arg(args.GetError(), args.GetDescription()),
-                                    TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
+    Services().Dialogs().MessageDlg(
+        QStringLiteral("Error: %1 %2").arg(args.GetError(), args.GetDescription()), TMsgDlgType::mtError,
+        TMsgDlgBtn::mbOK);
     if (FGrid->isVisible()) {
         FGrid->activateWindow();
         FGrid->setFocus(Qt::OtherFocusReason);

@@ -183,7 +183,8 @@ TEST_F(DataSourceModelTest, ANewRecordIsAModelRowUntilSubmitAppendsIt) {
     EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 11);
     EXPECT_TRUE(Stored(10, "name") == Variant("typed"));
     EXPECT_TRUE(Stored(10, "qty") == Variant(7));
-    EXPECT_EQ(Log, (QStringList{"change 10,0", "change 10,1", "change 10,2"})) << "read again, not inserted twice";
+    EXPECT_EQ(Log, (QStringList{"change 10,0", "change 10,1", "change 10,2"}))
+        << "read again, not inserted twice";
     EXPECT_TRUE(Model.GetDataLink().GetEvents().empty());
     EXPECT_TRUE(Read(10, 1) == Variant("typed"));
 }

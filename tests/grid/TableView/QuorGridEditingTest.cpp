@@ -101,8 +101,8 @@ TEST_F(EditingTest, ANewRepositoryStartsWithTheDefaultPolicy) {
     EXPECT_EQ(DefaultEditorActivationPolicy, 46352u);
     EXPECT_EQ(View()->GetEditorRepository(View()->GetColumn(ColName))->GetEditorActivationPolicy(), 46352u);
     EXPECT_EQ(NormalizeActivationPolicy(DefaultEditorActivationPolicy),
-              NormalizeActivationPolicy(eaActivateByMousePressFocused | eaActivateByDblClick | eaActivateByEditPress |
-                                        eaActivateByKeyPress_WithEating));
+              NormalizeActivationPolicy(eaActivateByMousePressFocused | eaActivateByDblClick |
+                                        eaActivateByEditPress | eaActivateByKeyPress_WithEating));
     // The columns get their kinds from the file's types.
     EXPECT_NE(dynamic_cast<TQuorGridStringEditorRepository*>(View()->GetEditorRepository(View()->GetColumn(ColName))),
               nullptr);
@@ -152,14 +152,16 @@ TEST_F(EditingTest, F2AndATypedCharacterOpenTheEditorUnlessThePolicyTurnsThemOff
         {"word", ColName, 0, type("Quill"), true, "Quill"},
         {"digit", ColName, 0, type("7"), true, "7"},
         {"number", ColAmount, 0, type("42"), true, "42"},
-        {"F2 off", ColName, DefaultEditorActivationPolicy & ~eaActivateByKeyPress_F2, press(Qt::Key_F2), false, ""},
+        {"F2 off", ColName, DefaultEditorActivationPolicy & ~eaActivateByKeyPress_F2, press(Qt::Key_F2),
+         false, ""},
         {"typing off", ColName, DefaultEditorActivationPolicy & ~eaActivateByKeyPress, type("Q"), false, ""},
         {"Home", ColName, 0, press(Qt::Key_Home), false, ""},
         {"End", ColName, 0, press(Qt::Key_End), false, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TQuorGridEditorRepositoryAbstract* repository = View()->GetEditorRepository(View()->GetColumn(c.Column));
+        TQuorGridEditorRepositoryAbstract* repository =
+            View()->GetEditorRepository(View()->GetColumn(c.Column));
         repository->SetEditorActivationPolicy(c.Policy ? c.Policy : DefaultEditorActivationPolicy);
         View()->SetCellFocus(1, c.Column, 0, {});
         c.Keys(*this);
@@ -361,7 +363,8 @@ TEST_F(EditingTest, HidingTheEditedColumnClosesItsEditorFirst) {
         bool Valid; // the validation handler accepts it
         const char* InFile;
     };
-    const TCase cases[] = {{"posted", "Hidden", true, "Hidden"}, {"cancelled", "Nope", false, "Person 000003"}};
+    const TCase cases[] = {{"posted", "Hidden", true, "Hidden"},
+                           {"cancelled", "Nope", false, "Person 000003"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTableGridFixture f(10);
@@ -380,8 +383,8 @@ TEST_F(EditingTest, HidingTheEditedColumnClosesItsEditorFirst) {
         for (const char* k = c.Typed; *k; ++k)
             QTest::keyClick(f.Grid.get(), *k);
         // The user removes the column from its header's menu.
-        const QPoint screen = f.Grid->mapToGlobal(f.Logical(TTableGridFixture::Centre(
-            view->GetTableColumn(ColName)->GetGPrimitive())));
+        const QPoint screen = f.Grid->mapToGlobal(
+            f.Logical(TTableGridFixture::Centre(view->GetTableColumn(ColName)->GetGPrimitive())));
         ASSERT_TRUE(f.Grid->ShowContextMenu(screen));
         QMenu* menu = view->GetActions().GetOpenMenu();
         ASSERT_NE(menu, nullptr);
