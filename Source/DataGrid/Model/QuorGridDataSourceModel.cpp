@@ -163,6 +163,11 @@ const Variant* TQuorGridDataSourceModel::FindNewRecordValue(int column, TModelIt
     return edit == FNewRecordValues.end() ? nullptr : &edit->second;
 }
 
+bool TQuorGridDataSourceModel::HasValuesOutsideDataSet(int column, const std::vector<int>& rows) const {
+    return HasChangesIn(column) ||
+           (FNewRecord && std::find(rows.begin(), rows.end(), NewRecordRow()) != rows.end());
+}
+
 // Pending changes of a column are values the data set does not hold yet: bulk readers take the value path.
 bool TQuorGridDataSourceModel::HasChangesIn(int column) const {
     return std::any_of(FChanges.begin(), FChanges.end(),
@@ -254,7 +259,7 @@ bool TQuorGridDataSourceModel::GetColumnTexts(int column, const std::vector<int>
                                               const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
                                               std::vector<QStringView>& texts, std::vector<bool>& present) {
     if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column) ||
-        HasValuesOutsideDataSet(column) || !PostEditing())
+        HasValuesOutsideDataSet(column, rows) || !PostEditing())
         return false;
     const TDataSet* dataSet = DataSet();
     const int recordCount = dataSet->GetRecordCount();
@@ -280,7 +285,7 @@ bool TQuorGridDataSourceModel::GetColumnNumbers(int column, const std::vector<in
     if (type != TVarType::varInteger && type != TVarType::varInt64 && type != TVarType::varCurrency &&
         type != TVarType::varDouble)
         return false;
-    if (HasValuesOutsideDataSet(column) || !PostEditing())
+    if (HasValuesOutsideDataSet(column, rows) || !PostEditing())
         return false;
     numbers.ValueType = type;
     return DataSet()->GetPostedNumbers(column, rows, numbers.Integers, numbers.Floats, numbers.Nulls);

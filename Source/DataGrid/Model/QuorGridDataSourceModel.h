@@ -114,8 +114,9 @@ private:
     const Variant* FindNewRecordValue(int column, TModelItemDataRole role) const;
     // The value the new record is written with: the EditRole value, else one of another role.
     const Variant* NewRecordValueToWrite(int column) const;
-    // Values that bulk readers cannot view in the data set: pending changes, or the new record's row.
-    bool HasValuesOutsideDataSet(int column) const { return FNewRecord || HasChangesIn(column); }
+    // Values that bulk readers cannot view in the data set: pending changes, or the new record among the
+    // rows.
+    bool HasValuesOutsideDataSet(int column, const std::vector<int>& rows) const;
     bool SubmitNewRecord();
     void DropNewRecord();
     // Tells the receiver that the columns of a row hold other values now.

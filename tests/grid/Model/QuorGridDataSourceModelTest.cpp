@@ -176,6 +176,16 @@ TEST_F(DataSourceModelTest, ANewRecordIsAModelRowUntilSubmitAppendsIt) {
     EXPECT_TRUE(Read(10, 1) == Variant("typed"));
     EXPECT_TRUE(Read(9, 1) == Variant("n9")) << "reading the other records leaves the new one alone";
     EXPECT_EQ(DataSet->GetRecordCount(), 10);
+    // Bulk readers see the new record's values, never a null the data set would give for it.
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    EXPECT_TRUE(Model.GetColumnTexts(1, {0, 9}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, texts,
+                                     present));
+    EXPECT_FALSE(Model.GetColumnTexts(1, {0, 10}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, texts,
+                                      present));
+    std::vector<Variant> values;
+    Model.GetColumnData(1, {9, 10}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, values);
+    EXPECT_TRUE(values[1] == Variant("typed"));
     Log.clear();
     ASSERT_TRUE(Model.Submit());
     EXPECT_FALSE(Model.HasNewRecord());
