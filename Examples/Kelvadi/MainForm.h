@@ -27,6 +27,9 @@ public:
     static const QString DefaultDatabasePath;
     static const QString TableName;
     static const QString GeneratedColumnName;
+    // The column that names a row of the table "city": a new record leaves it to the database (Null) rather
+    // than the number editor's 0, which names no city.
+    static const QString CityColumnName;
     static const QString GridVersion;
     static const QString PlatformName;
     static constexpr QSize DesignedClientSize{1120, 662};
@@ -63,8 +66,10 @@ private:
     void ApplyGridLineColor();
     void OpenTable(const QStringList& connectionParams);
     void MarkGeneratedColumn();
+    void LeaveCityToTheDatabase();
     void CreateSettingsFrame();
-    // The settings frame switched the view: the designed options, the generated id and the demo's bands.
+    // The settings frame switched the view: the designed options, the generated id, the city without a
+    // default and the demo's bands.
     void ViewTypeChanged();
 
     // Declared in the order they are needed: the table uses the connection, the data source the table.

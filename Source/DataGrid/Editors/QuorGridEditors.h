@@ -28,9 +28,12 @@ class TQuorGridModelDataBinding;
 class TQuorGridViewBase;
 class TQuorPainter;
 
-// The default activation policy of a repository: press on the focused cell, double click, Enter (4368).
+// The default activation policy of a repository: press on the focused cell, double click, Enter, F2, and a
+// typed character, which the editor receives as its first input (4368, + F2 8192, + key press 1024 with
+// eating 32768: 46352). A repository turns any of them off with SetEditorActivationPolicy.
 constexpr TQuorGridEditorActivationPolicy DefaultEditorActivationPolicy =
-    eaActivateByMousePressFocused | eaActivateByDblClick | eaActivateByEnter;
+    eaActivateByMousePressFocused | eaActivateByDblClick | eaActivateByEnter | eaActivateByKeyPress_F2 |
+    eaActivateByKeyPress | eaEatingKeyEvents;
 
 // Replaces every umbrella flag by the flags it stands for.
 TQuorGridEditorActivationPolicy NormalizeActivationPolicy(TQuorGridEditorActivationPolicy policy);

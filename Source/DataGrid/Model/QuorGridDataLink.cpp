@@ -232,6 +232,7 @@ void TQuorGridDataLink::ActiveChanged() {
     TDataSet* dataSet = GetDataSet();
     FAllRecordCount = IsActive() && dataSet ? dataSet->GetRecordCount() : -1;
     ClearEvents(); // the reset below covers them
+    FModel->ForgetNewRecord();
     FModel->AboutToBeResetEvent();
     FModel->ResetEvent();
     ForgetSequencedRecNo();
@@ -287,6 +288,11 @@ void TQuorGridDataLink::EditingChanged() {
     }
     if (FSaveState != TDataSetState::dsInsert)
         return;
+    if (FModelAppending) {
+        FAllRecordCount = dataSet->GetRecordCount(); // one more when posted, as before when cancelled
+        ForgetSequencedRecNo();
+        return;
+    }
     if (FBrowseRecNo < 0) {
         AddEvent(TModelEventID::meReset, -1, -1);
     } else {

@@ -52,6 +52,9 @@ public:
     // Set while the model writes a field itself, so that the resulting notification is not echoed.
     void SetDisableChanges(bool value) { FDisableChanges = value; }
     bool IsDisableChanges() const { return FDisableChanges; }
+    // Set while the model appends a record it has already announced as a row of its own (the new-row line):
+    // posting or cancelling that append queues no insertion, only the record count follows the data set.
+    void SetModelAppending(bool value) { FModelAppending = value; }
 
     void DataEvent(TDataEvent event, std::intptr_t info) override;
 
@@ -82,6 +85,7 @@ private:
     std::deque<TModelEvent> FEvents;
     std::unique_ptr<QTimer> FEventsTimer;
     bool FDisableChanges = false;
+    bool FModelAppending = false;
     // The data-set change being handled ends a bracket in which records changed unseen.
     bool FRecordsChangedUnseen = false;
 };

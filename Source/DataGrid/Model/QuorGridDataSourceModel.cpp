@@ -5,6 +5,7 @@
 #include "Platform/QuorAssert.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 QUOR_UNIT("Source/DataGrid/QuorDataGridModelController");
@@ -35,6 +36,21 @@ public:
     ~TChangesDisabled() { FLink.SetDisableChanges(false); }
     TChangesDisabled(const TChangesDisabled&) = delete;
     TChangesDisabled& operator=(const TChangesDisabled&) = delete;
+
+private:
+    TQuorGridDataLink& FLink;
+};
+
+// Marks the model's own append of its new record, also when posting it raises.
+class TModelAppending {
+public:
+    explicit TModelAppending(TQuorGridDataLink& link)
+        : FLink(link) {
+        FLink.SetModelAppending(true);
+    }
+    ~TModelAppending() { FLink.SetModelAppending(false); }
+    TModelAppending(const TModelAppending&) = delete;
+    TModelAppending& operator=(const TModelAppending&) = delete;
 
 private:
     TQuorGridDataLink& FLink;
@@ -93,7 +109,7 @@ TModelIndex TQuorGridDataSourceModel::GetParent(const TModelIndex& /*child*/) {
 }
 
 int TQuorGridDataSourceModel::GetRowCount(const TModelIndex& /*parent*/) {
-    return IsActive() ? FDataLink->GetAllRecordCount() : 0;
+    return IsActive() ? FDataLink->GetAllRecordCount() + (FNewRecord ? 1 : 0) : 0;
 }
 
 int TQuorGridDataSourceModel::GetColumnCount(const TModelIndex& /*parent*/) {
@@ -139,6 +155,19 @@ const Variant* TQuorGridDataSourceModel::FindCellChange(int column, int row, TMo
     return change ? change : FindChange(column, record, TModelItemDataRole::EditRole);
 }
 
+const Variant* TQuorGridDataSourceModel::FindNewRecordValue(int column, TModelItemDataRole role) const {
+    const auto found = FNewRecordValues.find(TChangeKey{column, Variant(), role});
+    if (found != FNewRecordValues.end())
+        return &found->second;
+    const auto edit = FNewRecordValues.find(TChangeKey{column, Variant(), TModelItemDataRole::EditRole});
+    return edit == FNewRecordValues.end() ? nullptr : &edit->second;
+}
+
+bool TQuorGridDataSourceModel::HasValuesOutsideDataSet(int column, const std::vector<int>& rows) const {
+    return HasChangesIn(column) ||
+           (FNewRecord && std::find(rows.begin(), rows.end(), NewRecordRow()) != rows.end());
+}
+
 // Pending changes of a column are values the data set does not hold yet: bulk readers take the value path.
 bool TQuorGridDataSourceModel::HasChangesIn(int column) const {
     return std::any_of(FChanges.begin(), FChanges.end(),
@@ -178,6 +207,13 @@ bool TQuorGridDataSourceModel::PostEditing() {
 bool TQuorGridDataSourceModel::GetData(const TModelIndex& index, Variant& value, TModelItemDataRole role) {
     if (!IsActive())
         return false;
+    if (IsNewRecordRow(index.Row)) {
+        if (!IsColumnInRange(index.Column))
+            return false;
+        const Variant* written = FindNewRecordValue(index.Column, role);
+        value = written ? *written : Variant::Null();
+        return true;
+    }
     if (const Variant* change = FindCellChange(index.Column, index.Row, role)) {
         value = *change;
         return true;
@@ -205,7 +241,10 @@ void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>&
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
         const Variant* change = columnChanged ? FindCellChange(column, row, role) : nullptr;
-        if (change)
+        if (IsNewRecordRow(row)) {
+            const Variant* written = FindNewRecordValue(column, role);
+            values[i] = written ? *written : Variant::Null();
+        } else if (change)
             values[i] = *change;
         else if (posted && row >= 0 && row < recordCount)
             values[i] = dataSet->GetPostedValue(row, column);
@@ -219,8 +258,8 @@ void TQuorGridDataSourceModel::GetColumnData(int column, const std::vector<int>&
 bool TQuorGridDataSourceModel::GetColumnTexts(int column, const std::vector<int>& rows,
                                               const TModelIndex& /*parent*/, TModelItemDataRole /*role*/,
                                               std::vector<QStringView>& texts, std::vector<bool>& present) {
-    if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column) || HasChangesIn(column) ||
-        !PostEditing())
+    if (!IsActive() || !IsColumnInRange(column) || !DataSet()->IsTextColumn(column) ||
+        HasValuesOutsideDataSet(column, rows) || !PostEditing())
         return false;
     const TDataSet* dataSet = DataSet();
     const int recordCount = dataSet->GetRecordCount();
@@ -246,7 +285,7 @@ bool TQuorGridDataSourceModel::GetColumnNumbers(int column, const std::vector<in
     if (type != TVarType::varInteger && type != TVarType::varInt64 && type != TVarType::varCurrency &&
         type != TVarType::varDouble)
         return false;
-    if (HasChangesIn(column) || !PostEditing())
+    if (HasValuesOutsideDataSet(column, rows) || !PostEditing())
         return false;
     numbers.ValueType = type;
     return DataSet()->GetPostedNumbers(column, rows, numbers.Integers, numbers.Floats, numbers.Nulls);
@@ -351,6 +390,11 @@ bool TQuorGridDataSourceModel::SetData(const TModelIndex& index, const Variant& 
                                        TModelItemDataRole role) {
     if (!IsActive() || !IsColumnInRange(index.Column))
         return false;
+    if (IsNewRecordRow(index.Row)) {
+        FNewRecordValues[TChangeKey{index.Column, Variant(), role}] = value;
+        SendRowChanged(index.Row, {index.Column});
+        return true;
+    }
     // A record open for editing takes the value directly; a value for any other record waits, so that it
     // never lands in the record being edited.
     if (IsEditState(DataSet()->GetState()) && index.Row == EditingRecNo()) {
@@ -367,9 +411,14 @@ bool TQuorGridDataSourceModel::SetData(const TModelIndex& index, const Variant& 
 
 bool TQuorGridDataSourceModel::Submit() {
     FLastError.clear();
-    TDataSet* dataSet = DataSet();
     if (!IsActive())
         return false;
+    // The records there are first: the new one comes after them, in the data set as on the screen.
+    return SubmitChanges() && (!FNewRecord || SubmitNewRecord());
+}
+
+bool TQuorGridDataSourceModel::SubmitChanges() {
+    TDataSet* dataSet = DataSet();
     // Each change goes to the row its record stands at now, rows in ascending order.
     const std::unordered_map<Variant, int> rowOf = RowsOfChangedRecords();
     std::vector<std::pair<int, const TChangeKey*>> keys;
@@ -425,11 +474,95 @@ bool TQuorGridDataSourceModel::Submit() {
     return true;
 }
 
+const Variant* TQuorGridDataSourceModel::NewRecordValueToWrite(int column) const {
+    if (const Variant* edit = FindNewRecordValue(column, TModelItemDataRole::EditRole))
+        return edit;
+    for (const auto& [key, value] : FNewRecordValues)
+        if (key.Column == column)
+            return &value;
+    return nullptr;
+}
+
+// Appends the record with every value written to it and posts it. A blank value is left out, so that the
+// database gives the column its default. The data set stores the record where the model showed it (after the
+// others) and reads back what the database made (the key, the defaults); the row is told to read it again.
+// A refusal cancels the append and keeps the record and its values, for the user to correct.
+bool TQuorGridDataSourceModel::SubmitNewRecord() {
+    TDataSet* dataSet = DataSet();
+    const int row = NewRecordRow();
+    {
+        TModelAppending appending(*FDataLink);
+        try {
+            dataSet->Append();
+            for (int column = 0; column < dataSet->GetFieldCount(); ++column)
+                if (const Variant* value = NewRecordValueToWrite(column); value && !IsBlank(*value))
+                    WriteField(column, *value);
+            dataSet->Post();
+        } catch (const std::exception& e) {
+            FLastError = QString::fromStdString(e.what());
+            dataSet->Cancel();
+            return false;
+        }
+    }
+    FNewRecord = false;
+    FNewRecordValues.clear();
+    std::vector<int> columns(std::size_t(dataSet->GetFieldCount()));
+    std::iota(columns.begin(), columns.end(), 0);
+    SendRowChanged(row, columns);
+    return true;
+}
+
+void TQuorGridDataSourceModel::SendRowChanged(int row, const std::vector<int>& columns) {
+    for (int column : columns)
+        FDataLink->AddEvent(TModelEventID::meChange, row, column);
+    FDataLink->SendEvents(); // the receiver re-sorts and re-filters before the write returns
+}
+
+void TQuorGridDataSourceModel::DropNewRecord() {
+    if (!FNewRecord)
+        return;
+    const int row = NewRecordRow();
+    FNewRecord = false;
+    FNewRecordValues.clear();
+    FDataLink->AddEvent(TModelEventID::meRemove, row, -1);
+    FDataLink->SendEvents();
+}
+
+void TQuorGridDataSourceModel::ForgetNewRecord() {
+    FNewRecord = false;
+    FNewRecordValues.clear();
+}
+
 void TQuorGridDataSourceModel::Revert() {
     FChanges.clear();
     TDataSet* dataSet = DataSet();
     if (dataSet && dataSet->IsActive() && IsEditState(dataSet->GetState()))
         dataSet->Cancel();
+    DropNewRecord();
+}
+
+// The row's values go back to what the data set holds (for the new record: to nothing written yet).
+bool TQuorGridDataSourceModel::RevertRow(int row, const TModelIndex& /*parent*/) {
+    if (!IsActive())
+        return false;
+    TChanges& changes = IsNewRecordRow(row) ? FNewRecordValues : FChanges;
+    const Variant record = IsNewRecordRow(row) ? Variant() : RecordKey(row);
+    if (!IsNewRecordRow(row) && record.IsEmpty())
+        return false;
+    std::vector<int> columns;
+    for (auto it = changes.begin(); it != changes.end();) {
+        if (it->first.Record == record) {
+            if (std::find(columns.begin(), columns.end(), it->first.Column) == columns.end())
+                columns.push_back(it->first.Column);
+            it = changes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (columns.empty())
+        return false;
+    SendRowChanged(row, columns);
+    return true;
 }
 
 void TQuorGridDataSourceModel::Reset() {
@@ -439,16 +572,24 @@ void TQuorGridDataSourceModel::Reset() {
 
 // --- Rows and columns --------------------------------------------------------------------------------------
 
+// The new record goes to the end, whatever row is asked for; it reaches the data set when submitted.
 bool TQuorGridDataSourceModel::InsertRow(int /*row*/, const TModelIndex& /*parent*/) {
     if (!IsActive())
         return false;
-    try {
-        DataSet()->Append(); // new records always go to the end
-        return true;
-    } catch (const std::exception& e) {
-        FLastError = QString::fromStdString(e.what());
+    if (FNewRecord) {
+        FLastError = QStringLiteral("A new record is being added already");
         return false;
     }
+    if (!DataSet()->CanModify()) {
+        FLastError = QStringLiteral("Cannot modify a read-only dataset");
+        return false;
+    }
+    if (!PostEditing())
+        return false;
+    FNewRecord = true;
+    FDataLink->AddEvent(TModelEventID::meInsert, NewRecordRow(), -1);
+    FDataLink->SendEvents();
+    return true;
 }
 
 bool TQuorGridDataSourceModel::RemoveRows(int row, int count, const TModelIndex& /*parent*/) {
@@ -462,6 +603,12 @@ bool TQuorGridDataSourceModel::RemoveRows(int row, int count, const TModelIndex&
                          .arg(row)
                          .arg(row + count - 1);
         return false;
+    }
+    // The new record is the last row: taking it back writes nothing.
+    if (IsNewRecordRow(row + count - 1)) {
+        DropNewRecord();
+        if (--count == 0)
+            return true;
     }
     if (!PostEditing())
         return false;

@@ -2,6 +2,9 @@
 // The table model over a data set: rows are the data set's records in its own order, columns its fields.
 // Values written while the data set is browsing are kept as pending changes until Submit writes them (or
 // Revert drops them), so that several cells of several records can be committed together.
+// A row added with InsertRow (the new-row line) is a record of the model alone, after the data set's
+// records, until Submit appends and posts it with the values written to it: a table whose columns must have
+// a value can be filled in before anything reaches the data set, and a refused record loses nothing.
 
 #include "DataGrid/Model/QuorGridDataLink.h"
 #include "DataGrid/Model/QuorGridModelValueKey.h"
@@ -58,9 +61,14 @@ public:
     TModelItemFlags GetFlags(const TModelIndex& index) override;
     bool Submit() override;
     void Revert() override;
+    bool RevertRow(int row, const TModelIndex& parent) override;
     void Reset() override;
 
     int GetPendingChangeCount() const { return int(FChanges.size()); }
+    // A row added by InsertRow that Submit has not written yet.
+    bool HasNewRecord() const { return FNewRecord; }
+    // The data set went away or came back: a record that was never written goes with what it was added to.
+    void ForgetNewRecord();
     void DiscardHeldNotifications() override { FDataLink->ClearEvents(); }
 
 private:
@@ -98,10 +106,27 @@ private:
     void WriteField(int column, const Variant& value);
     bool StorePendingChange(const TModelIndex& index, const Variant& value, TModelItemDataRole role);
     bool PostEditing();
+    bool SubmitChanges();
+    // The new record's row: right after the data set's records.
+    int NewRecordRow() const { return FDataLink->GetAllRecordCount(); }
+    bool IsNewRecordRow(int row) const { return FNewRecord && row == NewRecordRow(); }
+    // What the new record holds for a cell, as GetData reads it: under the role, else under EditRole.
+    const Variant* FindNewRecordValue(int column, TModelItemDataRole role) const;
+    // The value the new record is written with: the EditRole value, else one of another role.
+    const Variant* NewRecordValueToWrite(int column) const;
+    // Values that bulk readers cannot view in the data set: pending changes, or the new record among the
+    // rows.
+    bool HasValuesOutsideDataSet(int column, const std::vector<int>& rows) const;
+    bool SubmitNewRecord();
+    void DropNewRecord();
+    // Tells the receiver that the columns of a row hold other values now.
+    void SendRowChanged(int row, const std::vector<int>& columns);
     void HeaderValue(const TField& field, TModelItemDataRole role, Variant& value) const;
 
     std::unique_ptr<TQuorGridDataLink> FDataLink;
     TChanges FChanges;
+    bool FNewRecord = false;
+    TChanges FNewRecordValues; // keyed with an empty record: the record exists nowhere else yet
 };
 
 } // namespace Quor

@@ -105,12 +105,16 @@ bool TQuorGridModelController::SubmitData() {
 bool TQuorGridModelController::InsertModelRow(int modelRow) {
     if (!FModel)
         return false;
-    if (!FModel->InsertRow(modelRow, FParentIndex) || !FModel->Submit())
+    if (!FModel->InsertRow(modelRow, FParentIndex))
         return false;
     for (const auto& [key, value] : FDefValues)
         if (key.Role == TModelItemDataRole::EditRole)
             SetModelValue(key.Column, modelRow, value, key.Role);
     return true;
+}
+
+bool TQuorGridModelController::RevertModelRow(int modelRow) {
+    return FModel && FModel->RevertRow(modelRow, FParentIndex);
 }
 
 bool TQuorGridModelController::RemoveModelRow(int modelRow) {

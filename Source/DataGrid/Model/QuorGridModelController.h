@@ -43,8 +43,11 @@ public:
                               std::vector<Variant>& values, std::vector<char>* produced = nullptr);
     // True exactly when no written data remains unsubmitted.
     bool SubmitData();
+    // Adds a model row (the model writes it when data is submitted) and gives it the default values.
     bool InsertModelRow(int modelRow);
     bool RemoveModelRow(int modelRow);
+    // Takes back what was written to the row and not yet submitted; false when nothing was pending.
+    bool RevertModelRow(int modelRow);
     bool IsDataDirty() const { return FDataDirty; }
 
     void BeginAddRow(int modelRowIndex) { FAddingModelRowIndex = modelRowIndex; }

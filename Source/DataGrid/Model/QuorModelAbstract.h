@@ -116,6 +116,9 @@ public:
     virtual TModelItemFlags GetFlags(const TModelIndex& index) = 0;
     virtual bool Submit() = 0;
     virtual void Revert() = 0;
+    // Takes back what was written to one row and not yet submitted; false when the row had nothing pending
+    // (or the model keeps no pending values).
+    virtual bool RevertRow(int /*row*/, const TModelIndex& /*parent*/) { return false; }
     virtual void Reset() = 0;
     // The values of one column for many rows, values[i] for rows[i]; Unassigned where GetData would give
     // nothing, and then produced[i] is 0 when asked for. Reads cell by cell; a model that keeps its values

@@ -18,10 +18,14 @@
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -965,6 +969,8 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
             view->HideEditor();
         else if (view->IsNewRowEditing())
             view->HideNewRowEditor();
+        else
+            view->RevertFocusedRow(); // the values posted to the row and not yet submitted go back
         return true;
     case vk::F1 + 1: // F2
         if (!view->IsEditing() && view->CanActivateEditor(eaActivateByKeyPress_F2))
@@ -980,6 +986,27 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
     }
 }
 
+namespace {
+
+// Typing over a cell replaces its value: the whole text of the control is selected for the first character,
+// whatever the editor selects when it opens.
+void SelectAllText(QWidget* widget) {
+    if (!widget)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->selectAll();
+    else if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))
+        box->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->selectAll();
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        rich->selectAll();
+    else if (auto* inner = widget->findChild<QLineEdit*>())
+        inner->selectAll();
+}
+
+} // namespace
+
 bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGridTableView* view = GetTableView();
     const bool typed = !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
@@ -993,8 +1020,10 @@ bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TSh
                                  eaEatingKeyEvents);
     if (eats)
         if (auto* cell = dynamic_cast<TQuorGridTableCellGraphic*>(
-                FRowsLayout->GetEditCellPrimitive(view->GetFocusedColumnIndex())))
+                FRowsLayout->GetEditCellPrimitive(view->GetFocusedColumnIndex()))) {
+            SelectAllText(editor->GetCellWidget());
             cell->KeyPressEvent(key, keyChar, shift);
+        }
     return true;
 }
 
@@ -1016,9 +1045,10 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
         break;
     case vk::Home:
     case vk::End:
-        consumed = view->GetRowCount() > 0 &&
-                   view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1, shift,
-                                            eaActivateByKeyPress);
+        // Moves the focus like the arrows do: a key press that opens editors means a typed character.
+        consumed =
+            view->GetRowCount() > 0 && view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1,
+                                                                shift, eaActivateByKeyboardFocus);
         break;
     case vk::Left:
         view->NavigateLeft(shift);

@@ -2,6 +2,7 @@
 
 #include "DataGrid/View/QuorGridViewActions.h"
 
+#include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/Model/QuorGridDataSourceModel.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
@@ -408,13 +409,23 @@ void TQuorGridViewBase::ColumnDestroying(TQuorGridColumnBase* column) {
     FViewGraphicPrimitive->ColumnDestroying(column);
 }
 
-// A hidden focused column passes the focus to the first visible column (-1 when none is left).
+// A column that goes out of sight takes its editor along first: closed (posted) as when the user leaves the
+// cell, or cancelled when its value cannot be posted, so that no hidden control keeps the keys. A hidden
+// focused column passes the focus to the first visible column (-1 when none is left); a column that shows
+// takes the focus when no column has it.
 void TQuorGridViewBase::ColumnVisibleChanged(TQuorGridColumnBase* column) {
     TQuorGridViewUpdate update(*this);
-    FViewGraphicPrimitive->ColumnVisibleChanged(column, column->IsVisible());
+    const bool visible = column->IsVisible();
+    if (!visible && IsEditing() &&
+        FEditContext.Editor->GetSite()->GetDataBinding() == GetDataBinding(column) && !CloseEditor())
+        HideEditor();
+    FViewGraphicPrimitive->ColumnVisibleChanged(column, visible);
     AddViewState(gstColumnsChanged);
-    if (!column->IsVisible() && IndexOfColumn(column) == GetFocusedColumnIndex())
+    const int index = IndexOfColumn(column);
+    if (!visible && index == GetFocusedColumnIndex())
         FModelController->SetCellFocus(GetFocusedRow(), GetFirstColumnIndex());
+    else if (visible && GetFocusedColumnIndex() < 0 && IsColumnVisible(column))
+        FModelController->SetCellFocus(GetFocusedRow(), index);
 }
 
 // --- Sorting and grouping ----------------------------------------------------------------------------------
@@ -638,14 +649,22 @@ TQuorGridCellStyleOption TQuorGridViewBase::InitCellStyleOption(const TQuorGridC
 
 // --- Errors ------------------------------------------------------------------------------------------------
 
+// A handler that only looks at the error (logs it, counts it) leaves the message to the user; one that sets
+// Handled takes it over. The message box takes the keyboard; the grid gets it back for the user's answer
+// (correct the value, or Esc to take the change back).
 void TQuorGridViewBase::DoError(const QString& error, const QString& description) {
-    if (OnError) {
-        TQuorGridErrorEventArgs args(this, description, error);
+    TQuorGridErrorEventArgs args(this, description, error);
+    if (OnError)
         OnError(this, args);
+    if (args.IsHandled())
         return;
+    Services().Dialogs().MessageDlg(
+        QStringLiteral("Error: %1 %2").arg(args.GetError(), args.GetDescription()), TMsgDlgType::mtError,
+        TMsgDlgBtn::mbOK);
+    if (FGrid->isVisible()) {
+        FGrid->activateWindow();
+        FGrid->setFocus(Qt::OtherFocusReason);
     }
-    Services().Dialogs().MessageDlg(QStringLiteral("Error: %1 %2").arg(error, description),
-                                    TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
 }
 
 // --- Model notifications -----------------------------------------------------------------------------------

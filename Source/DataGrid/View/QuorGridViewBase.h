@@ -195,6 +195,9 @@ public:
     virtual bool CloseEditor();
     virtual void HideEditor();
     bool ValidateEditor();
+    // Takes back the values posted to the focused row and not yet submitted (no editor may be open); false
+    // when there were none.
+    bool RevertFocusedRow();
     // An editor reports a change of its value: OnEditorModify, and an immediate post when its repository
     // asks for one.
     void EditorModified(TQuorGridEditorAbstract* editor);

@@ -170,6 +170,14 @@ void TQuorGridViewBase::EndEditing() {
     FEditContext.PersistentRow.reset();
 }
 
+bool TQuorGridViewBase::RevertFocusedRow() {
+    const TQuorGridRow* row = GetFocusedRow();
+    if (IsEditing() || !row || row->GetType() != TQuorGridRowType::DataRow || row->GetModelRowIndex() < 0)
+        return false;
+    TQuorGridViewUpdate update(*this);
+    return FModelController->RevertModelRow(row->GetModelRowIndex());
+}
+
 bool TQuorGridViewBase::ValidateEditor() {
     return FEditContext.Editor && FEditContext.Editor->Validate();
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
@@ -161,21 +159,89 @@ TEST_F(DataSourceModelTest, ReadingPostsARecordBeingInserted) {
     EXPECT_EQ(DataSet->GetRecordCount(), 11);
 }
 
-TEST_F(DataSourceModelTest, AppendAndPostQueueAnInsertAtTheOldCount) {
+// The new-row line's record: a row of the model from InsertRow on, announced at once, that reaches the data
+// set only when submitted, appended and posted with what was written to it, then read again.
+TEST_F(DataSourceModelTest, ANewRecordIsAModelRowUntilSubmitAppendsIt) {
     ASSERT_TRUE(Model.InsertRow(3, TModelIndex::Null()));
-    ASSERT_TRUE(Write(10, 1, "typed")) << "the record being appended takes the value at once";
-    ASSERT_TRUE(Model.Submit());
+    EXPECT_EQ(Log, (QStringList{"insert 10"})) << "delivered before InsertRow returns, at the end";
     EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 11);
-    ASSERT_EQ(Model.GetDataLink().GetEvents().size(), 1u);
-    EXPECT_EQ(Model.GetDataLink().GetEvents().front(), (TModelEvent{TModelEventID::meInsert, 10, -1}));
-    EXPECT_TRUE(Model.GetDataLink().IsTimerActive());
-    QElapsedTimer clock;
-    clock.start();
-    while (Log.isEmpty() && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(Log, (QStringList{"insert 10"})) << "the timer delivers the queue";
-    EXPECT_FALSE(Model.GetDataLink().IsTimerActive());
+    EXPECT_EQ(DataSet->GetRecordCount(), 10);
+    EXPECT_EQ(DataSet->GetState(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(Read(10, 1).IsNull());
+    EXPECT_FALSE(Model.InsertRow(11, TModelIndex::Null())) << "one new record at a time";
+    Log.clear();
+    ASSERT_TRUE(Write(10, 1, "typed"));
+    ASSERT_TRUE(Write(10, 2, 7, TModelItemDataRole::DisplayRole));
+    EXPECT_EQ(Log, (QStringList{"change 10,1", "change 10,2"}));
+    EXPECT_TRUE(Read(10, 1) == Variant("typed"));
+    EXPECT_TRUE(Read(9, 1) == Variant("n9")) << "reading the other records leaves the new one alone";
+    EXPECT_EQ(DataSet->GetRecordCount(), 10);
+    // Bulk readers see the new record's values, never a null the data set would give for it.
+    std::vector<QStringView> texts;
+    std::vector<bool> present;
+    EXPECT_TRUE(Model.GetColumnTexts(1, {0, 9}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, texts,
+                                     present));
+    EXPECT_FALSE(Model.GetColumnTexts(1, {0, 10}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, texts,
+                                      present));
+    std::vector<Variant> values;
+    Model.GetColumnData(1, {9, 10}, TModelIndex::Null(), TModelItemDataRole::DisplayRole, values);
+    EXPECT_TRUE(values[1] == Variant("typed"));
+    Log.clear();
+    ASSERT_TRUE(Model.Submit());
+    EXPECT_FALSE(Model.HasNewRecord());
+    EXPECT_EQ(DataSet->GetRecordCount(), 11);
+    EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 11);
     EXPECT_TRUE(Stored(10, "name") == Variant("typed"));
+    EXPECT_TRUE(Stored(10, "qty") == Variant(7));
+    EXPECT_EQ(Log, (QStringList{"change 10,0", "change 10,1", "change 10,2"}))
+        << "read again, not inserted twice";
+    EXPECT_TRUE(Model.GetDataLink().GetEvents().empty());
+    EXPECT_TRUE(Read(10, 1) == Variant("typed"));
+}
+
+TEST_F(DataSourceModelTest, ARefusedNewRecordStaysWithItsValues) {
+    ASSERT_TRUE(Model.InsertRow(10, TModelIndex::Null()));
+    ASSERT_TRUE(Write(10, 1, "kept"));
+    DataSet->BeforePost = [](TDataSet&) { throw EDatabaseError("Field 'name' must be longer"); };
+    EXPECT_FALSE(Model.Submit());
+    EXPECT_EQ(Model.GetLastError(), "Field 'name' must be longer");
+    EXPECT_EQ(DataSet->GetState(), TDataSetState::dsBrowse);
+    EXPECT_EQ(DataSet->GetRecordCount(), 10);
+    EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 11);
+    EXPECT_TRUE(Read(10, 1) == Variant("kept"));
+    DataSet->BeforePost = nullptr;
+    EXPECT_TRUE(Model.Submit());
+    EXPECT_TRUE(Stored(10, "name") == Variant("kept"));
+}
+
+// Taking a row back: the new record goes without a trace; an existing record's pending changes go, the other
+// records' stay.
+TEST_F(DataSourceModelTest, RevertingARowTakesBackOnlyWhatWasWrittenToIt) {
+    ASSERT_TRUE(Model.InsertRow(10, TModelIndex::Null()));
+    ASSERT_TRUE(Write(10, 1, "draft"));
+    Log.clear();
+    ASSERT_TRUE(Model.RemoveRow(10, TModelIndex::Null()));
+    EXPECT_EQ(Log, (QStringList{"remove 10-10"}));
+    EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 10);
+    EXPECT_EQ(DataSet->GetRecordCount(), 10);
+
+    ASSERT_TRUE(Write(4, 1, "x"));
+    ASSERT_TRUE(Write(4, 2, 5));
+    ASSERT_TRUE(Write(6, 1, "y"));
+    Log.clear();
+    EXPECT_TRUE(Model.RevertRow(4, TModelIndex::Null()));
+    EXPECT_EQ(Log.size(), 2) << Log.join(' ').toStdString();
+    EXPECT_TRUE(Read(4, 1) == Variant("n4"));
+    EXPECT_TRUE(Read(4, 2) == Variant(40));
+    EXPECT_TRUE(Read(6, 1) == Variant("y"));
+    EXPECT_EQ(Model.GetPendingChangeCount(), 1);
+    EXPECT_FALSE(Model.RevertRow(4, TModelIndex::Null())) << "nothing left to take back";
+
+    ASSERT_TRUE(Model.InsertRow(10, TModelIndex::Null()));
+    ASSERT_TRUE(Write(10, 1, "draft"));
+    EXPECT_TRUE(Model.RevertRow(10, TModelIndex::Null()));
+    EXPECT_TRUE(Read(10, 1).IsNull());
+    EXPECT_TRUE(Model.HasNewRecord()) << "the new row stays, empty again";
 }
 
 TEST_F(DataSourceModelTest, ChangesToARecordWhoseInsertIsQueuedCollapse) {
@@ -291,7 +357,7 @@ TEST_F(DataSourceModelTest, RecordsAreFoundWithoutRecordNumbersAcrossTheWindow) 
 // --- Mends: pending changes follow their records; removal removes exactly what was asked ---
 
 TEST_F(DataSourceModelTest, PendingChangesOfARemovedRowNeverReachTheNextNewRow) {
-    // The new-row line: append and post an empty record, edit it, then drop it.
+    // A new record submitted empty, edited, then dropped.
     ASSERT_TRUE(Model.InsertRow(10, TModelIndex::Null()));
     ASSERT_TRUE(Model.Submit());
     ASSERT_TRUE(Write(10, 1, "draft"));

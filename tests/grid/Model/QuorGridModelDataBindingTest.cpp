@@ -216,19 +216,22 @@ TEST_F(BindingTest, SubmitDataCallsTheModelOnlyWhenDirty) {
     EXPECT_EQ(Model.Submits, 2);
 }
 
-TEST_F(BindingTest, InsertModelRowAppendsPostsAndWritesEditDefaults) {
+// The added row holds the edit defaults; the record reaches the data set when the data is submitted.
+TEST_F(BindingTest, InsertModelRowAddsARowWithTheEditDefaultsThatSubmitPosts) {
     Controller->SetDefaultValue(1, Variant(42), R::EditRole);
     Controller->SetDefaultValue(0, Variant("shown only"), R::DisplayRole);
     Controller->BeginAddRow(3);
     EXPECT_TRUE(Controller->IsNewRowMode());
     ASSERT_TRUE(Controller->InsertModelRow(3));
-    EXPECT_EQ(Orders.GetRecordCount(), 4);
+    EXPECT_EQ(Orders.GetRecordCount(), 3);
+    EXPECT_EQ(Model.GetRowCount(TModelIndex::Null()), 4);
     Variant value;
     ASSERT_TRUE(Controller->GetModelValue(1, 3, value, R::EditRole));
     EXPECT_TRUE(value == Variant(42));
     ASSERT_TRUE(Controller->GetModelValue(0, 3, value, R::EditRole));
     EXPECT_TRUE(value.IsNull());
     ASSERT_TRUE(Controller->SubmitData());
+    EXPECT_EQ(Orders.GetRecordCount(), 4);
     Controller->EndAddRow();
     EXPECT_FALSE(Controller->IsNewRowMode());
     EXPECT_TRUE(Controller->IsRecordSortingDirty());

@@ -216,13 +216,20 @@ TEST_F(ViewBaseTest, FailuresGoToOnErrorOrToAMessage) {
     View->DoError("Data Error.", "Can't remove the row.");
     ASSERT_EQ(services.Dialogs().Messages().size(), 1);
     EXPECT_EQ(services.Dialogs().Messages().front(), "Error: Data Error. Can't remove the row.");
+    // A handler that only listens leaves the message to the user; one that sets Handled takes it over.
     QString reported;
+    bool handles = false;
     View->OnError = [&](TQuorGridViewBase*, TQuorGridErrorEventArgs& args) {
         reported = args.GetError() + "|" + args.GetDescription();
+        args.SetHandled(handles);
     };
     View->DoError("Data Error.", "Can't remove the row.");
     EXPECT_EQ(reported, "Data Error.|Can't remove the row.");
-    EXPECT_EQ(services.Dialogs().Messages().size(), 1);
+    EXPECT_EQ(services.Dialogs().Messages().size(), 2);
+    handles = true;
+    View->DoError("Data Error.", "Can't set value to the model.");
+    EXPECT_EQ(reported, "Data Error.|Can't set value to the model.");
+    EXPECT_EQ(services.Dialogs().Messages().size(), 2);
 }
 
 TEST_F(ViewBaseTest, CellStyleOptionsFollowFocusSelectionAndZoom) {
