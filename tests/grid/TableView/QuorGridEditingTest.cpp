@@ -170,10 +170,8 @@ TEST_F(EditingTest, F2AndATypedCharacterOpenTheEditorUnlessThePolicyTurnsThemOff
             continue;
         QWidget* control = View()->ActiveEditor()->GetCellWidget();
         ASSERT_NE(control, nullptr);
-        if (auto* line = qobject_cast<QLineEdit*>(control))
+        if (auto* line = qobject_cast<QLineEdit*>(control)) // the number box is a line edit too
             EXPECT_EQ(line->text(), c.Text);
-        else if (auto* box = qobject_cast<QDoubleSpinBox*>(control))
-            EXPECT_EQ(box->cleanText(), c.Text);
         else
             ADD_FAILURE() << "an editor of an unexpected kind";
         // Esc takes the typing back: nothing reaches the cell or the file.
