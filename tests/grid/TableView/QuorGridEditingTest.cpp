@@ -30,23 +30,6 @@ namespace {
 
 enum { ColId, ColName, ColCity, ColAmount };
 
-// One value of the file, as SQLite itself reads it.
-QString FileText(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    QString result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            result = text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>");
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 class EditingTest : public ::testing::Test {
 public:
     // Keys to the widget that has the keyboard, as a user's keys go (Qt's shortcut override included).

@@ -29,23 +29,6 @@ namespace {
 
 enum { ColId, ColQty, ColSmall, ColWeight, ColNote, ColAt, ColCity };
 
-// One value of the file as SQLite itself reads it ("<null>" for NULL), and its storage class.
-QString FileValue(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    QString result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            result = text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>");
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 // A grid on a table of typed columns: rows 1..3, row 2 with every value but the id NULL.
 class ValuesGrid {
 public:
@@ -105,11 +88,11 @@ public:
         Key(Qt::Key_Return);
     }
     QString Stored(const char* column, int id) const {
-        return FileValue(FPath, QStringLiteral("SELECT %1 FROM items WHERE id = %2").arg(column).arg(id));
+        return FileText(FPath, QStringLiteral("SELECT %1 FROM items WHERE id = %2").arg(column).arg(id));
     }
     QString StoredType(const char* column, int id) const {
-        return FileValue(FPath,
-                         QStringLiteral("SELECT typeof(%1) FROM items WHERE id = %2").arg(column).arg(id));
+        return FileText(FPath,
+                        QStringLiteral("SELECT typeof(%1) FROM items WHERE id = %2").arg(column).arg(id));
     }
     QString Hint() const {
         return Grid->GetTooltip().IsOpen() ? Grid->GetTooltip().GetLabel()->GetText() : QString();

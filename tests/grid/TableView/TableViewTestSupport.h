@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 namespace Quor::Test {
 
 inline QString CityOf(int id) {
@@ -39,6 +41,24 @@ inline void MakePeopleFile(const QString& path, int rows) {
                            "CASE i % 5 WHEN 0 THEN 'Arden' WHEN 1 THEN 'Bel' WHEN 2 THEN 'Cray' "
                            "WHEN 3 THEN 'Dun' ELSE 'Esk' END, (i % 97) * 1.5 FROM n")
                 .arg(rows));
+}
+
+// One value of a file as SQLite itself reads it, through its own C interface ("<null>" for NULL, empty when
+// the query gives no row).
+inline QString FileText(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            result = text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>");
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
 }
 
 // Host pixels to a grid's logical coordinates.
