@@ -30,8 +30,7 @@ namespace Quor {
 
 using TRole = TModelItemDataRole;
 
-// --- Values model
-// -------------------------------------------------------------------------------------------
+// --- Values model -------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -203,8 +202,7 @@ std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTa
     return items.Take();
 }
 
-// --- Pop-up widget
-// ------------------------------------------------------------------------------------------
+// --- Pop-up widget ------------------------------------------------------------------------------------------
 
 TQuorGridFilterPopupWidget::TQuorGridFilterPopupWidget(QWidget* parent, TQuorGridTableColumn* column)
     : QWidget(parent)
@@ -292,8 +290,7 @@ void TQuorGridFilterPopupWidget::InitializeGridSettings() {
     options.SetMainMenuEnabled(false);
 }
 
-// --- Column pop-up
-// ------------------------------------------------------------------------------------------
+// --- Column pop-up ------------------------------------------------------------------------------------------
 
 TQuorGridFilterColumnPopup::TQuorGridFilterColumnPopup(QWidget* parent, TQuorGridTableColumn* column)
     : QFrame(parent, Qt::Popup)
@@ -406,8 +403,7 @@ void TQuorGridFilterColumnPopup::Accept() {
     SetCustomFilter(); // may hand this pop-up to the delete manager: nothing of it is used afterwards
 }
 
-// --- Find-what container and editor site
-// ---------------------------------------------------------------------
+// --- Find-what container and editor site ---------------------------------------------------------------------
 
 void TQuorGridFindWhatContainer::SetEditor(QWidget* control) {
     FEditorWidget = control;
@@ -488,8 +484,7 @@ TRect TQuorGridEditorSiteImpl::GetGeometry() const {
     return TRect(0, 0, FContainerWidget->width(), FContainerWidget->height());
 }
 
-// --- Filter dialog
-// ------------------------------------------------------------------------------------------
+// --- Filter dialog ------------------------------------------------------------------------------------------
 
 namespace {
 

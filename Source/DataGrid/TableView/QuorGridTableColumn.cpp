@@ -44,8 +44,7 @@ int TQuorGridCellButtonInfo::GetButtonWidth() const {
     return width;
 }
 
-// --- TQuorGridTableColumnBase
-// -------------------------------------------------------------------------------
+// --- TQuorGridTableColumnBase -------------------------------------------------------------------------------
 
 TQuorGridTableColumnBase::TQuorGridTableColumnBase(TQuorGridTableView* view, const QString& caption)
     : TQuorGridColumnBase(view, caption) {}
@@ -136,8 +135,7 @@ bool TQuorGridTableColumnBase::IsShowingLast() const {
     return GetTableView()->GetNextColumn(this) == nullptr;
 }
 
-// --- TQuorGridTableColumn
-// -----------------------------------------------------------------------------------
+// --- TQuorGridTableColumn -----------------------------------------------------------------------------------
 
 TQuorGridTableColumn::TQuorGridTableColumn(TQuorGridTableView* view, const QString& caption, int modelColumn)
     : TQuorGridTableColumnBase(view, caption)
@@ -151,8 +149,7 @@ TQuorGridTableColumn::~TQuorGridTableColumn() {
         GetView()->GetModelController().GetSummary().RemoveForDataBinding(FDataBinding.get());
 }
 
-// --- Filter
-// -----------------------------------------------------------------------------------------------------
+// --- Filter -----------------------------------------------------------------------------------------------------
 
 TQuorGridFilterValueCondition* TQuorGridTableColumn::EnsureFilterCondition() {
     if (!FFilterCondition)
@@ -181,8 +178,7 @@ void TQuorGridTableColumn::ClearFilterObjects() {
     ReleaseFilterPopup();
 }
 
-// --- Editing
-// ---------------------------------------------------------------------------------------------------
+// --- Editing ---------------------------------------------------------------------------------------------------
 
 namespace {
 

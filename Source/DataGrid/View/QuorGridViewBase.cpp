@@ -599,8 +599,7 @@ void TQuorGridViewBase::SelectCells(int rowFrom, int rowTo, int columnFrom, int 
     FModelController->SelectRanges(ranges, operation);
 }
 
-// --- Cell style
-// ----------------------------------------------------------------------------------------------
+// --- Cell style ----------------------------------------------------------------------------------------------
 
 QFont TQuorGridViewBase::ZoomedCellFont() const {
     QFont font = FOptions->GetCellFont();

@@ -249,8 +249,7 @@ TEST_F(SummaryTest, MarkingByColumnAndRemovingAColumn) {
     EXPECT_EQ(Summary().GetFooterSetting(0), nullptr);
 }
 
-// --- Number columns read straight from a data set
-// -----------------------------------------------------------
+// --- Number columns read straight from a data set -----------------------------------------------------------
 
 // The data-source model as it is, counting the column reads that came as numbers.
 class TCountingSourceModel : public TQuorGridDataSourceModel {

@@ -274,31 +274,32 @@ TEST(EditorValues, EditorSettingsReachTheirControls) {
     struct TCase {
         const char* Name;
         int Column;
+        TQuorGridEditorType Kind; // the column's own kind with AutoEditorType
         std::function<void(TQuorGridEditorRepositoryAbstract*)> Set;
-        std::function<void(ValuesGrid&, TQuorGridEditorAbstract*)> Check;
+        std::function<void(TQuorGridEditorAbstract*)> Check;
     };
+    constexpr auto Own = TQuorGridEditorType::AutoEditorType;
     const auto numeric = [](TQuorGridEditorRepositoryAbstract* r) {
         return static_cast<TQuorGridNumericEditorRepository*>(r);
     };
     const std::vector<TCase> cases = {
-        {"input mask", ColNote,
+        {"input mask", ColNote, Own,
          [](auto* r) { static_cast<TQuorGridStringEditorRepository*>(r)->SetInputMask("99-99;_"); },
-         [](ValuesGrid&, TQuorGridEditorAbstract* e) {
+         [](TQuorGridEditorAbstract* e) {
              EXPECT_EQ(static_cast<TQuorGridStringEditor*>(e)->GetTextEdit()->inputMask(), "99-99;_");
          }},
-        {"max length cuts the painted text", ColNote,
+        {"max length cuts the painted text", ColNote, Own,
          [](auto* r) { static_cast<TQuorGridStringEditorRepository*>(r)->SetMaxLength(3); },
-         [](ValuesGrid& g, TQuorGridEditorAbstract* e) {
+         [](TQuorGridEditorAbstract* e) {
              EXPECT_EQ(static_cast<TQuorGridStringEditor*>(e)->GetTextEdit()->maxLength(), 3);
              EXPECT_EQ(e->GetEditorRepository()->ValueToText(Variant("abcdef")), "abc");
-             (void)g;
          }},
-        {"wrapping", ColQty,
+        {"wrapping", ColQty, Own,
          [&](auto* r) {
              numeric(r)->SetRange(0, 10);
              numeric(r)->SetWrapping(true);
          },
-         [&](ValuesGrid& g, TQuorGridEditorAbstract* e) {
+         [&](TQuorGridEditorAbstract* e) {
              TQuorGridNumberBox* box = static_cast<TQuorGridNumericEditor*>(e)->GetNumericEdit();
              double low = -1;
              double high = -1;
@@ -310,23 +311,22 @@ TEST(EditorValues, EditorSettingsReachTheirControls) {
              EXPECT_EQ(box->text(), "0");
              QTest::keyClick(box, Qt::Key_Down);
              EXPECT_EQ(box->text(), "10");
-             (void)g;
          }},
-        {"an empty box shows 0", ColQty, [](auto*) {},
-         [](ValuesGrid&, TQuorGridEditorAbstract* e) {
+        {"an empty box shows 0", ColQty, Own, [](auto*) {},
+         [](TQuorGridEditorAbstract* e) {
              TQuorGridNumberBox* box = static_cast<TQuorGridNumericEditor*>(e)->GetNumericEdit();
              box->SetText("");
              EXPECT_EQ(box->text(), "0");
          }},
-        {"clear button", ColAt,
+        {"clear button", ColAt, TQuorGridEditorType::DateEditorType,
          [](auto* r) { static_cast<TQuorGridDateTimeEditorRepository*>(r)->SetClearButtonVisible(true); },
-         [](ValuesGrid&, TQuorGridEditorAbstract* e) {
+         [](TQuorGridEditorAbstract* e) {
              auto* line =
                  static_cast<TQuorGridDateTimeEditor*>(e)->GetDateTimeEdit()->findChild<QLineEdit*>();
              ASSERT_NE(line, nullptr);
              EXPECT_TRUE(line->isClearButtonEnabled());
          }},
-        {"memo settings", ColNote,
+        {"memo settings", ColNote, TQuorGridEditorType::MemoEditorType,
          [](auto* r) {
              auto* memo = static_cast<TQuorGridMemoEditorRepository*>(r);
              memo->SetTabChangesFocus(true);
@@ -336,7 +336,7 @@ TEST(EditorValues, EditorSettingsReachTheirControls) {
              memo->SetTabStopWidth(40);
              memo->SetDocumentTitle("Notes");
          },
-         [](ValuesGrid&, TQuorGridEditorAbstract* e) {
+         [](TQuorGridEditorAbstract* e) {
              QPlainTextEdit* memo = static_cast<TQuorGridMemoEditor*>(e)->GetMemo();
              EXPECT_TRUE(memo->tabChangesFocus());
              EXPECT_TRUE(memo->overwriteMode());
@@ -349,14 +349,12 @@ TEST(EditorValues, EditorSettingsReachTheirControls) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ValuesGrid g;
-        if (std::string(c.Name) == "memo settings")
-            g.View()->GetTableColumn(ColNote)->SetEditorType(TQuorGridEditorType::MemoEditorType);
-        if (std::string(c.Name) == "clear button")
-            g.View()->GetTableColumn(ColAt)->SetEditorType(TQuorGridEditorType::DateEditorType);
+        if (c.Kind != Own)
+            g.View()->GetTableColumn(c.Column)->SetEditorType(c.Kind);
         c.Set(g.View()->GetEditorRepository(g.View()->GetColumn(c.Column)));
         g.Edit(0, c.Column);
         ASSERT_TRUE(g.View()->IsEditing());
-        c.Check(g, g.View()->ActiveEditor());
+        c.Check(g.View()->ActiveEditor());
         g.Key(Qt::Key_Escape);
     }
 }

@@ -256,8 +256,7 @@ TEST_F(ViewBaseTest, CellStyleOptionsFollowFocusSelectionAndZoom) {
     EXPECT_DOUBLE_EQ(View->ZoomedCellFont().pointSizeF(), 16.0) << "whole points without model decoration";
 }
 
-// --- Removing rows from a sorted grid over a real table
-// ------------------------------------------------------
+// --- Removing rows from a sorted grid over a real table ------------------------------------------------------
 
 TEST(ViewRemoveRowsTest, RemovesExactlyTheChosenRecordsOfASortedGrid) {
     QTemporaryDir dir;
