@@ -392,6 +392,17 @@ void TQuorEmbedGraphicPrimitive::KeyPressEvent(quint16& key, QChar& keyChar, TSh
     }
 }
 
+bool TQuorEmbedGraphicPrimitive::ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) {
+    if (!AcceptsInput())
+        return false;
+    QWidget* target = FWidget->focusWidget() ? FWidget->focusWidget() : FWidget.get();
+    QKeyEvent event(QEvent::ShortcutOverride, QtKeyFromKey(key), ModifiersFromShift(shift),
+                    keyChar.isNull() ? QString() : QString(keyChar));
+    event.ignore();
+    QCoreApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+
 void TQuorEmbedGraphicPrimitive::KeyReleaseEvent(quint16& key, QChar& keyChar, TShiftState shift) {
     if (!AcceptsInput())
         return;

@@ -62,6 +62,8 @@ public:
     void MouseOverEvent(const TPoint& point) override;
     void MouseOutEvent() override;
     void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
+    // The embedded control decides: a line edit keeps Ctrl+A, Ctrl+C, Ctrl+V and the typed characters.
+    bool ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) override;
     void KeyReleaseEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
     void ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos) override;
     void StyleChanged() override;

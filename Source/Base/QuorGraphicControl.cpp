@@ -441,6 +441,13 @@ void TQuorGraphicControl::KeyDown(quint16& key, QChar& keyChar, TShiftState shif
     BubbleKey(FFocusedGP, &TQuorGraphicPrimitive::KeyPressEvent, key, keyChar, shift);
 }
 
+bool TQuorGraphicControl::ShortcutOverride(quint16 key, QChar keyChar, TShiftState shift) {
+    for (TQuorGraphicPrimitive* gp = FFocusedGP; gp; gp = gp->ParentGP())
+        if (gp->ShortcutOverrideEvent(key, keyChar, shift))
+            return true;
+    return false;
+}
+
 void TQuorGraphicControl::KeyUp(quint16& key, QChar& keyChar, TShiftState shift) {
     BubbleKey(FFocusedGP, &TQuorGraphicPrimitive::KeyReleaseEvent, key, keyChar, shift);
 }
@@ -525,14 +532,15 @@ void TQuorGraphicControl::StyleChanged() {
 
 void TQuorGraphicControl::DeleteGPNotify(TQuorGraphicPrimitive* primitive) {
     FEffects->StopEffect(primitive);
+    // The keyboard stays with the grid: a focused primitive that goes hands the focus to the root.
     if (FFocusedGP == primitive)
-        FFocusedGP = nullptr;
+        FFocusedGP = FRootGP && FRootGP.get() != primitive ? FRootGP.get() : nullptr;
     if (FOverGP == primitive)
         FOverGP = nullptr;
     if (FPressedGP == primitive)
         FPressedGP = nullptr;
     if (FActiveGP == primitive)
-        FActiveGP = nullptr;
+        FActiveGP = FRootGP && FRootGP.get() != primitive ? FRootGP.get() : nullptr;
     if (FRootGP.get() == primitive)
         (void)FRootGP.release(); // it is being destroyed by whoever deletes it
     if (FDragDropObject) {
@@ -570,6 +578,19 @@ bool TQuorGraphicControl::event(QEvent* event) {
             consumed = DialogKey(key, info.Shift);
         });
         if (consumed) {
+            event->accept();
+            return true;
+        }
+    }
+    // A key the focused primitive handles is its own, not a shortcut of the window (Ctrl+A selects all
+    // rows rather than running a window's action; an editor keeps its Ctrl+C).
+    if (event->type() == QEvent::ShortcutOverride) {
+        bool own = false;
+        QuorGuard([&] {
+            const TQuorKeyInfo info = KeyInfoFromEvent(*static_cast<QKeyEvent*>(event));
+            own = ShortcutOverride(info.Key, info.KeyChar, info.Shift);
+        });
+        if (own) {
             event->accept();
             return true;
         }

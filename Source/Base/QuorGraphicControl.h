@@ -70,6 +70,8 @@ public:
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
     void KeyDown(quint16& key, QChar& keyChar, TShiftState shift);
     void KeyUp(quint16& key, QChar& keyChar, TShiftState shift);
+    // True when the focused primitive or an ancestor handles the key itself.
+    bool ShortcutOverride(quint16 key, QChar keyChar, TShiftState shift);
     // Routes Tab to the primitives first; true when a primitive consumed it.
     bool DialogKey(quint16& key, TShiftState shift);
     // True when a primitive was hit and so the platform's own menu is not shown.

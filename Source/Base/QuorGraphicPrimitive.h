@@ -190,6 +190,9 @@ public:
     virtual void MouseOutEvent() {}
     virtual void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift);
     virtual void KeyReleaseEvent(quint16& key, QChar& keyChar, TShiftState shift);
+    // Asked before a key press reaches the host: true when this primitive handles the key itself, so that
+    // no shortcut of the window takes it. Asked of the focused primitive and then of its ancestors.
+    virtual bool ShortcutOverrideEvent(quint16 /*key*/, QChar /*keyChar*/, TShiftState /*shift*/) { return false; }
     virtual bool StartDragDropEvent(const TPoint& point);
     virtual void BeginDragDropEvent() {}
     virtual bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject);

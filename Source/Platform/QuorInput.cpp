@@ -99,6 +99,8 @@ const std::unordered_map<int, quint16>& NamedKeys() {
         {Qt::Key_Plus, vk::Add},
         {Qt::Key_Minus, vk::Subtract},
         {Qt::Key_Slash, vk::Divide},
+        {Qt::Key_Equal, vk::OemPlus},
+        {Qt::Key_Underscore, vk::OemMinus},
     };
     return keys;
 }

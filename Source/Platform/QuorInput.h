@@ -50,6 +50,8 @@ inline constexpr quint16 Decimal = 110;
 inline constexpr quint16 Divide = 111;
 inline constexpr quint16 F1 = 112; // F1..F24 are 112..135
 inline constexpr quint16 NumLock = 144;
+inline constexpr quint16 OemPlus = 187;  // the = and + key of the main block
+inline constexpr quint16 OemMinus = 189; // the - and _ key of the main block
 inline constexpr quint16 Scroll = 145;
 } // namespace vk
 

@@ -9,6 +9,7 @@
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridCellMouseClickHandler.h"
 #include "DataGrid/View/QuorGridEventArgs.h"
 
 #include <QCheckBox>
@@ -165,7 +166,11 @@ void TQuorGridTableCellGraphic::PlaceEditorWidget() {
 
 void TQuorGridTableCellGraphic::FocusCell(bool focus) {
     if (focus) {
-        SetFocus();
+        // The focused cell is already the keyboard's primitive: its editor's control is told of the focus.
+        if (GraphicControl() && GraphicControl()->GetFocusedGP() == this)
+            FocusInEvent();
+        else
+            SetFocus();
         if (QWidget* widget = GetWidget())
             widget->setFocus();
         return;
@@ -437,13 +442,10 @@ void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButto
     if (!row)
         return;
     FPressedFocused = IsFocusedCell();
-    const TQuorGridEditorActivationPolicy policy =
-        button == TMouseButton::mbLeft
-            ? (FPressedFocused ? eaActivateByMousePressFocused : eaActivateByMousePressNoFocused)
-            : eaOtherMouseEvents;
-    view->SetCellFocus(row->GetRowIndex(), FColumn->GetIndex(), policy, shift);
+    TQuorGridCellMouseClickHandler* click = view->CreateClickHandler(row, FColumn->GetIndex());
+    click->MousePress(button, shift.testFlag(ssCtrl), shift);
     // A control that eats mouse events (the check box) gets the press that started it.
-    if (IsEditedHere() && GetWidget()) {
+    if (button == TMouseButton::mbLeft && IsEditedHere() && GetWidget()) {
         const TQuorGridEditorRepositoryAbstract* repository = FEditor->GetEditorRepository();
         if (NormalizeActivationPolicy(repository->GetEditorActivationPolicy()) & eaEatingMouseEvents)
             TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
@@ -467,33 +469,42 @@ TQuorDragDropObject* TQuorGridTableCellGraphic::CreateDragDropObject(const TPoin
 }
 
 void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+    TQuorGridTableView* view = FRow->GetView();
+    TQuorGridCellMouseClickHandler* click = view->GetClickHandler();
     if (GetWidget() && IsEditedHere()) {
         TQuorEmbedGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+        // The click that opened the editor still ends in the click events.
+        if (click)
+            click->MouseRelease(TMouseButton::mbMiddle);
         return;
     }
-    TQuorGridTableView* view = FRow->GetView();
-    if (!CheckClickEvent(point, button, shift) || view->IsEditing())
+    if (!click)
         return;
-    const TQuorGridEditorActivationPolicy policy =
-        FPressedFocused ? eaActivateByClickFocused : eaActivateByClickNoFocused;
-    if (IsFocusedCell() && view->CanActivateEditor(policy))
-        view->ShowEditor(policy);
+    // A release away from the pressed cell (a drag) is no click on it. The focused row is drawn by its own
+    // primitives, so the pointer may now be over another primitive showing the same cell.
+    const auto* over = dynamic_cast<const TQuorGridTableCellGraphic*>(GraphicControl()->GetOverGP());
+    const bool overPressedCell = over && over->FColumn == FColumn && over->FRow->GetGridRow() &&
+                                 over->FRow->GetGridRow() == click->GetRow();
+    const bool dragging = GraphicControl()->DragDropState() == TQuorDragDropState::dragActive;
+    if (!overPressedCell || dragging || shift.testFlag(ssDouble)) {
+        click->ResetClick();
+        return;
+    }
+    click->MouseRelease(button);
 }
 
 void TQuorGridTableCellGraphic::MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     if (IsEditedHere()) {
         TQuorEmbedGraphicPrimitive::MouseDoubleClickEvent(point, button, shift);
+        if (TQuorGridCellMouseClickHandler* click = FRow->GetView()->GetClickHandler())
+            click->MouseDblClick(TMouseButton::mbMiddle, false); // counted, nothing more: the editor has it
         return;
     }
     TQuorGridTableView* view = FRow->GetView();
-    if (button != TMouseButton::mbLeft || !IsFocusedCell() || view->IsEditing())
+    TQuorGridCellMouseClickHandler* click = view->GetClickHandler();
+    if (!click || view->IsEditing())
         return;
-    const TQuorGridEditorActivationPolicy policy =
-        FPressedFocused ? eaActivateByDblClickFocused : eaActivateByDblClickNoFocused;
-    if (view->CanActivateEditor(policy))
-        view->ShowEditor(policy);
-    else if (view->CanActivateEditor(eaActivateByDblClickFocused))
-        view->ShowEditor(eaActivateByDblClickFocused);
+    click->MouseDblClick(button, shift.testFlag(ssCtrl));
 }
 
 void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
@@ -503,6 +514,30 @@ void TQuorGridTableCellGraphic::MouseOverEvent(const TPoint& point) {
     // The editor reacts to the pointer in browse mode (a hyperlink's hand cursor).
     if (FEditor)
         FEditor->MouseOverEvent(point);
+}
+
+void TQuorGridTableCellGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) {
+    if (IsEditedHere())
+        TQuorEmbedGraphicPrimitive::KeyPressEvent(key, keyChar, shift);
+}
+
+void TQuorGridTableCellGraphic::KeyReleaseEvent(quint16& key, QChar& keyChar, TShiftState shift) {
+    if (IsEditedHere())
+        TQuorEmbedGraphicPrimitive::KeyReleaseEvent(key, keyChar, shift);
+}
+
+bool TQuorGridTableCellGraphic::ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) {
+    return IsEditedHere() && TQuorEmbedGraphicPrimitive::ShortcutOverrideEvent(key, keyChar, shift);
+}
+
+void TQuorGridTableCellGraphic::FocusInEvent() {
+    if (IsEditedHere())
+        TQuorEmbedGraphicPrimitive::FocusInEvent();
+}
+
+void TQuorGridTableCellGraphic::FocusOutEvent() {
+    if (IsEditedHere())
+        TQuorEmbedGraphicPrimitive::FocusOutEvent();
 }
 
 void TQuorGridTableCellGraphic::StyleChanged() {
@@ -994,9 +1029,12 @@ void TQuorGridTableQuickSelectButtonPrimitive::MouseReleaseEvent(const TPoint& p
     if (!row)
         return;
     TQuorGridTableView* view = FRow->GetView();
-    // The whole row: every visible column.
-    view->SelectRange(row->GetRowIndex(), row->GetRowIndex(), IsChecked() ? sopUnselect : sopSelect,
-                      view->IndexOfColumn(view->GetLastColumn()), view->GetFirstColumnIndex());
+    // The whole row: every visible column; under a single-selection policy, this row alone.
+    TQuorGridSelectionOperation operation = IsChecked() ? sopUnselect : sopSelect;
+    if (!view->GetOptions().IsMultiSelect())
+        operation |= sopClear;
+    view->SelectRange(row->GetRowIndex(), row->GetRowIndex(), operation, view->GetLastColumnIndex(),
+                      view->GetFirstColumnIndex());
     view->GetTableGraphic()->RepaintRows();
 }
 

@@ -97,6 +97,13 @@ public:
     void MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     void MouseOverEvent(const TPoint& point) override;
     void MouseOutEvent() override;
+    // The focused cell is the keyboard's primitive; its control hears the keys and the focus only while it
+    // edits: in browse mode the keys go on to the view.
+    void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
+    void KeyReleaseEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
+    bool ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) override;
+    void FocusInEvent() override;
+    void FocusOutEvent() override;
     // A drag from a cell selects a block of cells (or, with dragging enabled, drags the cell's data).
     bool StartDragDropEvent(const TPoint& point) override;
     TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;

@@ -16,6 +16,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 QUOR_UNIT("Source/DataGrid/TableView/QuorGridTableSummaryGraphics");
 
 namespace Quor {
@@ -429,19 +431,36 @@ void TQuorGridTableFooterGraphic::LayoutFooter(int headerIndent) {
 
 // --- Summary action -----------------------------------------------------------------------------------------
 
-TQuorGridSummaryAction::TQuorGridSummaryAction(TQuorGridSummaryType type, TQuorGridTableSummaryCellGraphic* cell,
-                                               QObject* parent)
+TQuorGridSummaryAction::TQuorGridSummaryAction(TQuorGridSummaryType type, TQuorGridTableView* view,
+                                               TQuorGridSummaryTarget target, QObject* parent)
     : QAction(parent)
     , FType(type)
-    , FCell(cell) {
+    , FView(view)
+    , FTarget(target) {
     setCheckable(true);
     connect(this, &QAction::triggered, this, [this] { Execute(); });
 }
 
 void TQuorGridSummaryAction::Execute() {
-    TQuorGridModelController& controller = FCell->GetTableColumn()->GetView()->GetModelController();
+    const TQuorGridColumnBase* column = FView->GetColumn(FTarget.ColumnIndex);
+    TQuorGridModelDataBinding* binding = column ? column->GetDataBinding() : nullptr;
+    if (!binding)
+        return;
+    TQuorGridSummary& summary = FView->GetModelController().GetSummary();
+    TQuorGridModelController& controller = FView->GetModelController();
+    if (FTarget.GroupColumnIndex < 0) {
+        controller.BeginUpdate();
+        summary.SetFooterSetting(binding, binding->GetSummaryRole(), FType);
+        controller.EndUpdate();
+        return;
+    }
+    TQuorGridColumnBase* grouping = FView->GetColumn(FTarget.GroupColumnIndex);
+    const std::vector<TQuorGridColumnBase*>& groups = FView->GetGroups();
+    TQuorGridModelDataBinding* groupBinding = grouping ? grouping->GetDataBinding() : nullptr;
+    if (!groupBinding || std::find(groups.begin(), groups.end(), grouping) == groups.end())
+        return; // no longer grouped by that column
     controller.BeginUpdate();
-    FCell->SetSummaryType(FType);
+    summary.SetGroupSetting(groupBinding, binding, FType, binding->GetSummaryRole());
     controller.EndUpdate();
 }
 

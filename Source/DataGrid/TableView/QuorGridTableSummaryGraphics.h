@@ -199,20 +199,29 @@ private:
     TQuorGridTableFooterSummaryGraphic* FSummaryGraphic; // a child
 };
 
-// An entry of the summary menu: the kind it chooses and the cell it applies to.
+// Which summary a summary menu entry sets: a column's footer summary, or its summary in the groups of a
+// grouping column. Held by column indexes, never by the cell the menu was opened on: cells are rebuilt by
+// every relayout, and a refresh or rebind can happen while the menu is open.
+struct TQuorGridSummaryTarget {
+    int ColumnIndex = -1;
+    int GroupColumnIndex = -1; // -1: the footer
+};
+
+// An entry of the summary menu: the kind it chooses and the summary it applies to.
 class TQuorGridSummaryAction : public QAction {
     Q_OBJECT
 
 public:
-    TQuorGridSummaryAction(TQuorGridSummaryType type, TQuorGridTableSummaryCellGraphic* cell, QObject* parent);
+    TQuorGridSummaryAction(TQuorGridSummaryType type, TQuorGridTableView* view, TQuorGridSummaryTarget target,
+                           QObject* parent);
     TQuorGridSummaryType GetType() const { return FType; }
-    TQuorGridTableSummaryCellGraphic* Cell() const { return FCell; }
-    // Sets the cell's summary kind inside one controller update.
+    // Sets the summary kind inside one controller update; nothing when the column or grouping has gone.
     void Execute();
 
 private:
     TQuorGridSummaryType FType;
-    TQuorGridTableSummaryCellGraphic* FCell; // not owned
+    TQuorGridTableView* FView; // not owned; outlives its menus, which it closes
+    TQuorGridSummaryTarget FTarget;
 };
 
 } // namespace Quor

@@ -10,7 +10,9 @@
 #include "DataGrid/TableView/QuorGridTableSelectionDrag.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
+#include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridContextMenu.h"
 #include "Platform/QuorAssert.h"
 
 #include <algorithm>
@@ -24,7 +26,11 @@ TQuorGridTableView::TQuorGridTableView(TQuorCustomDataGrid* grid)
     AddFieldProvider(std::make_unique<TQuorGridFieldChooserColumnProvider>(this));
 }
 
-TQuorGridTableView::~TQuorGridTableView() = default;
+TQuorGridTableView::~TQuorGridTableView() {
+    // Its entries point at this view.
+    if (FSummaryMenu)
+        delete FSummaryMenu.data();
+}
 
 TQuorGridTableViewOptions& TQuorGridTableView::GetOptions() const {
     return static_cast<TQuorGridTableViewOptions&>(TQuorGridViewBase::GetOptions());
@@ -211,6 +217,12 @@ constexpr TSummaryMenuEntry SummaryMenuEntries[] = {
 
 } // namespace
 
+void TQuorGridTableView::CloseContextMenus() {
+    TQuorGridViewBase::CloseContextMenus();
+    if (FSummaryMenu)
+        FSummaryMenu->close();
+}
+
 bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
     TQuorCustomDataGrid* grid = GetGrid();
     const TPoint sitePos = grid->ToPixel(grid->mapFromGlobal(QPointF(screenPos)));
@@ -223,14 +235,26 @@ bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
     const TQuorGridSummaryType current = cell->GetValue().SummaryType;
     const TQuorGridModelDataBinding* binding = cell->GetTableColumn()->GetDataBinding();
     const TQuorGridSummaryTypes supported = binding ? binding->GetSupportedSummaryTypes() : TQuorGridSummaryTypes();
-    // The menu owns its actions: both go when it closes.
-    auto* menu = new QMenu(grid);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    TQuorGridSummaryTarget target;
+    target.ColumnIndex = IndexOfColumn(cell->GetTableColumn());
+    if (auto* groupCell = dynamic_cast<TQuorGridTableGroupSummaryCellGraphic*>(cell)) {
+        const TQuorGridRow* groupRow = groupCell->GetGroupRow();
+        const TQuorGridModelGroup* group = groupRow ? groupRow->GetModelGroup() : nullptr;
+        if (!group || !group->DataBinding)
+            return false;
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (GetColumn(i)->GetDataBinding() == group->DataBinding)
+                target.GroupColumnIndex = i;
+        if (target.GroupColumnIndex < 0)
+            return false;
+    }
+    // The menu owns its actions: both go once it has hidden and the chosen action has run.
+    auto* menu = new TQuorGridContextMenu(grid);
     for (const TSummaryMenuEntry& entry : SummaryMenuEntries) {
         const bool none = entry.Type == TQuorGridSummaryType::SummaryNone;
         if (none)
             menu->addSeparator();
-        auto* action = new TQuorGridSummaryAction(entry.Type, cell, menu);
+        auto* action = new TQuorGridSummaryAction(entry.Type, this, target, menu);
         action->setText(QString::fromLatin1(entry.Caption));
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -329,6 +353,10 @@ std::vector<TQuorGridTableColumnBase*> TQuorGridTableView::GetVisibleColumnsInOr
 
 int TQuorGridTableView::GetFirstColumnIndex() const {
     return IndexOfColumn(GetFirstColumn());
+}
+
+int TQuorGridTableView::GetLastColumnIndex() const {
+    return IndexOfColumn(GetLastColumn());
 }
 
 // --- Fixed columns -----------------------------------------------------------------------------------------
@@ -673,6 +701,24 @@ void TQuorGridTableView::FocusedRowChanged(int oldRowIndex, int rowIndex) {
     if (rowIndex < 0 || IsRowShowing(rowIndex))
         return;
     ScrollToRow(rowIndex, rowIndex < oldRowIndex);
+}
+
+void TQuorGridTableView::UpdateFocusPrimitive() {
+    TQuorGridTableViewGraphic* graphic = GetTableGraphic();
+    if (!graphic || IsDestroying() || IsEditing())
+        return; // an editor keeps the keyboard in its cell
+    TQuorGraphicPrimitive* target = graphic;
+    TQuorGridVirtualRowsLayout& rows = graphic->GetRowsLayout();
+    if (const TQuorGridRow* row = GetFocusedRow()) {
+        if (row->GetType() == TQuorGridRowType::GroupRow) {
+            if (const TQuorGridTableVirtualRow* item = rows.FindVirtualRow(row->GetRowIndex()))
+                if (TQuorGraphicPrimitive* group = item->GetGroupGraphic())
+                    target = group;
+        } else if (auto* cell = dynamic_cast<TQuorGraphicPrimitive*>(rows.GetEditCellPrimitive(GetFocusedColumnIndex()))) {
+            target = cell;
+        }
+    }
+    target->SetFocus();
 }
 
 void TQuorGridTableView::FocusedColumnChanged(int, int columnIndex) {

@@ -107,6 +107,7 @@ public:
     virtual TQuorDragDropObject* CreateColumnDragObject(TQuorGraphicPrimitive* source,
                                                        TQuorGridTableColumnBase* column, const TPoint& grabPoint);
     int GetFirstColumnIndex() const override;
+    int GetLastColumnIndex() const override;
     // The column's header lies wholly inside the horizontal viewport.
     bool IsShowingOnView(const TQuorGridTableColumnBase* column) const;
     // Sum of the visible columns' widths.
@@ -149,6 +150,7 @@ public:
 
     void ColumnCreated(TQuorGridColumnBase* column) override;
     void ColumnDestroying(TQuorGridColumnBase* column) override;
+    void CloseContextMenus() override;
 
     // Menus only while the options allow them.
     bool ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) override;
@@ -192,6 +194,9 @@ protected:
     std::unique_ptr<TQuorGridViewPrimitiveBase> CreateViewGraphic() override;
     std::unique_ptr<TQuorGridColumnBase> CreateColumn(int modelColumn, const QString& caption) override;
     void FocusedRowChanged(int oldRowIndex, int rowIndex) override;
+    // The focused cell of a data, new or frozen row, the group row's primitive for a group row, else the
+    // view's root.
+    void UpdateFocusPrimitive() override;
     void FocusedColumnChanged(int oldColumnIndex, int columnIndex) override;
     bool RowAutoHeight() const override;
     IQuorGridEditCell* GetEditCell(int columnIndex) override;

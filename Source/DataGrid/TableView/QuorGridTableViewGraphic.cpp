@@ -15,6 +15,7 @@
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridFilterPanel.h"
 #include "DataGrid/View/QuorGridMetrics.h"
+#include "DataGrid/View/QuorGridViewActions.h"
 #include "Platform/QuorAssert.h"
 #include "Platform/QuorServices.h"
 
@@ -988,6 +989,10 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
 
 namespace {
 
+QKeyCombination KeyCombination(quint16 key, TShiftState shift) {
+    return QKeyCombination(ModifiersFromShift(shift), Qt::Key(QtKeyFromKey(key)));
+}
+
 // Typing over a cell replaces its value: the whole text of the control is selected for the first character,
 // whatever the editor selects when it opens.
 void SelectAllText(QWidget* widget) {
@@ -1027,6 +1032,36 @@ bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TSh
     return true;
 }
 
+bool TQuorGridTableViewGraphic::ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) {
+    TQuorGridTableView* view = GetTableView();
+    switch (key) {
+    case vk::Tab:
+    case vk::Prior:
+    case vk::Next:
+    case vk::Home:
+    case vk::End:
+    case vk::Left:
+    case vk::Right:
+    case vk::Up:
+    case vk::Down:
+    case vk::Return:
+    case vk::Escape:
+    case vk::F1 + 1: // F2
+        return !shift.testFlag(ssAlt);
+    case vk::Space:
+        return shift.testFlag(ssCtrl);
+    default:
+        break;
+    }
+    if (key == vk::KeyA && shift.testFlag(ssCtrl) && !shift.testFlag(ssAlt) && !shift.testFlag(ssShift))
+        return true;
+    const bool typed = !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
+    if (typed && !shift.testFlag(ssCtrl) && !shift.testFlag(ssAlt) && !view->IsEditing() &&
+        view->CanActivateEditor(eaActivateByKeyPress))
+        return true;
+    return !view->IsEditing() && view->GetActions().HandlesShortcut(KeyCombination(key, shift));
+}
+
 void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGridTableView* view = GetTableView();
     bool consumed = true;
@@ -1046,9 +1081,10 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
     case vk::Home:
     case vk::End:
         // Moves the focus like the arrows do: a key press that opens editors means a typed character.
-        consumed =
-            view->GetRowCount() > 0 && view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1,
-                                                                shift, eaActivateByKeyboardFocus);
+        // Ctrl+Home and Ctrl+End go to the first and last row as Home and End do; Ctrl toggles nothing here.
+        consumed = view->GetRowCount() > 0 &&
+                   view->SetFocusedRowIndex(key == vk::Home ? 0 : view->GetRowCount() - 1,
+                                            shift & ~TShiftState(ssCtrl), eaActivateByKeyboardFocus);
         break;
     case vk::Left:
         view->NavigateLeft(shift);
@@ -1067,7 +1103,8 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
             view->SelectAll();
             break;
         }
-        consumed = EditingKey(key, shift) || TypedCharacter(key, keyChar, shift);
+        consumed = EditingKey(key, shift) || TypedCharacter(key, keyChar, shift) ||
+                   (!view->IsEditing() && view->GetActions().ExecuteShortcut(KeyCombination(key, shift)));
         break;
     }
     if (consumed) {

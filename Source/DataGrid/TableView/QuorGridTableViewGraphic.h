@@ -232,6 +232,9 @@ public:
     void FlushFastScroll();
     bool IsFastScrollPending() const { return FFastScrollTimer.isActive(); }
     void KeyPressEvent(quint16& key, QChar& keyChar, TShiftState shift) override;
+    // Every key of the keyboard table, the typed characters that open an editor and the view actions'
+    // shortcuts belong to the grid while it has the keyboard.
+    bool ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) override;
     TSize SizeHint() const override { return {400, 250}; }
 
 protected:

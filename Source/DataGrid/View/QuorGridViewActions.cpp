@@ -1,9 +1,12 @@
 #include "DataGrid/View/QuorGridViewActions.h"
 
 #include "DataGrid/Editors/QuorGridEditors.h"
+#include "DataGrid/Model/QuorGridModelController.h"
+#include "DataGrid/Model/QuorGridRows.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
+#include "DataGrid/View/QuorGridContextMenu.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 
 #include <QIcon>
@@ -69,7 +72,6 @@ TQuorAction::TQuorAction(TQuorGridActionId id, const QString& text)
 
 TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     : FView(view) {
-    // The field chooser is not offered until it exists: its action is missing.
     Add(Id::Filter, QStringLiteral("Filter"), QStringLiteral("Ctrl+F"));
     Add(Id::SortAscending, QStringLiteral("Sort Ascending"), QStringLiteral("Ctrl+A"));
     Add(Id::SortDescending, QStringLiteral("Sort Descending"), QStringLiteral("Ctrl+D"));
@@ -81,6 +83,7 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::GroupByField, QStringLiteral("Group By This Field"), QStringLiteral("Ctrl+O"));
     Add(Id::GroupByBox, QStringLiteral("Group By Box"));
     Add(Id::RemoveColumn, QStringLiteral("Remove This Column"));
+    Add(Id::FieldChooser, QStringLiteral("Field Chooser"));
     Add(Id::Footer, QStringLiteral("Footer"));
     Add(Id::GroupFooters, QStringLiteral("Group Footers"));
     Add(Id::AlignLeft, QStringLiteral("Left"));
@@ -90,12 +93,27 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
         zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    if (TQuorAction* zoomOut = GetAction(Id::ZoomOut))
+        zoomOut->setShortcuts({QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
     ReloadIcons();
 }
 
 TQuorGridViewActions::~TQuorGridViewActions() {
     if (FMenu)
         delete FMenu.data();
+}
+
+void TQuorGridViewActions::CloseMenu() {
+    if (FMenu)
+        FMenu->close();
+    ClearContext();
+}
+
+void TQuorGridViewActions::ClearContext() {
+    FHasContext = false;
+    FContextMenu = nullptr;
+    FContextColumn = -1;
+    FContextRow.reset();
 }
 
 void TQuorGridViewActions::Add(TQuorGridActionId id, const QString& text, const QString& shortcut) {
@@ -126,9 +144,41 @@ void TQuorGridViewActions::ReloadIcons() {
 }
 
 TQuorGridColumnBase* TQuorGridViewActions::ContextColumn() const {
-    const int index = FMenu ? FContextColumn : FView->GetFocusedColumnIndex();
+    const int index = FHasContext ? FContextColumn : FView->GetFocusedColumnIndex();
     TQuorGridColumnBase* column = FView->GetColumn(index);
     return column && FView->IsColumnVisible(column) ? column : nullptr;
+}
+
+TQuorGridRow* TQuorGridViewActions::ContextRow() const {
+    if (!FHasContext)
+        return FView->GetFocusedRow();
+    // The record the menu was opened on, wherever it is now; nil once it has gone.
+    return FContextRow && FContextRow->IsValid() ? FContextRow->GetRow() : nullptr;
+}
+
+TQuorAction* TQuorGridViewActions::GridShortcutAction(QKeyCombination key) {
+    UpdateStates();
+    for (const auto& [id, action] : FActions) {
+        if (id == Id::SortAscending || id == Id::ClearSorting)
+            continue; // Ctrl+A selects all, Ctrl+C copies
+        if (action->isVisible() && action->isEnabled() && ShortcutMatches(*action, key))
+            return action.get();
+    }
+    return nullptr;
+}
+
+bool TQuorGridViewActions::HandlesShortcut(QKeyCombination key) {
+    return !FMenu && GridShortcutAction(key) != nullptr;
+}
+
+bool TQuorGridViewActions::ExecuteShortcut(QKeyCombination key) {
+    if (FMenu)
+        return false;
+    TQuorAction* action = GridShortcutAction(key);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
 }
 
 void TQuorGridViewActions::UpdateStates() {
@@ -157,7 +207,9 @@ void TQuorGridViewActions::UpdateStates() {
     set(Id::RemoveColumn, true, hideable);
     const bool groupable = table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
     set(Id::GroupByField, true, groupable);
-    set(Id::RemoveRow, true, FView->GetRow(FMenu ? FContextRow : FView->GetFocusedRowIndex()) != nullptr);
+    const TQuorGridRow* row = ContextRow();
+    set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
+    set(Id::FieldChooser, true, true);
     if (TQuorAction* box = GetAction(Id::GroupByBox)) {
         box->setCheckable(true);
         box->setChecked(options.GetGroupsHeader());
@@ -177,18 +229,23 @@ void TQuorGridViewActions::UpdateStates() {
 bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
     if (!hit)
         return false;
-    if (FMenu)
-        FMenu->close();
-    // What the menu acts on: the column of a header, or the cell's column and row.
-    FContextColumn = -1;
-    FContextRow = -1;
+    CloseMenu();
+    // What the menu acts on: the column of a header, or the cell's column and record.
     const std::unique_ptr<TQuorGridHitInfo> info = TQuorGridHitInfo::Create(FView, hit);
+    auto* menu = new TQuorGridContextMenu(FView->GetGrid());
+    FHasContext = true;
+    FContextMenu = menu;
     if (info && (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
         FContextColumn = info->GetColumnIndex();
-    if (info && info->GetRow())
-        FContextRow = info->GetRow()->GetRowIndex();
-    auto* menu = new QMenu(FView->GetGrid());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (info && info->GetRow()) {
+        FContextRow = std::make_unique<TQuorGridPersistentRow>(&FView->GetModelController());
+        FContextRow->SetRow(info->GetRow());
+    }
+    // The context lives as long as its menu, which goes after the chosen action has run.
+    QObject::connect(menu, &QObject::destroyed, [this, menu](QObject*) {
+        if (FContextMenu == menu)
+            ClearContext();
+    });
     FMenu = menu;
     UpdateStates();
     // Groups in order, each closed by a separator when it has any entry.
@@ -214,14 +271,10 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
         TQuorGridContextMenuEventArgs args(FView, info.get(), menu);
         FView->OnContextMenu(FView, args);
         if (args.IsHandled()) {
-            menu->deleteLater();
+            delete menu;
             return true;
         }
     }
-    QObject::connect(menu, &QMenu::aboutToHide, [this] {
-        FContextColumn = -1;
-        FContextRow = -1;
-    });
     menu->popup(screenPos);
     return true;
 }
@@ -293,7 +346,7 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         }
         break;
     case Id::RemoveRow:
-        if (TQuorGridRow* row = FView->GetRow(FMenu ? FContextRow : FView->GetFocusedRowIndex()))
+        if (TQuorGridRow* row = ContextRow(); row && row->GetType() == TQuorGridRowType::DataRow)
             FView->RemoveRow(row);
         break;
     default:

@@ -1,9 +1,10 @@
 #pragma once
 // The view's actions (sort, group, zoom, footers, alignment, remove) and the context menu built from them
-// for the primitive under the pointer. Each action acts on the menu's column (a header under the pointer),
-// or on the focused column when no menu is open.
+// for the primitive under the pointer. Each action acts on the menu's column and record (what was under the
+// pointer when the menu opened), or on the focused column and row when no menu is open.
 
 #include <QAction>
+#include <QKeyCombination>
 #include <QPoint>
 #include <QMenu>
 #include <QPointer>
@@ -15,6 +16,8 @@ namespace Quor {
 
 class TQuorGraphicPrimitive;
 class TQuorGridColumnBase;
+class TQuorGridPersistentRow;
+class TQuorGridRow;
 class TQuorGridViewBase;
 
 enum class TQuorGridActionId {
@@ -55,14 +58,23 @@ public:
     explicit TQuorGridViewActions(TQuorGridViewBase* view);
     ~TQuorGridViewActions();
 
-    // Nil for an action the view does not offer (the field chooser comes later).
+    // Nil for an action the view does not offer.
     TQuorAction* GetAction(TQuorGridActionId id) const;
     // Builds the menu for the primitive at a host point and pops it up at the screen point; false when the
-    // view offers no menu there. The menu frees itself when it closes.
+    // view offers no menu there. The menu frees itself once it has hidden and its action has run.
     bool ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit);
     QMenu* GetOpenMenu() const { return FMenu; }
-    // The column the actions act on.
+    // Closes the open menu (what it was opened on is going away).
+    void CloseMenu();
+    // The column and row the actions act on.
     TQuorGridColumnBase* ContextColumn() const;
+    TQuorGridRow* ContextRow() const;
+    // Runs the action whose shortcut is the key, for the focused cell, when the grid has the keyboard and
+    // the action is enabled; true when one ran. Ctrl+A and Ctrl+C are left to the keyboard table and the
+    // clipboard: Sort Ascending and Clear Sorting answer them only inside the open menu.
+    bool ExecuteShortcut(QKeyCombination key);
+    // True when ExecuteShortcut would act on the key (the host keeps it from the window's shortcuts).
+    bool HandlesShortcut(QKeyCombination key);
     // Icons follow the grid theme's shade.
     void ReloadIcons();
 
@@ -70,13 +82,19 @@ private:
     void Add(TQuorGridActionId id, const QString& text, const QString& shortcut = QString());
     void Execute(TQuorGridActionId id);
     void UpdateStates();
+    TQuorAction* GridShortcutAction(QKeyCombination key);
+    void ClearContext();
 
     TQuorGridViewBase* FView; // not owned
     std::map<TQuorGridActionId, std::unique_ptr<TQuorAction>> FActions;
-    QPointer<QMenu> FMenu; // the open menu; it deletes itself on close
-    // What the menu was opened on: a column (a header, or a cell's) and a row (a cell's), -1 when none.
+    QPointer<QMenu> FMenu; // the open menu; it deletes itself once hidden
+    // What the menu was opened on, kept until the menu is gone (Qt hides a menu before its action runs): a
+    // column (a header's, or a cell's) and the record of a cell's row, which a refresh or re-sort cannot
+    // turn into another record.
+    bool FHasContext = false;
+    const QObject* FContextMenu = nullptr; // the menu the context belongs to; compared, never used
     int FContextColumn = -1;
-    int FContextRow = -1;
+    std::unique_ptr<TQuorGridPersistentRow> FContextRow;
 };
 
 } // namespace Quor

@@ -4,6 +4,7 @@
 
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/Model/QuorGridDataSourceModel.h"
+#include "DataGrid/View/QuorGridCellMouseClickHandler.h"
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridColumnBase.h"
 #include "DataGrid/View/QuorGridViewPrimitiveBase.h"
@@ -258,6 +259,7 @@ void TQuorGridViewBase::SetDataSource(TDataSource* dataSource) {
 
 void TQuorGridViewBase::SetModel(TQuorModelAbstract* model, const TModelIndex& parent) {
     TQuorGridViewUpdate update(*this);
+    CloseContextMenus(); // what they were opened on goes with the columns and rows
     HideEditor();
     GetFilter().Clear();
     RemoveAllColumns();
@@ -401,12 +403,34 @@ int TQuorGridViewBase::GetFirstColumnIndex() const {
     return -1;
 }
 
+int TQuorGridViewBase::GetLastColumnIndex() const {
+    for (int i = GetColumnCount() - 1; i >= 0; --i)
+        if (IsColumnVisible(GetColumn(i)))
+            return i;
+    return -1;
+}
+
+TQuorGridCellMouseClickHandler* TQuorGridViewBase::CreateClickHandler(const TQuorGridRow* row, int columnIndex) {
+    FClickHandler = std::make_unique<TQuorGridCellMouseClickHandler>(this, row, columnIndex);
+    return FClickHandler.get();
+}
+
+void TQuorGridViewBase::FreeClickHandler() {
+    FClickHandler.reset();
+}
+
 void TQuorGridViewBase::ColumnCreated(TQuorGridColumnBase* column) {
     FViewGraphicPrimitive->ColumnCreated(column);
 }
 
 void TQuorGridViewBase::ColumnDestroying(TQuorGridColumnBase* column) {
+    CloseContextMenus(); // they name columns by index
     FViewGraphicPrimitive->ColumnDestroying(column);
+}
+
+void TQuorGridViewBase::CloseContextMenus() {
+    if (FActions)
+        FActions->CloseMenu();
 }
 
 // A column that goes out of sight takes its editor along first: closed (posted) as when the user leaves the
@@ -542,12 +566,18 @@ bool TQuorGridViewBase::SetCellFocus(int rowIndex, int columnIndex, TQuorGridEdi
     // 7. Focus moves with the handler knowing how.
     if (TQuorGridRow* row = target.IsValid() ? GetRow(FModelController->GetRowIndexByPersistentRow(target))
                                              : GetRow(rowIndex)) {
+        bool moved = false;
         {
             TQuorGridViewUpdate update(*this);
             FSelectionHandler->SetKeyboardModifiers(shift);
             FSelectionHandler->SetActivationPolicy(policy);
-            FModelController->SetCellFocus(row, columnIndex);
+            moved = FModelController->SetCellFocus(row, columnIndex);
         }
+        // Ctrl+click and Ctrl+Space on the focused cell toggle its selection though the focus stays.
+        if (!moved && (policy & eaSelectCurrentEvent) &&
+            FOptions->GetSelectionPolicy() != TQuorGridSelectionPolicy::IgnoreSelection)
+            if (const TQuorGridRow* focused = GetFocusedRow())
+                FSelectionHandler->UpdateSelection(focused->GetRowIndex(), GetFocusedColumnIndex(), false);
         FSelectionHandler->SetKeyboardModifiers({});
         FSelectionHandler->SetActivationPolicy(0);
         ClearEditorChanged();
@@ -562,8 +592,11 @@ bool TQuorGridViewBase::RemoveRows(TQuorGridRow* row, int count) {
     if (!row || IsNewRowEditing() || count < 1)
         return false;
     std::vector<int> modelRows;
-    const int last = std::min(row->GetRowIndex() + count, GetRowCount()) - 1;
-    for (int index = row->GetRowIndex(); index <= last; ++index)
+    const int first = row->GetRowIndex();
+    const int last = std::min(first + count, GetRowCount()) - 1;
+    const int focusedRow = GetFocusedRowIndex();
+    const int focusedColumn = GetFocusedColumnIndex();
+    for (int index = first; index <= last; ++index)
         if (const TQuorGridRow* gridRow = GetRow(index);
             gridRow && gridRow->GetType() == TQuorGridRowType::DataRow && gridRow->GetModelRowIndex() >= 0)
             modelRows.push_back(gridRow->GetModelRowIndex());
@@ -583,7 +616,12 @@ bool TQuorGridViewBase::RemoveRows(TQuorGridRow* row, int count) {
         DoError(QStringLiteral("Data Error."), QStringLiteral("Can't remove the row."));
         return false;
     }
-    return SubmitOrReport();
+    if (!SubmitOrReport())
+        return false;
+    // The focus stays where the user was: on the row that took the removed one's place, same column.
+    if (focusedRow >= first && focusedRow <= last && GetRowCount() > 0)
+        SetCellFocus(std::min(focusedRow, GetRowCount() - 1), focusedColumn, 0, {});
+    return true;
 }
 
 void TQuorGridViewBase::SelectCurrentRanges(const TQuorGridSelectionRanges& ranges,
@@ -652,6 +690,8 @@ TQuorGridCellStyleOption TQuorGridViewBase::InitCellStyleOption(const TQuorGridC
 // Handled takes it over. The message box takes the keyboard; the grid gets it back for the user's answer
 // (correct the value, or Esc to take the change back).
 void TQuorGridViewBase::DoError(const QString& error, const QString& description) {
+    if (FClickHandler)
+        FClickHandler->ResetClick();
     TQuorGridErrorEventArgs args(this, description, error);
     if (OnError)
         OnError(this, args);

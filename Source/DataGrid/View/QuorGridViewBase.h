@@ -31,6 +31,7 @@ class TQuorGridEditorAbstract;
 class TQuorGridEditorRepositoryAbstract;
 class TQuorLayoutNode;
 class TQuorGridViewActions;
+class TQuorGridCellMouseClickHandler;
 
 // The cell side of editing: the primitive that shows the focused cell and embeds its editor's control.
 class IQuorGridEditCell {
@@ -98,6 +99,10 @@ public:
     // The root primitive for the grid to install; the grid owns it from then on.
     std::unique_ptr<TQuorGraphicPrimitive> TakeViewGraphic();
     TQuorGridViewSelectionHandler& GetSelectionHandler() const { return *FSelectionHandler; }
+    // The click tracker of the data cell pressed last; a press on another cell replaces it.
+    TQuorGridCellMouseClickHandler* CreateClickHandler(const TQuorGridRow* row, int columnIndex);
+    TQuorGridCellMouseClickHandler* GetClickHandler() const { return FClickHandler.get(); }
+    void FreeClickHandler();
     TQuorGridViewStates GetViewStates() const { return FViewStates; }
     TQuorGridViewStates GetContextStates() const { return FContextStates; }
     bool IsDestroying() const { return FViewStates & gstViewDestroying; }
@@ -146,9 +151,13 @@ public:
     virtual bool IsColumnShownOnView(const TQuorGridColumnBase* /*column*/) const { return true; }
     // The first visible column's index, -1 when none.
     virtual int GetFirstColumnIndex() const;
+    // The last visible column's index (the last on screen), -1 when none.
+    virtual int GetLastColumnIndex() const;
     // Column notifications.
     virtual void ColumnCreated(TQuorGridColumnBase* column);
     virtual void ColumnDestroying(TQuorGridColumnBase* column);
+    // Closes the pop-up menus open on the view.
+    virtual void CloseContextMenus();
     virtual void ColumnVisibleChanged(TQuorGridColumnBase* column);
     virtual void TextAlignmentChanged(TQuorGridColumnBase* /*column*/) {}
 
@@ -348,6 +357,7 @@ private:
     bool FLayoutLoading = false;
     QString FLayoutRefusal;
     std::unique_ptr<TQuorGridViewSelectionHandler> FSelectionHandler;
+    std::unique_ptr<TQuorGridCellMouseClickHandler> FClickHandler;
     std::unique_ptr<TQuorGridViewActions> FActions;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FColumnsList;
     std::vector<std::unique_ptr<TQuorGridColumnBase>> FRemovedColumns; // freed at the end of the update

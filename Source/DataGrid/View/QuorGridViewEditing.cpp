@@ -203,6 +203,7 @@ bool TQuorGridViewBase::IsNewRowEditing() const {
 }
 
 bool TQuorGridViewBase::ShowNewRowEditor() {
+    FreeClickHandler();
     if (IsNewRowEditing())
         return true;
     bool modified = false;

@@ -50,12 +50,9 @@ void TQuorGridViewSelectionHandler::UpdateSelection(int rowIndex, int columnInde
     int columnFrom = FShiftColumnIndex < 0 ? columnIndex : FShiftColumnIndex;
     int columnTo = columnIndex;
     if (IsRowPolicy()) {
+        // Every column the row shows, first to last on screen.
         columnFrom = FView->GetFirstColumnIndex();
-        for (int c = FView->GetColumnCount() - 1; c >= 0; --c)
-            if (FView->IsColumnVisible(FView->GetColumn(c))) {
-                columnTo = c;
-                break;
-            }
+        columnTo = FView->GetLastColumnIndex();
     }
     FView->SelectCells(anchorRow, rowIndex, columnFrom, columnTo, operation);
 }
