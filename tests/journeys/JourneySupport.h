@@ -5,6 +5,7 @@
 // what reached the file is read back through SQLite's own C interface.
 
 #include "KelvadiInput.h"
+#include "QuorTestPrinters.h"
 
 #include "DataGrid/TableView/QuorGridTableGroupPanel.h"
 #include "Platform/QuorServices.h"
@@ -108,14 +109,24 @@ public:
             MoveHeld(widget, from + (to - from) * step / DragSteps);
         Release(widget, to);
     }
+    // A click as the window system delivers it, through the widget's window: Qt decides who gets it (an
+    // open pop-up closes at a press outside itself).
+    void ClickThroughWindow(QWidget* widget, const QPoint& local) {
+        MoveTo(widget, local);
+        QWindow* window = widget->window()->windowHandle();
+        const QPoint inWindow = window->mapFromGlobal(FGlobal);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        Settle();
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        Settle();
+    }
     // A right click as the window system delivers it: through the widget's window, so that Qt turns the
     // press into the context-menu event as it does for a real button (an event sent to the widget itself
     // would only be a press).
     void RightClick(QWidget* widget, const QPoint& local) {
         MoveTo(widget, local);
         QWindow* window = widget->window()->windowHandle();
-        const QPoint inWindow = window->mapFromGlobal(widget->mapToGlobal(local));
-        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, inWindow);
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, window->mapFromGlobal(FGlobal));
         Settle();
         // The menu that opened takes the release, as it takes every event while it is up.
         QWidget* popup = QApplication::activePopupWidget();
@@ -123,14 +134,17 @@ public:
         QTest::mouseRelease(receiver, Qt::RightButton, Qt::NoModifier, receiver->mapFromGlobal(FGlobal));
         Settle();
     }
-    // Turns the wheel over a point of a widget by whole notches (up is positive).
+    // Turns the wheel over a point of a widget by whole notches (up is positive): one event a notch, as a
+    // wheel sends them.
     void Wheel(QWidget* widget, const QPoint& local, int notches, Qt::KeyboardModifiers modifiers) {
         MoveTo(widget, local);
-        const QPoint angle(0, notches * WheelNotch);
-        QWheelEvent event(QPointF(local), QPointF(FGlobal), QPoint(), angle, Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &event);
-        Settle();
+        const QPoint notch(0, notches > 0 ? WheelNotch : -WheelNotch);
+        for (int turned = 0; turned < std::abs(notches); ++turned) {
+            QWheelEvent event(QPointF(local), QPointF(FGlobal), QPoint(), notch, Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &event);
+            Settle();
+        }
     }
 
 private:
@@ -154,6 +168,21 @@ public:
 private:
     const TPointer& FPointer;
 };
+
+// A point of a primitive at fractions of its size, in its grid widget's coordinates.
+inline QPoint PointOf(const TQuorDataGrid& grid, const TQuorGraphicPrimitive* primitive, double fx = 0.5,
+                      double fy = 0.5) {
+    const TPoint pixel =
+        primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy)));
+    const float scale = grid.GetScaleFactor();
+    return QPoint(int((pixel.X + 0.5) / scale), int((pixel.Y + 0.5) / scale));
+}
+
+// A number as the grid shows it ("1,304") as the file holds it ("1304").
+inline QString Digits(QString shown) {
+    shown.remove(QLatin1Char(','));
+    return shown;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Kelvadi on its own copy of the demo database.
@@ -183,7 +212,7 @@ protected:
         Settle();
         // Every journey starts on the top of the table, nothing hovered.
         ASSERT_GT(View()->GetRowCount(), 0);
-        ASSERT_EQ(ShownRowsOf(QStringLiteral("id")).front(), QStringLiteral("1"));
+        ASSERT_EQ(ShownIds().value(0), QStringLiteral("1"));
     }
     void TearDown() override {
         Form.reset();
@@ -203,10 +232,7 @@ protected:
 
     // A point of a primitive at fractions of its size, in the grid widget's coordinates.
     QPoint At(const TQuorGraphicPrimitive* primitive, double fx = 0.5, double fy = 0.5) const {
-        const TPoint pixel =
-            primitive->MapToSite(TPoint(int(primitive->GetWidth() * fx), int(primitive->GetHeight() * fy)));
-        const float scale = Grid()->GetScaleFactor();
-        return QPoint(int((pixel.X + 0.5) / scale), int((pixel.Y + 0.5) / scale));
+        return PointOf(*Grid(), primitive, fx, fy);
     }
     void ClickOn(const TQuorGraphicPrimitive* primitive, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         Pointer.Click(Grid(), At(primitive), modifiers);
@@ -235,6 +261,14 @@ protected:
             }
         }
         return shown;
+    }
+    // The ids of the data rows on screen, top to bottom, as the file writes them.
+    QStringList ShownIds() const {
+        QStringList ids;
+        for (const QString& shown : ShownRowsOf(QStringLiteral("id")))
+            if (!shown.startsWith(QLatin1Char('[')))
+                ids << Digits(shown);
+        return ids;
     }
     // The first `count` rows of a query's column, to compare with the first rows on screen.
     QStringList FileRows(const QString& sql, int count) const {
@@ -266,7 +300,7 @@ protected:
                 continue;
             Variant value;
             binding->GetValue(gridRow->GetModelRowIndex(), TModelItemDataRole::DisplayRole, value);
-            ids << value.ToString();
+            ids << Digits(value.ToString());
         }
         return ids;
     }
