@@ -44,7 +44,8 @@ inline QStringList FileColumn(const QString& path, const QString& sql) {
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const unsigned char* text = sqlite3_column_text(statement, 0);
-                result << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>"));
+                result << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text))
+                                : QStringLiteral("<null>"));
             }
         else
             ADD_FAILURE() << "SQLite: " << sqlite3_errmsg(db) << " in " << sql.toStdString();
@@ -204,11 +205,11 @@ protected:
         Form = std::make_unique<TMainForm>(FPath);
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get(), WindowSystemWaitMs));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), WindowSystemWaitMs));
         // A window manager puts its frame around the window; without one the frame is the window itself.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->frameGeometry() != Form->geometry(); },
-                                    WindowSystemWaitMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return Form->frameGeometry() != Form->geometry(); }, WindowSystemWaitMs))
             << "no window manager: run under scripts/run-with-openbox.sh";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), WindowSystemWaitMs));
         Settle();
         // Every journey starts on the top of the table, nothing hovered.
         ASSERT_GT(View()->GetRowCount(), 0);

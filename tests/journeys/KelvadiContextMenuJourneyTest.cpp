@@ -66,13 +66,18 @@ TEST_F(KelvadiContextMenuJourney, AHeaderMenuOpensAtThePointerWithTheColumnsComm
     for (const QAction* action : menu->actions())
         if (action->isVisible() && action->isEnabled() && !action->isSeparator())
             enabled << action->text();
-    for (const char* command : {"Sort Ascending", "Sort Descending", "Clear Sorting", "Group By This Field",
-                                "Remove This Column"})
+    for (const char* command :
+         {"Sort Ascending", "Sort Descending", "Clear Sorting", "Group By This Field", "Remove This Column"})
         EXPECT_TRUE(enabled.contains(QLatin1String(command))) << command;
     QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, WindowSystemWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, WindowSystemWaitMs));
     EXPECT_EQ(View()->GetColumnSortOrder(Column(Quantity)), TQuorGridSortOrder::SortNone);
 }
+
+// The commands below are disabled until the grid runs a command clicked in its menu: Qt hides the menu
+// (aboutToHide) before the action triggers, and the menu forgets its column and row when it hides, so the
+// command finds nothing to act on.
 
 TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuSortsAscendingDescendingAndClears) {
     RunFromMenuOn(Header(Quantity), QStringLiteral("Sort Ascending"));
@@ -106,13 +111,13 @@ TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuGroupsByItsColumn) {
 
 TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuRemovesItsColumn) {
     ASSERT_TRUE(Column(Notes)->IsVisible());
+    const int notes = FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data"));
     RunFromMenuOn(Header(Notes), QStringLiteral("Remove This Column"));
     EXPECT_FALSE(Column(Notes)->IsVisible());
     for (TQuorGridTableColumnBase* column : View()->GetVisibleColumnsInOrder())
         EXPECT_NE(column, Column(Notes));
     // Only the view lost it: the file keeps the column's values.
-    EXPECT_EQ(FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data")),
-              FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data")));
+    EXPECT_EQ(FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data")), notes);
 }
 
 TEST_F(KelvadiContextMenuJourney, DISABLED_ACellMenuRemovesItsRecordFromTheFile) {

@@ -135,7 +135,8 @@ TEST_F(KelvadiJourney, AHeaderDraggedOntoTheGroupPanelGroupsTheRows) {
     QStringList expected;
     for (const QString& product : products)
         expected << QStringLiteral("[product: %1]").arg(product);
-    const QString firstProduct = FileColumn(Path(), QStringLiteral("SELECT product FROM data WHERE id = 1")).value(0);
+    const QString firstProduct =
+        FileColumn(Path(), QStringLiteral("SELECT product FROM data WHERE id = 1")).value(0);
     const QStringList openGroup = FileColumn(
         Path(), QStringLiteral("SELECT id FROM data WHERE product = '%1' ORDER BY id").arg(firstProduct));
     const QStringList shown = ShownRowsOf(Id);
@@ -178,7 +179,8 @@ TEST_F(KelvadiJourney, TheFilterButtonShowsOverTheHeaderAndOpensTheColumnsValues
     // Each product once: the values the records shown now hold (in no particular order).
     QStringList offered = OfferedValues(*popup);
     offered.sort();
-    EXPECT_EQ(offered, FileColumn(Path(), QStringLiteral("SELECT DISTINCT product FROM data ORDER BY product")));
+    EXPECT_EQ(offered,
+              FileColumn(Path(), QStringLiteral("SELECT DISTINCT product FROM data ORDER BY product")));
     EXPECT_FALSE(popup->OkButton()->isEnabled()) << "nothing ticked yet";
     // A click beside it, on the form's title strip, closes it without filtering.
     Pointer.ClickThroughWindow(Form.get(), Form->HeaderStripRect().center());
@@ -186,9 +188,10 @@ TEST_F(KelvadiJourney, TheFilterButtonShowsOverTheHeaderAndOpensTheColumnsValues
     EXPECT_EQ(View()->GetRowCount(), Demo::DemoRowCount);
 }
 
-// Disabled: the press on a value's check box closes the pop-up instead of ticking the box. Starting the
-// check-box editor shows the editor's off-screen top-level window, and Qt closes the open pop-up whenever
-// another top-level window is shown (TQuorEmbedGraphicPrimitive::ConnectWidget).
+// Disabled until the grid keeps its filter pop-up open: the press on a value's check box closes the pop-up
+// instead of ticking the box. Starting the check-box editor shows the editor's off-screen top-level window
+// (TQuorEmbedGraphicPrimitive::ConnectWidget), and Qt closes an open pop-up whenever a top-level window
+// that is not a pop-up, tool or tooltip window is shown.
 TEST_F(KelvadiJourney, DISABLED_TickingAValueInTheFilterPopupKeepsOnlyItsRecords) {
     const QString wanted = QStringLiteral("Keyboard");
     TQuorGridFilterColumnPopup* popup = OpenFilterPopup(Product);
@@ -259,6 +262,8 @@ TEST_F(KelvadiSelectionJourney, AShiftClickSelectsTheRowsFromTheClickedOne) {
     EXPECT_EQ(SelectedIds(), Ids({8}));
 }
 
+// Disabled until a Ctrl+click on a cell selects its row: the cell's press passes Ctrl on but not the
+// select-current policy the selection handler acts on, so Ctrl+click only moves the focus.
 TEST_F(KelvadiSelectionJourney, DISABLED_CtrlClicksAddAndRemoveRowsAndShiftExtendsFromTheLast) {
     ClickRow(1);
     ClickRow(4, Qt::ControlModifier);
@@ -300,7 +305,8 @@ TEST_F(KelvadiJourney, CtrlAndTheWheelZoomTheGridAndTheWheelAloneScrolls) {
 
     // Without Ctrl the wheel scrolls the rows and leaves the zoom.
     Pointer.Wheel(Grid(), overRows, -1, Qt::NoModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownIds().value(0) != QStringLiteral("1"); }, WindowSystemWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ShownIds().value(0) != QStringLiteral("1"); }, WindowSystemWaitMs));
     EXPECT_FLOAT_EQ(View()->GetOptions().GetZoomFactor(), 0.75f);
 }
 
