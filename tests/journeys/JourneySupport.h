@@ -18,8 +18,6 @@
 
 #include <sqlite3.h>
 
-#include <set>
-
 namespace QuorJourney {
 
 using namespace Quor;
@@ -211,7 +209,7 @@ protected:
             << "no window manager: run under scripts/run-with-openbox.sh";
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), WindowSystemWaitMs));
         Settle();
-        // Every journey starts on the top of the table, nothing hovered.
+        // Every journey starts with the table's first record at the top.
         ASSERT_GT(View()->GetRowCount(), 0);
         ASSERT_EQ(ShownIds().value(0), QStringLiteral("1"));
     }
