@@ -10,7 +10,7 @@ packages=(
   libqt6sql6-psql postgresql libpq-dev
   libxcb1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox x11-utils
   fonts-dejavu-core
 )
 
