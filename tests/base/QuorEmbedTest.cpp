@@ -278,7 +278,7 @@ TEST_F(EmbedTest, AnEditorClosedFromItsOwnSignalIsFreedLater) {
         EXPECT_EQ(signalsAfterClosing, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(alive.isNull());
-        EXPECT_EQ(Host->GetFocusedGP(), nullptr);
+        EXPECT_EQ(Host->GetFocusedGP(), Root); // the keyboard goes back to the root
     }
 }
 

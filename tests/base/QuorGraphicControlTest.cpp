@@ -220,10 +220,13 @@ TEST_F(HostTest, DestroyingTheHoveredAndPressedPrimitiveClearsTheHost) {
     ASSERT_EQ(Host->GetOverGP(), A);
     ASSERT_EQ(Host->PressedGP(), A);
     Host->SetFocusGP(A, 0);
+    const bool hadFocus = Host->GetFocusedGP() == A;
     delete A;
     EXPECT_EQ(Host->GetOverGP(), nullptr);
     EXPECT_EQ(Host->PressedGP(), nullptr);
-    EXPECT_EQ(Host->GetFocusedGP(), nullptr);
+    // The keyboard stays with the host: its root takes the focus the primitive had.
+    EXPECT_EQ(Host->GetFocusedGP(), hadFocus ? Root : nullptr);
+    EXPECT_EQ(Host->GetActiveGP(), Root);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Host, &leave);
     Release(20, 20);

@@ -75,11 +75,9 @@ TEST_F(KelvadiContextMenuJourney, AHeaderMenuOpensAtThePointerWithTheColumnsComm
     EXPECT_EQ(View()->GetColumnSortOrder(Column(Quantity)), TQuorGridSortOrder::SortNone);
 }
 
-// The commands below are disabled until the grid runs a command clicked in its menu: Qt hides the menu
-// (aboutToHide) before the action triggers, and the menu forgets its column and row when it hides, so the
-// command finds nothing to act on.
+// Each command clicked in the menu: Qt hides the menu (aboutToHide) before the clicked action triggers.
 
-TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuSortsAscendingDescendingAndClears) {
+TEST_F(KelvadiContextMenuJourney, AHeaderMenuSortsAscendingDescendingAndClears) {
     RunFromMenuOn(Header(Quantity), QStringLiteral("Sort Ascending"));
     EXPECT_EQ(View()->GetColumnSortOrder(Column(Quantity)), TQuorGridSortOrder::SortAscending);
     ExpectIdsInOrder(QStringLiteral("quantity, id"));
@@ -93,7 +91,7 @@ TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuSortsAscendingDescendingAn
     ExpectIdsInOrder(QStringLiteral("id"));
 }
 
-TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuGroupsByItsColumn) {
+TEST_F(KelvadiContextMenuJourney, AHeaderMenuGroupsByItsColumn) {
     RunFromMenuOn(Header(Product), QStringLiteral("Group By This Field"));
     EXPECT_EQ(Column(Product)->GetGroupIndex(), 0);
     ASSERT_EQ(GroupPanel()->GetTabs().size(), 1u);
@@ -109,7 +107,7 @@ TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuGroupsByItsColumn) {
     EXPECT_EQ(groupRows, expected);
 }
 
-TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuRemovesItsColumn) {
+TEST_F(KelvadiContextMenuJourney, AHeaderMenuRemovesItsColumn) {
     ASSERT_TRUE(Column(Notes)->IsVisible());
     const int notes = FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data"));
     RunFromMenuOn(Header(Notes), QStringLiteral("Remove This Column"));
@@ -120,7 +118,7 @@ TEST_F(KelvadiContextMenuJourney, DISABLED_AHeaderMenuRemovesItsColumn) {
     EXPECT_EQ(FileCount(Path(), QStringLiteral("SELECT COUNT(notes) FROM data")), notes);
 }
 
-TEST_F(KelvadiContextMenuJourney, DISABLED_ACellMenuRemovesItsRecordFromTheFile) {
+TEST_F(KelvadiContextMenuJourney, ACellMenuRemovesItsRecordFromTheFile) {
     const int before = FileCount(Path(), QStringLiteral("SELECT COUNT(*) FROM data"));
     // The third row, which is not the focused one: the menu acts on the row clicked.
     const QString removed = ShownIds().value(2);

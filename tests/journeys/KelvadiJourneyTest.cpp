@@ -262,9 +262,7 @@ TEST_F(KelvadiSelectionJourney, AShiftClickSelectsTheRowsFromTheClickedOne) {
     EXPECT_EQ(SelectedIds(), Ids({8}));
 }
 
-// Disabled until a Ctrl+click on a cell selects its row: the cell's press passes Ctrl on but not the
-// select-current policy the selection handler acts on, so Ctrl+click only moves the focus.
-TEST_F(KelvadiSelectionJourney, DISABLED_CtrlClicksAddAndRemoveRowsAndShiftExtendsFromTheLast) {
+TEST_F(KelvadiSelectionJourney, CtrlClicksAddAndRemoveRowsAndShiftExtendsFromTheLast) {
     ClickRow(1);
     ClickRow(4, Qt::ControlModifier);
     EXPECT_EQ(SelectedIds(), Ids({2, 5}));

@@ -586,19 +586,22 @@ TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
             result << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return result.join('|');
     };
+    // The item is clicked as a user does: Qt hides the menu before the action runs.
     const auto trigger = [](QMenu* menu, const QString& text) {
         for (QAction* action : menu->actions())
             if (action->text() == text) {
                 EXPECT_TRUE(action->isEnabled()) << text.toStdString();
-                action->trigger();
+                const QPoint point = menu->actionGeometry(action).center();
+                QTest::mouseMove(menu, point);
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, point);
             }
-        menu->close();
+        QApplication::processEvents();
         QApplication::processEvents();
     };
     QMenu* menu = open(city->GetGPrimitive());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(texts(menu), "Filter|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|Zoom In|Zoom Out|-|"
-                           "Group By This Field|Group By Box|-|Remove This Column|-|Footer|Group Footers|Remove");
+                           "Group By This Field|Group By Box|-|Remove This Column|Field Chooser|-|Footer|Group Footers|Remove");
     EXPECT_FALSE(view->GetActions().GetAction(TQuorGridActionId::ExpandAll)->isEnabled());
     EXPECT_EQ(view->GetActions().GetAction(TQuorGridActionId::SortAscending)->shortcut(), QKeySequence("Ctrl+A"));
     trigger(menu, "Sort Descending");
