@@ -11,8 +11,10 @@
 #include "DataGrid/View/QuorGridViewActions.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QWindow>
 
 using namespace Quor;
@@ -297,6 +299,25 @@ TEST_F(GridFocus, DelRemovesTheFocusedRecordAndCtrlOGroupsTheFocusedColumn) {
     EXPECT_EQ(View()->GetFocusedColumnIndex(), ColCity);
     PressKey(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Column(ColCity)->GetGroupIndex(), 0);
+}
+
+TEST_F(GridFocus, CtrlFOpensTheFilterDialogFromTheGridAndFromItsMenu) {
+    int opened = 0;
+    const auto closeTheDialog = [&] {
+        QTimer::singleShot(20, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                dialog->reject();
+            }
+        });
+    };
+    closeTheDialog();
+    PressKey(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(RightClick(f, Column(ColName)->GetGPrimitive()), nullptr);
+    closeTheDialog();
+    PressKey(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(GridFocus, CtrlHomeAndCtrlEndFocusAndHighlightTheFirstAndLastRows) {
