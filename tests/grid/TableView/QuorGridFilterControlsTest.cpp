@@ -11,6 +11,7 @@
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
 #include "DataGrid/View/QuorGridViewActions.h"
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,13 +149,55 @@ TEST_F(FilterControls, SelectAllLeavesOkDisabledAndAClickOnACheckBoxEnablesIt) {
     QTest::mouseMove(grid, point);
     QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
     QApplication::processEvents();
-    if (!popup->OkButton()->isEnabled()) { // the first click may only focus the cell
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
-        QApplication::processEvents();
-    }
     EXPECT_TRUE(popup->OkButton()->isEnabled());
     values->PostEditor();
     EXPECT_TRUE(popup->Widget()->Model().GetValues()[0].active);
+}
+
+// Clicks the check box of a value through the values grid's widget, the pointer arriving first.
+void ClickValueBox(TQuorGridFilterColumnPopup* popup, int row) {
+    TQuorDataGrid* grid = popup->Widget()->ValuesGrid();
+    TQuorGridTableCellGraphic* box =
+        popup->Widget()->GridView()->GetTableGraphic()->GetRowsLayout().GetCellGraphic(row, 0);
+    ASSERT_NE(box, nullptr) << row;
+    const QPoint point = LogicalPoint(*grid, TTableGridFixture::Centre(box));
+    QTest::mouseMove(grid, point);
+    QApplication::processEvents();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
+    QApplication::processEvents();
+}
+
+// Each click on a value's box ticks that value and leaves the pop-up open, whichever row had the focus;
+// OK then filters by exactly the values ticked. (Showing the box's control once closed every pop-up, and a
+// press that moved the focus to another row reached a box that was not there.)
+TEST_F(FilterControls, EveryClickOnAValuesCheckBoxTicksItAndKeepsThePopupOpen) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    const std::vector<int> rows = {0, 2, 3, 2};
+    std::vector<bool> ticked(5, false);
+    for (const int row : rows) {
+        ClickValueBox(popup, row);
+        ticked[std::size_t(row)] = !ticked[std::size_t(row)];
+        EXPECT_TRUE(popup->isVisible()) << "closed by the click on row " << row;
+        TQuorGridTableView* values = popup->Widget()->GridView();
+        EXPECT_EQ(values->GetFocusedRowIndex(), row);
+        // The box under the pointer shows the new state.
+        const auto* editor = dynamic_cast<const TQuorGridCheckBoxEditor*>(values->ActiveEditor());
+        ASSERT_NE(editor, nullptr) << row;
+        EXPECT_EQ(editor->GetCheckEdit()->isChecked(), ticked[std::size_t(row)]) << row;
+    }
+    QuorTest::SavePicture(popup->grab().toImage(), "filter_popup_ticked.png");
+    EXPECT_TRUE(popup->OkButton()->isEnabled());
+    QTest::mouseClick(popup->OkButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    QStringList expected;
+    const auto& items = popup->Widget()->Model().GetValues();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ticked[i])
+            expected << items[i].title;
+    expected.sort();
+    EXPECT_EQ(expected.size(), 2); // rows 0 and 3: row 2 was ticked and unticked
+    EXPECT_EQ(ShownCities(), expected) << Presentation().toStdString();
 }
 
 TEST_F(FilterControls, ThePopupIsBetween135And180Wide) {
