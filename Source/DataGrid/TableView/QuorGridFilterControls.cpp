@@ -190,8 +190,8 @@ bool IsBlankItem(const TQuorGridFilterValueModel::DataItem& item) {
 
 // The items in the order the column sorts its values (texts by the grid's text order, numbers by value,
 // dates by time), blanks first; items that sort alike keep the order they were found in.
-std::vector<TQuorGridFilterValueModel::DataItem> SortedLikeTheColumn(
-    std::vector<TQuorGridFilterValueModel::DataItem> items) {
+std::vector<TQuorGridFilterValueModel::DataItem>
+SortedLikeTheColumn(std::vector<TQuorGridFilterValueModel::DataItem> items) {
     std::vector<Variant> values;
     values.reserve(items.size());
     for (const auto& item : items)

@@ -447,7 +447,8 @@ void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButto
     // A control that eats mouse events (the check box) gets the press that started it. A press that moved
     // the focus here started the editor in the focused row's own cell, not in this one: that cell takes the
     // press, and the release with it.
-    TQuorGridTableCellGraphic* edited = view->GetTableGraphic()->GetRowsLayout().GetEditCellPrimitive(FColumn->GetIndex());
+    TQuorGridTableCellGraphic* edited =
+        view->GetTableGraphic()->GetRowsLayout().GetEditCellPrimitive(FColumn->GetIndex());
     if (!edited || !edited->IsEditedHere() || !edited->GetWidget())
         return;
     const TQuorGridEditorRepositoryAbstract* repository = edited->FEditor->GetEditorRepository();
@@ -760,7 +761,8 @@ QString TQuorGridTableGroupRowGraphic::GetText() const {
     Variant value;
     row->GetGroupValue(value);
     // Written as the column's cells write it: by its repository (decimals, date format, check-box words).
-    const TQuorGridEditorRepositoryAbstract* repository = column ? view->GetEditorRepository(column) : nullptr;
+    const TQuorGridEditorRepositoryAbstract* repository =
+        column ? view->GetEditorRepository(column) : nullptr;
     const QString text = repository ? repository->ValueToText(value) : value.DisplayText();
     return (column ? column->GetCaption() : QString()) + QStringLiteral(": ") + text;
 }
@@ -972,14 +974,14 @@ void TQuorGridTableQuickRowFrozenButtonGraphic::MouseOutEvent() {
         ParentGP()->Update();
 }
 
-TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent,
-                                                                                   TQuorGridTableVirtualRow* row)
+TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(
+    TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row)
     : TQuorGraphicPrimitive(parent)
     , FRow(row)
     , FView(row->GetView()) {}
 
-TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent,
-                                                                                   TQuorGridTableView* view)
+TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(
+    TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
     : TQuorGraphicPrimitive(parent)
     , FView(view) {
     SetFixedGPX(this, true);

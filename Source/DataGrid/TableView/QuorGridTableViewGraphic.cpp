@@ -121,8 +121,9 @@ void TQuorGridTableColumnGraphic::PaintCaption(TQuorPainter& painter, const TRec
     const QImage& icon = column->GetIcon();
     // The cells' rule: the column's elide mode, an ellipsis where the caption does not fit.
     paint_icon_and_text(painter, rect, icon.isNull() ? nullptr : &icon, column->GetCaption(),
-                        column->GetTextAlignment(), column->GetTextVerticalAlignment(), column->GetTextElideMode(),
-                        column->GetIconApperance(), 0, TQuorGridEditor::IconSpacing, nullptr, QString(), false, nullptr);
+                        column->GetTextAlignment(), column->GetTextVerticalAlignment(),
+                        column->GetTextElideMode(), column->GetIconApperance(), 0,
+                        TQuorGridEditor::IconSpacing, nullptr, QString(), false, nullptr);
 }
 
 void TQuorGridTableColumnGraphic::LayoutColumnEditor() {
@@ -528,7 +529,8 @@ void TQuorGridTableColumnFrozenPlaceButtonGraphic::PaintEvent(TQuorPainter& pain
     const bool top = FView->GetModelController().GetFrozenPlace() == TQuorGridRowFrozenPlace::FrozenTop;
     const int side = int(Round(TQuorGridMetrics::SmallIconSize * FView->GetOptions().GetZoomFactor()));
     const QImage& icon = FView->GetGrid()->GetThemeManager().GetIcon(
-        top ? TQuorThemeManager::FrozenPlaceTopIcon : TQuorThemeManager::FrozenPlaceBottomIcon, TSize{side, side});
+        top ? TQuorThemeManager::FrozenPlaceTopIcon : TQuorThemeManager::FrozenPlaceBottomIcon,
+        TSize{side, side});
     const int left = (r.Width() - side) / 2;
     const int upper = (r.Height() - side) / 2;
     painter.DrawBitmap(TRect(left, upper, left + side, upper + side), icon, false);

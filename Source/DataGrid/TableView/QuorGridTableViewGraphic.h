@@ -158,7 +158,9 @@ public:
     // hint keeps for them, and shows those the options ask for.
     void LayoutParts();
     TQuorGridQuickCustomizationPopup* GetPopup() const { return FPopup.get(); }
-    TQuorGridTableColumnFrozenPlaceButtonGraphic* GetFrozenPlaceButton() const { return FFrozenPlaceButtonGP; }
+    TQuorGridTableColumnFrozenPlaceButtonGraphic* GetFrozenPlaceButton() const {
+        return FFrozenPlaceButtonGP;
+    }
     TQuorGridTableQuickSelectButtonPrimitive* GetQuickSelectButton() const { return FQuickSelectGP; }
 
 private:
@@ -167,7 +169,7 @@ private:
     TQuorGridTableView* FView; // not owned
     std::unique_ptr<TQuorGridQuickCustomizationPopup> FPopup;
     TQuorGridTableColumnFrozenPlaceButtonGraphic* FFrozenPlaceButtonGP = nullptr; // a child
-    TQuorGridTableQuickSelectButtonPrimitive* FQuickSelectGP = nullptr;            // a child
+    TQuorGridTableQuickSelectButtonPrimitive* FQuickSelectGP = nullptr;           // a child
     bool FBands;
 };
 

@@ -24,7 +24,8 @@ namespace {
 
 enum { ColId, ColName, ColCity, ColAmount };
 
-// --- The corner: frozen-place switch and select-all box ------------------------------------------------------
+// --- The corner: frozen-place switch and select-all box
+// ------------------------------------------------------
 
 struct TCornerCase {
     const char* Name;
@@ -74,8 +75,10 @@ TEST(ColumnHeaderCorner, ShowsTheFrozenPlaceSwitchAndTheSelectAllBoxWhenTheOptio
             EXPECT_LE(corner->GetFrozenPlaceButton()->GetLeft() + corner->GetFrozenPlaceButton()->GetWidth(),
                       corner->GetQuickSelectButton()->GetLeft());
         if (c.BoxShown && c.RowPins) {
-            const TQuorGridTableQuickRowButtonGraphic* strip = f.Rows().FindVirtualRow(0)->GetQuickRowButton();
-            EXPECT_EQ(corner->GetQuickSelectButton()->GetLeft(), strip->GetQuickSelectButton()->GetLeft()) << c.Name;
+            const TQuorGridTableQuickRowButtonGraphic* strip =
+                f.Rows().FindVirtualRow(0)->GetQuickRowButton();
+            EXPECT_EQ(corner->GetQuickSelectButton()->GetLeft(), strip->GetQuickSelectButton()->GetLeft())
+                << c.Name;
         }
     }
 }
@@ -91,7 +94,8 @@ TEST(ColumnHeaderCorner, AClickOnTheFrozenPlaceSwitchSendsRowsPinnedLaterToTheOt
     ASSERT_TRUE(button->GetVisibility());
     EXPECT_EQ(view->GetModelController().GetFrozenPlace(), TQuorGridRowFrozenPlace::FrozenTop);
     const QRect area(f.Logical(button->MapToSite(TPoint(0, 0))),
-                     f.Logical(button->MapToSite(TPoint(button->GetWidth(), button->GetHeight()))) - QPoint(1, 1));
+                     f.Logical(button->MapToSite(TPoint(button->GetWidth(), button->GetHeight()))) -
+                         QPoint(1, 1));
     QuorTest::SavePicture(f.Grid->grab().toImage(), "header_corner_top.png");
     const QImage top = f.Grid->grab(area).toImage();
     f.Click(button);
@@ -119,7 +123,8 @@ TEST(ColumnHeaderCorner, AClickOnTheSelectAllBoxSelectsEveryRowAndTheNextNone) {
     view->GetOptions().SetRowsQuickSelection(true);
     view->GetOptions().SetSelectionPolicy(TQuorGridSelectionPolicy::MultiRowSelection);
     QApplication::processEvents();
-    TQuorGridTableQuickSelectButtonPrimitive* box = f.Root()->GetHeader()->GetQuickButton()->GetQuickSelectButton();
+    TQuorGridTableQuickSelectButtonPrimitive* box =
+        f.Root()->GetHeader()->GetQuickButton()->GetQuickSelectButton();
     ASSERT_TRUE(box->GetVisibility());
     const auto selectedRows = [&] {
         int count = 0;
@@ -144,7 +149,8 @@ TEST(ColumnHeaderCorner, AClickOnTheSelectAllBoxSelectsEveryRowAndTheNextNone) {
     EXPECT_EQ(selectedRows(), 20);
 }
 
-// --- Hover ----------------------------------------------------------------------------------------------------
+// --- Hover
+// ----------------------------------------------------------------------------------------------------
 
 // Records the regions the grid repaints.
 class TPaintSpy : public QObject {
@@ -180,7 +186,8 @@ TEST(ColumnHeaderHover, TheFilterButtonShowsOverItsHeaderAndGoesWhenThePointerLe
     QApplication::processEvents();
     EXPECT_TRUE(header->IsMouseOver());
     EXPECT_TRUE(spy.Painted.intersects(buttonArea)) << "entering the header repaints its button";
-    EXPECT_NE(f.Grid->grab(buttonArea).toImage(), idle) << "the button shows while the pointer is over the header";
+    EXPECT_NE(f.Grid->grab(buttonArea).toImage(), idle)
+        << "the button shows while the pointer is over the header";
     QuorTest::SavePicture(f.Grid->grab().toImage(), "header_hover.png");
 
     spy.Painted = QRegion();
@@ -204,13 +211,15 @@ TEST(ColumnHeaderHover, TheFilterButtonShowsOverItsHeaderAndGoesWhenThePointerLe
     EXPECT_EQ(f.Grid->grab(buttonArea).toImage(), idle);
 }
 
-// --- Captions -------------------------------------------------------------------------------------------------
+// --- Captions
+// -------------------------------------------------------------------------------------------------
 
 // The caption's part of a header in an image of the grid.
 QImage CaptionImage(const TTableGridFixture& f, const TQuorGridTableColumnGraphic* header) {
     const TRect content = header->ContentRect();
-    return f.Grid->grab(QRect(f.Logical(header->MapToSite(TPoint(content.Left, content.Top))),
-                              f.Logical(header->MapToSite(TPoint(content.Right, content.Bottom))) - QPoint(1, 1)))
+    return f.Grid
+        ->grab(QRect(f.Logical(header->MapToSite(TPoint(content.Left, content.Top))),
+                     f.Logical(header->MapToSite(TPoint(content.Right, content.Bottom))) - QPoint(1, 1)))
         .toImage();
 }
 
@@ -242,7 +251,8 @@ TEST(ColumnHeaderCaption, ALongCaptionIsElidedByTheCellsRuleAndAShortOneIsNot) {
     EXPECT_EQ(repository->GetTextElideMode(), TQuorTextElideMode::ElideRight);
 }
 
-// --- ScrollBars on the real root ------------------------------------------------------------------------------
+// --- ScrollBars on the real root
+// ------------------------------------------------------------------------------
 
 TEST(ColumnHeaderScrollBars, TheOptionsMappingHoldsOnARealGridThroughItsLayout) {
     using M = TQuorGridScrollBarsMode;
@@ -253,10 +263,8 @@ TEST(ColumnHeaderScrollBars, TheOptionsMappingHoldsOnARealGridThroughItsLayout) 
         O Y;
     };
     const TCase cases[] = {
-        {M::ScrollNone, O::gsoNone, O::gsoNone},
-        {M::ScrollBoth, O::gsoVisible, O::gsoVisible},
-        {M::ScrollHorizontal, O::gsoNone, O::gsoVisible},
-        {M::ScrollVertical, O::gsoVisible, O::gsoNone},
+        {M::ScrollNone, O::gsoNone, O::gsoNone},          {M::ScrollBoth, O::gsoVisible, O::gsoVisible},
+        {M::ScrollHorizontal, O::gsoNone, O::gsoVisible}, {M::ScrollVertical, O::gsoVisible, O::gsoNone},
         {M::ScrollAuto, O::gsoAuto, O::gsoAuto},
     };
     for (const TCase& c : cases) {
@@ -276,7 +284,8 @@ TEST(ColumnHeaderScrollBars, TheOptionsMappingHoldsOnARealGridThroughItsLayout) 
     }
 }
 
-// --- Group rows -----------------------------------------------------------------------------------------------
+// --- Group rows
+// -----------------------------------------------------------------------------------------------
 
 // A date column beside the people's amounts.
 void AddBirthDates(TTableGridFixture& f) {
