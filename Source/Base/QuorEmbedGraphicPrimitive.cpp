@@ -95,8 +95,10 @@ void TQuorEmbedGraphicPrimitive::SetForeignWidget(QWidget* widget) {
 void TQuorEmbedGraphicPrimitive::ConnectWidget() {
     if (!FWidget)
         return;
-    // An off-screen window of its own: laid out, polished and repainted by Qt, never shown on screen.
-    FWidget->setParent(nullptr);
+    // An off-screen window of its own: laid out, polished and repainted by Qt, never shown on screen. A tool
+    // window, because showing a plain window closes every open pop-up: a control embedded inside a pop-up
+    // (the check box of a filter pop-up's list) would close the pop-up it was clicked in.
+    FWidget->setParent(nullptr, Qt::Tool);
     FWidget->setAttribute(Qt::WA_DontShowOnScreen);
     auto spy = std::make_unique<TQuorEmbedSpy>(this);
     spy->Watch(FWidget.get());

@@ -188,11 +188,7 @@ TEST_F(KelvadiJourney, TheFilterButtonShowsOverTheHeaderAndOpensTheColumnsValues
     EXPECT_EQ(View()->GetRowCount(), Demo::DemoRowCount);
 }
 
-// Disabled until the grid keeps its filter pop-up open: the press on a value's check box closes the pop-up
-// instead of ticking the box. Starting the check-box editor shows the editor's off-screen top-level window
-// (TQuorEmbedGraphicPrimitive::ConnectWidget), and Qt closes an open pop-up whenever a top-level window
-// that is not a pop-up, tool or tooltip window is shown.
-TEST_F(KelvadiJourney, DISABLED_TickingAValueInTheFilterPopupKeepsOnlyItsRecords) {
+TEST_F(KelvadiJourney, TickingAValueInTheFilterPopupKeepsOnlyItsRecords) {
     const QString wanted = QStringLiteral("Keyboard");
     TQuorGridFilterColumnPopup* popup = OpenFilterPopup(Product);
     ASSERT_NE(popup, nullptr);

@@ -4,6 +4,7 @@
 #include "DataGrid/Model/QuorGridFilter.h"
 #include "DataGrid/Model/QuorGridModelController.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
+#include "DataGrid/Model/QuorGridSortKeys.h"
 #include "DataGrid/Model/QuorGridWaitCursor.h"
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
@@ -23,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -179,6 +183,36 @@ bool CollectDistinctTexts(TQuorGridTableColumn* column, const std::vector<int>& 
     return true;
 }
 
+// A blank is an item that shows nothing: an empty text, or a value without one.
+bool IsBlankItem(const TQuorGridFilterValueModel::DataItem& item) {
+    return item.title.isEmpty() || item.value.IsClear();
+}
+
+// The items in the order the column sorts its values (texts by the grid's text order, numbers by value,
+// dates by time), blanks first; items that sort alike keep the order they were found in.
+std::vector<TQuorGridFilterValueModel::DataItem>
+SortedLikeTheColumn(std::vector<TQuorGridFilterValueModel::DataItem> items) {
+    std::vector<Variant> values;
+    values.reserve(items.size());
+    for (const auto& item : items)
+        values.push_back(item.value);
+    const std::vector<std::int64_t> keys = MakeSortKeys(values);
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const bool blankA = IsBlankItem(items[a]);
+        const bool blankB = IsBlankItem(items[b]);
+        if (blankA != blankB)
+            return blankA;
+        return keys[a] < keys[b];
+    });
+    std::vector<TQuorGridFilterValueModel::DataItem> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(items[index]));
+    return sorted;
+}
+
 } // namespace
 
 std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTableColumn* column) {
@@ -191,7 +225,7 @@ std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTa
     // without a text form (Null) are what the Blanks link finds.
     TFilterItemsBuilder items(column->GetEditorRepository());
     if (CollectDistinctTexts(column, records, items))
-        return items.Take();
+        return SortedLikeTheColumn(items.Take());
     std::vector<Variant> values;
     std::vector<char> produced;
     binding->GetValues(records, TRole::DisplayRole, values, &produced);
@@ -199,7 +233,7 @@ std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTa
     for (std::size_t i = 0; i < values.size(); ++i)
         if (produced[i] && !values[i].IsClear() && seen.insert(values[i]).second)
             items.Add(values[i]);
-    return items.Take();
+    return SortedLikeTheColumn(items.Take());
 }
 
 // --- Pop-up widget ------------------------------------------------------------------------------------------

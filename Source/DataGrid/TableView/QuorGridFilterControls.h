@@ -79,7 +79,8 @@ private:
     std::vector<DataItem> FValues;
 };
 
-// The distinct display values of a column over the records the grid shows now, one item per text.
+// The distinct display values of a column over the records the grid shows now, one item per text, in the
+// order the column sorts them and blanks first.
 std::vector<TQuorGridFilterValueModel::DataItem> CollectFilterValues(TQuorGridTableColumn* column);
 
 // The pop-up's central control: the links above the values grid.

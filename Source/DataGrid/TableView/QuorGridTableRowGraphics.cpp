@@ -442,14 +442,25 @@ void TQuorGridTableCellGraphic::MousePressEvent(const TPoint& point, TMouseButto
     if (!row)
         return;
     FPressedFocused = IsFocusedCell();
+    // Taken before the focus moves: the rows are laid out again, and this primitive may show another row.
+    const TPoint site = MapToSite(point);
     TQuorGridCellMouseClickHandler* click = view->CreateClickHandler(row, FColumn->GetIndex());
     click->MousePress(button, shift.testFlag(ssCtrl), shift);
-    // A control that eats mouse events (the check box) gets the press that started it.
-    if (button == TMouseButton::mbLeft && IsEditedHere() && GetWidget()) {
-        const TQuorGridEditorRepositoryAbstract* repository = FEditor->GetEditorRepository();
-        if (NormalizeActivationPolicy(repository->GetEditorActivationPolicy()) & eaEatingMouseEvents)
-            TQuorEmbedGraphicPrimitive::MousePressEvent(point, button, shift);
-    }
+    if (button != TMouseButton::mbLeft)
+        return;
+    // A control that eats mouse events (the check box) gets the press that started it. A press that moved
+    // the focus here started the editor in the focused row's own cell, not in this one: that cell takes the
+    // press, and the release with it.
+    TQuorGridTableCellGraphic* edited =
+        view->GetTableGraphic()->GetRowsLayout().GetEditCellPrimitive(FColumn->GetIndex());
+    if (!edited || !edited->IsEditedHere() || !edited->GetWidget())
+        return;
+    const TQuorGridEditorRepositoryAbstract* repository = edited->FEditor->GetEditorRepository();
+    if (!(NormalizeActivationPolicy(repository->GetEditorActivationPolicy()) & eaEatingMouseEvents))
+        return;
+    if (edited != this && GraphicControl())
+        GraphicControl()->SetPressedGP(edited);
+    edited->TQuorEmbedGraphicPrimitive::MousePressEvent(edited->LocalPointFromSite(site), button, shift);
 }
 
 bool TQuorGridTableCellGraphic::StartDragDropEvent(const TPoint& /*point*/) {
@@ -786,7 +797,11 @@ QString TQuorGridTableGroupRowGraphic::GetText() const {
     const TQuorGridColumnBase* column = view->GetColumnByModelColumn(row->GetGroupColumn());
     Variant value;
     row->GetGroupValue(value);
-    return (column ? column->GetCaption() : QString()) + QStringLiteral(": ") + value.DisplayText();
+    // Written as the column's cells write it: by its repository (decimals, date format, check-box words).
+    const TQuorGridEditorRepositoryAbstract* repository =
+        column ? view->GetEditorRepository(column) : nullptr;
+    const QString text = repository ? repository->ValueToText(value) : value.DisplayText();
+    return (column ? column->GetCaption() : QString()) + QStringLiteral(": ") + text;
 }
 
 void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
@@ -996,19 +1011,30 @@ void TQuorGridTableQuickRowFrozenButtonGraphic::MouseOutEvent() {
         ParentGP()->Update();
 }
 
-TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent,
-                                                                                   TQuorGridTableVirtualRow* row)
+TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(
+    TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row)
     : TQuorGraphicPrimitive(parent)
-    , FRow(row) {}
+    , FRow(row)
+    , FView(row->GetView()) {}
+
+TQuorGridTableQuickSelectButtonPrimitive::TQuorGridTableQuickSelectButtonPrimitive(
+    TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
 
 bool TQuorGridTableQuickSelectButtonPrimitive::IsChecked() const {
+    const TQuorGridModelController& controller = FView->GetModelController();
+    if (!FRow)
+        return controller.IsAllSelected();
     const TQuorGridRow* row = FRow->GetGridRow();
-    const TQuorGridTableView* view = FRow->GetView();
-    return row && view->GetModelController().IsCellSelected(TQuorGridCell(row, view->GetFirstColumnIndex()));
+    return row && controller.IsCellSelected(TQuorGridCell(row, FView->GetFirstColumnIndex()));
 }
 
 void TQuorGridTableQuickSelectButtonPrimitive::PaintEvent(TQuorPainter& painter) {
-    const TQuorGridTableView* view = FRow->GetView();
+    const TQuorGridTableView* view = FView;
     const TQuorPalette& palette = view->GetOptions().GetCellPalette();
     const TRect r(0, 0, GetWidth(), GetHeight());
     painter.FillRect(r, palette.GetColor(TQuorPalette::Base));
@@ -1025,10 +1051,20 @@ void TQuorGridTableQuickSelectButtonPrimitive::MouseReleaseEvent(const TPoint& p
     TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
     if (!CheckClickEvent(point, button, shift))
         return;
+    TQuorGridTableView* view = FView;
+    if (!FRow) {
+        // Every row, or none once every row is.
+        if (IsChecked())
+            view->DeselectAll();
+        else
+            view->SelectAll();
+        view->GetTableGraphic()->RepaintRows();
+        Update();
+        return;
+    }
     const TQuorGridRow* row = FRow->GetGridRow();
     if (!row)
         return;
-    TQuorGridTableView* view = FRow->GetView();
     // The whole row: every visible column; under a single-selection policy, this row alone.
     TQuorGridSelectionOperation operation = IsChecked() ? sopUnselect : sopSelect;
     if (!view->GetOptions().IsMultiSelect())

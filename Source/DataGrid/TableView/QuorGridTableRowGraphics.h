@@ -233,17 +233,21 @@ private:
     TQuorGridTableVirtualRow* FRow; // not owned
 };
 
-// A check box that shows and toggles whether its row is selected.
+// A check box that shows and toggles whether its row is selected; in the header's corner (no row), whether
+// every row is.
 class TQuorGridTableQuickSelectButtonPrimitive : public TQuorGraphicPrimitive {
 public:
     static constexpr int HintSize = 17;
     TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row);
+    // The header's box.
+    TQuorGridTableQuickSelectButtonPrimitive(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
     bool IsChecked() const;
     void PaintEvent(TQuorPainter& painter) override;
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
 
 private:
-    TQuorGridTableVirtualRow* FRow; // not owned
+    TQuorGridTableVirtualRow* FRow = nullptr; // not owned; nil in the header
+    TQuorGridTableView* FView;                // not owned
 };
 
 // The strip left of a row, as wide as the header indent: the pin, the quick-select box and the

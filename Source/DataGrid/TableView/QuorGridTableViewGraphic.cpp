@@ -4,6 +4,7 @@
 #include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 #include "Base/QuorStyledControls.h"
+#include "Base/QuorText.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
 #include "DataGrid/TableView/QuorGridFieldChooser.h"
@@ -54,7 +55,28 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
     QPainter* canvas = painter.PlatformCanvas();
     if (!column || !canvas)
         return;
+    PaintBackground(painter, *canvas);
     const TQuorGridTableView* view = TableViewOf(column);
+    const float zoom = view->GetOptions().GetZoomFactor();
+    TRect text = ContentRect();
+    const TQuorGridSortOrder order = view->GetColumnSortOrder(column);
+    if (order != TQuorGridSortOrder::SortNone) {
+        // The indicator at the right end of the content; the caption keeps the rest.
+        const int side = int(Round(TQuorGridMetrics::SmallIconSize * zoom));
+        const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+        const int left = std::max(text.Left, text.Right - side);
+        const int top = text.Top + (text.Height() - side) / 2;
+        const QImage& icon = view->GetGrid()->GetThemeManager().GetIcon(
+            order == TQuorGridSortOrder::SortAscending ? TQuorThemeManager::SortIndicatorDESCIcon
+                                                       : TQuorThemeManager::SortIndicatorASCIcon,
+            TSize{side, side});
+        painter.DrawBitmap(TRect(left, top, left + side, top + side), icon, false);
+        text.Right = std::max(text.Left, text.Right - side - margin);
+    }
+    PaintCaption(painter, text);
+}
+
+void TQuorGridTableColumnGraphic::PaintBackground(TQuorPainter& painter, QPainter& canvas) const {
     QWidget* widget = GraphicControl();
     QStyleOptionHeader option;
     option.initFrom(widget);
@@ -65,38 +87,44 @@ void TQuorGridTableColumnGraphic::PaintEvent(TQuorPainter& painter) {
         option.state |= QStyle::State_MouseOver;
     if (IsLeftButtonPressed() && IsMouseOver())
         option.state |= QStyle::State_Sunken;
-    option.text = column->GetCaption();
-    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.position = IsFirst() ? QStyleOptionHeader::Beginning
                                 : (IsLast() ? QStyleOptionHeader::End : QStyleOptionHeader::Middle);
-    switch (view->GetColumnSortOrder(column)) {
-    case TQuorGridSortOrder::SortAscending:
-        option.sortIndicator = QStyleOptionHeader::SortUp;
-        break;
-    case TQuorGridSortOrder::SortDescending:
-        option.sortIndicator = QStyleOptionHeader::SortDown;
-        break;
-    default:
-        option.sortIndicator = QStyleOptionHeader::None;
-        break;
+    option.sortIndicator = QStyleOptionHeader::None;
+    PaintHeaderSection(canvas, option, widget);
+    if (const TAlphaColor decoration = GetColumn()->GetDecorationColor()) {
+        const float opacity = painter.GetOpacity();
+        painter.SetOpacity(opacity * DecorationOpacity);
+        painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()), decoration);
+        painter.SetOpacity(opacity);
     }
-    const QFont font = view->GetHeaderFont(column);
-    option.fontMetrics = QFontMetrics(font);
-    canvas->save();
-    canvas->setFont(font);
-    if (FColumnEditorGP && FColumnEditorGP->GetVisibility()) {
-        // The caption starts right of the header editor.
-        QStyleOptionHeader label = option;
-        option.text.clear();
-        PaintHeaderSection(*canvas, option, widget);
-        const TRect editor = FColumnEditorGP->GetRect();
-        label.rect.setLeft(painter.FromPixelRect(TRect(editor.Right, 0, GetWidth(), GetHeight())).toAlignedRect().left());
-        label.sortIndicator = QStyleOptionHeader::None;
-        widget->style()->drawControl(QStyle::CE_HeaderLabel, &label, canvas, widget);
-    } else {
-        PaintHeaderSection(*canvas, option, widget);
-    }
-    canvas->restore();
+}
+
+TRect TQuorGridTableColumnGraphic::ContentRect() const {
+    const float zoom = TableViewOf(GetColumn())->GetOptions().GetZoomFactor();
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    TRect content(margin, margin, GetWidth() - margin, GetHeight() - margin);
+    if (FColumnEditorGP && FColumnEditorGP->GetVisibility())
+        content.Left = std::max(content.Left, FColumnEditorGP->GetRect().Right + margin);
+    if (FFilterButtonGP)
+        content.Right -= FFilterButtonGP->GetWidth();
+    content.Right = std::max(content.Left, content.Right);
+    return content;
+}
+
+void TQuorGridTableColumnGraphic::PaintCaption(TQuorPainter& painter, const TRect& rect) const {
+    const TQuorGridColumnBase* column = GetColumn();
+    const TQuorGridTableView* view = TableViewOf(column);
+    TAlphaColor color = view->GetOptions().GetColumnTextColor();
+    if (color == 0 && GraphicControl())
+        color = FromQColor(GraphicControl()->palette().color(QPalette::ButtonText));
+    painter.SetFont(view->GetHeaderFont(column));
+    painter.SetTextColor(color);
+    const QImage& icon = column->GetIcon();
+    // The cells' rule: the column's elide mode, an ellipsis where the caption does not fit.
+    paint_icon_and_text(painter, rect, icon.isNull() ? nullptr : &icon, column->GetCaption(),
+                        column->GetTextAlignment(), column->GetTextVerticalAlignment(),
+                        column->GetTextElideMode(), column->GetIconApperance(), 0,
+                        TQuorGridEditor::IconSpacing, nullptr, QString(), false, nullptr);
 }
 
 void TQuorGridTableColumnGraphic::LayoutColumnEditor() {
@@ -185,6 +213,7 @@ bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point, TQuorD
 
 void TQuorGridTableColumnGraphic::MouseOverEvent(const TPoint& point) {
     TQuorGridColumnPrimitive::MouseOverEvent(point);
+    Update(); // the hover look, and the filter button that shows while the pointer is over the header
     auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
     if (!column)
         return;
@@ -195,6 +224,7 @@ void TQuorGridTableColumnGraphic::MouseOverEvent(const TPoint& point) {
 
 void TQuorGridTableColumnGraphic::MouseOutEvent() {
     TQuorGridColumnPrimitive::MouseOutEvent();
+    Update();
     if (auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn()))
         TableViewOf(column)->GetGrid()->setToolTip(QString());
 }
@@ -381,6 +411,41 @@ TQuorGridTableColumnQuickButtonGraphic::TQuorGridTableColumnQuickButtonGraphic(T
 
 TQuorGridTableColumnQuickButtonGraphic::~TQuorGridTableColumnQuickButtonGraphic() = default;
 
+void TQuorGridTableColumnQuickButtonGraphic::LayoutParts() {
+    const TQuorGridTableViewOptions& options = FView->GetOptions();
+    if (FBands) {
+        for (TQuorGraphicPrimitive* part : {static_cast<TQuorGraphicPrimitive*>(FFrozenPlaceButtonGP),
+                                            static_cast<TQuorGraphicPrimitive*>(FQuickSelectGP)})
+            if (part)
+                part->SetVisibility(false);
+        return;
+    }
+    if (!FFrozenPlaceButtonGP)
+        FFrozenPlaceButtonGP = new TQuorGridTableColumnFrozenPlaceButtonGraphic(this, FView);
+    if (!FQuickSelectGP)
+        FQuickSelectGP = new TQuorGridTableQuickSelectButtonPrimitive(this, FView);
+    const float zoom = options.GetZoomFactor();
+    const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
+    int x = margin;
+    const auto place = [&](TQuorGraphicPrimitive* part, int hint, bool visible) {
+        const int side = int(Round(hint * zoom));
+        const int top = (GetHeight() - side) / 2;
+        part->SetRect(TRect(x, top, x + side, top + side));
+        part->SetVisibility(visible && GetHeight() > 0);
+        x += side + margin;
+    };
+    // The slots follow the size hint, so that they stand above the row strips' pins and boxes.
+    if (options.GetRowFrozenButtonVisible() || options.GetFrozenPlaceQuickSelection())
+        place(FFrozenPlaceButtonGP, TQuorGridTableColumnFrozenPlaceButtonGraphic::HintSize,
+              options.GetFrozenPlaceQuickSelection());
+    else
+        FFrozenPlaceButtonGP->SetVisibility(false);
+    if (options.GetRowsQuickSelection())
+        place(FQuickSelectGP, TQuorGridTableQuickSelectButtonPrimitive::HintSize, options.IsMultiSelect());
+    else
+        FQuickSelectGP->SetVisibility(false);
+}
+
 bool TQuorGridTableColumnQuickButtonGraphic::MenuEnabled() const {
     const TQuorGridQuickCustomization offer = FView->GetQuickCustomization(FBands);
     return offer.Enabled && offer.MenuVisible;
@@ -445,6 +510,63 @@ void TQuorGridTableColumnQuickButtonGraphic::PaintEvent(TQuorPainter& painter) {
     const int left = std::max(0, GetWidth() - side - IconInset);
     const int top = (GetHeight() - side) / 2;
     painter.DrawBitmap(TRect(left, top, left + side, top + side), icon, false);
+}
+
+// --- Frozen-place switch ----------------------------------------------------------------------------------
+
+TQuorGridTableColumnFrozenPlaceButtonGraphic::TQuorGridTableColumnFrozenPlaceButtonGraphic(
+    TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
+    : TQuorGraphicPrimitive(parent)
+    , FView(view) {
+    SetFixedGPX(this, true);
+    SetFixedGPY(this, true);
+}
+
+void TQuorGridTableColumnFrozenPlaceButtonGraphic::PaintEvent(TQuorPainter& painter) {
+    const TRect r(0, 0, GetWidth(), GetHeight());
+    const bool hovered = IsMouseOver();
+    if (IsLeftButtonPressed() && hovered)
+        painter.FillRect(r, PressedColor);
+    const bool top = FView->GetModelController().GetFrozenPlace() == TQuorGridRowFrozenPlace::FrozenTop;
+    const int side = int(Round(TQuorGridMetrics::SmallIconSize * FView->GetOptions().GetZoomFactor()));
+    const QImage& icon = FView->GetGrid()->GetThemeManager().GetIcon(
+        top ? TQuorThemeManager::FrozenPlaceTopIcon : TQuorThemeManager::FrozenPlaceBottomIcon,
+        TSize{side, side});
+    const int left = (r.Width() - side) / 2;
+    const int upper = (r.Height() - side) / 2;
+    painter.DrawBitmap(TRect(left, upper, left + side, upper + side), icon, false);
+    if (hovered) {
+        painter.SetPenThickness(1);
+        painter.DrawRect(TRect(0, 0, r.Right - 1, r.Bottom - 1), HoverFrameColor);
+    }
+}
+
+void TQuorGridTableColumnFrozenPlaceButtonGraphic::MousePressEvent(const TPoint& point, TMouseButton button,
+                                                                   TShiftState shift) {
+    TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
+    Update();
+}
+
+void TQuorGridTableColumnFrozenPlaceButtonGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                                     TShiftState shift) {
+    TQuorGraphicPrimitive::MouseReleaseEvent(point, button, shift);
+    Update();
+    if (!CheckClickEvent(point, button, shift))
+        return;
+    TQuorGridModelController& controller = FView->GetModelController();
+    controller.SetFrozenPlace(controller.GetFrozenPlace() == TQuorGridRowFrozenPlace::FrozenTop
+                                  ? TQuorGridRowFrozenPlace::FrozenBottom
+                                  : TQuorGridRowFrozenPlace::FrozenTop);
+}
+
+void TQuorGridTableColumnFrozenPlaceButtonGraphic::MouseOverEvent(const TPoint& point) {
+    TQuorGraphicPrimitive::MouseOverEvent(point);
+    Update();
+}
+
+void TQuorGridTableColumnFrozenPlaceButtonGraphic::MouseOutEvent() {
+    TQuorGraphicPrimitive::MouseOutEvent();
+    Update();
 }
 
 // --- Header line ------------------------------------------------------------------------------------------
@@ -512,6 +634,7 @@ int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
             column->GetGPrimitive()->SetVisibility(false);
     }
     FQuickColumnButton->SetRect(TRect(0, panel, quick.cx, panel + FLineHeight));
+    FQuickColumnButton->LayoutParts();
     FColumnsWidth = quick.cx + FView->GetColumnsWidth();
     // Scrolling columns are clipped between the fixed runs.
     TQuorGraphicMask* mask = GetMaskObject();
@@ -594,7 +717,6 @@ void TQuorGridTableViewGraphic::Initialize(TQuorGridViewBase* view) {
     SetFixedGPY(FFooterGP, true);
     FFooterGP->SetVisibility(false);
     FRowsLayout = std::make_unique<TQuorGridVirtualRowsLayout>(table);
-    ApplyScrollBarsMode();
 }
 
 TQuorGridTableHeaderGraphic* TQuorGridTableViewGraphic::CreateHeaderGraphic(TQuorGridTableView* view) {
@@ -620,32 +742,6 @@ int TQuorGridTableViewGraphic::GetHeaderIndent() const {
 
 int TQuorGridTableViewGraphic::GetRowsWidth() const {
     return BoundedRect().Width();
-}
-
-void TQuorGridTableViewGraphic::ApplyScrollBarsMode() {
-    using TOverflow = TScrollOverflow;
-    TOverflow x = TOverflow::gsoAuto;
-    TOverflow y = TOverflow::gsoAuto;
-    switch (GetView()->GetOptions().GetScrollBars()) {
-    case TQuorGridScrollBarsMode::ScrollNone:
-        x = y = TOverflow::gsoNone;
-        break;
-    case TQuorGridScrollBarsMode::ScrollBoth:
-        x = y = TOverflow::gsoVisible;
-        break;
-    case TQuorGridScrollBarsMode::ScrollHorizontal:
-        y = TOverflow::gsoNone;
-        break;
-    case TQuorGridScrollBarsMode::ScrollVertical:
-        x = TOverflow::gsoNone;
-        break;
-    case TQuorGridScrollBarsMode::ScrollAuto:
-        break;
-    }
-    if (OverflowX() != x)
-        SetOverflowX(x);
-    if (OverflowY() != y)
-        SetOverflowY(y);
 }
 
 // --- Column hooks -----------------------------------------------------------------------------------------
@@ -834,7 +930,6 @@ void TQuorGridTableViewGraphic::UpdateLayout() {
     if (!FRowsLayout || FInLayout || GetView()->IsDestroying())
         return;
     FInLayout = true;
-    ApplyScrollBarsMode();
     FRowsLayout->ComputeMetrics();
     // Twice: the bars' visibility changes the room, and the room changes what the bars need.
     for (int pass = 0; pass < 2; ++pass) {

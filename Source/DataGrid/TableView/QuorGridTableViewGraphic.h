@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+class QPainter;
+
 #include <optional>
 
 namespace Quor {
@@ -23,6 +25,7 @@ class TQuorGridTableColumnBase;
 class TQuorGridTableColumnEditor;
 class TQuorGridTableColumnFilterButton;
 class TQuorGridQuickCustomizationPopup;
+class TQuorGridTableQuickSelectButtonPrimitive;
 class TQuorGridTableGroupPanelGraphic;
 class TQuorGridTableView;
 
@@ -55,7 +58,15 @@ public:
     // The column may be dragged: moving is enabled and it is not the last visible column (unless allowed).
     bool CanMoveColumn() const;
 
+    // The header inset by the margin, less the header editor at the left and the filter button at the right.
+    TRect ContentRect() const;
+
 private:
+    static constexpr float DecorationOpacity = 0.3f;
+
+    void PaintBackground(TQuorPainter& painter, QPainter& canvas) const;
+    void PaintCaption(TQuorPainter& painter, const TRect& rect) const;
+
     TQuorGridTableColumnFilterButton* FFilterButtonGP = nullptr; // a child
     TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;        // a child
     TQuorGridTableColumnEditor* FColumnEditorSource = nullptr; // the editor whose control it holds
@@ -109,8 +120,28 @@ private:
     bool FOrient = false; // false: width; true: line count
 };
 
-// The corner left of the header line, as wide as the row strips below it. In band mode (the banded
-// view's band line) its pop-up lists the bands instead of the columns.
+// The switch in the header's corner between freezing rows at the top and at the bottom: its icon shows
+// where newly pinned rows go, a click sends them to the other end.
+class TQuorGridTableColumnFrozenPlaceButtonGraphic : public TQuorGraphicPrimitive {
+public:
+    static constexpr int HintSize = 17;
+    static constexpr TAlphaColor PressedColor = 0xFFD3D3D3;
+    static constexpr TAlphaColor HoverFrameColor = 0x50DCDCDC;
+
+    TQuorGridTableColumnFrozenPlaceButtonGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view);
+    void PaintEvent(TQuorPainter& painter) override;
+    void MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    void MouseOverEvent(const TPoint& point) override;
+    void MouseOutEvent() override;
+
+private:
+    TQuorGridTableView* FView; // not owned
+};
+
+// The corner left of the header line, as wide as the row strips below it: the frozen-place switch, the
+// check box that selects every row, and the quick customization menu. In band mode (the banded view's band
+// line) its pop-up lists the bands instead of the columns, and the row parts stay with the column line.
 class TQuorGridTableColumnQuickButtonGraphic : public TQuorGraphicPrimitive {
 public:
     static constexpr int IconSide = 11; // the menu icon, before the zoom
@@ -123,13 +154,22 @@ public:
     void PaintEvent(TQuorPainter& painter) override;
     // A click opens (or closes) the quick customization pop-up below the button.
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    // Places the frozen-place switch and the select-all box from the left margin, in the slots the size
+    // hint keeps for them, and shows those the options ask for.
+    void LayoutParts();
     TQuorGridQuickCustomizationPopup* GetPopup() const { return FPopup.get(); }
+    TQuorGridTableColumnFrozenPlaceButtonGraphic* GetFrozenPlaceButton() const {
+        return FFrozenPlaceButtonGP;
+    }
+    TQuorGridTableQuickSelectButtonPrimitive* GetQuickSelectButton() const { return FQuickSelectGP; }
 
 private:
     bool MenuEnabled() const;
 
     TQuorGridTableView* FView; // not owned
     std::unique_ptr<TQuorGridQuickCustomizationPopup> FPopup;
+    TQuorGridTableColumnFrozenPlaceButtonGraphic* FFrozenPlaceButtonGP = nullptr; // a child
+    TQuorGridTableQuickSelectButtonPrimitive* FQuickSelectGP = nullptr;           // a child
     bool FBands;
 };
 
@@ -253,7 +293,6 @@ private:
     // Under its button while the field chooser shows.
     void PlaceFieldChooser();
     void ApplyHorizontalScroll(int x);
-    void ApplyScrollBarsMode();
 
     std::unique_ptr<TQuorGridVirtualRowsLayout> FRowsLayout;
     // Children, owned through the tree.

@@ -179,7 +179,13 @@ TQuorGridFilterPanelPrimitive::TQuorGridFilterPanelPrimitive(TQuorGraphicPrimiti
 }
 
 void TQuorGridFilterPanelPrimitive::SetFilterText(const QString& text) {
+    if (text == FTextButton->GetText())
+        return;
     FTextButton->SetText(text);
+    // The button is as wide as its text within the room: a new text needs its own width even when the panel
+    // keeps its size (and so gets no resize).
+    LayoutPanel();
+    Update();
 }
 
 void TQuorGridFilterPanelPrimitive::SetFilterChecked(bool checked) {

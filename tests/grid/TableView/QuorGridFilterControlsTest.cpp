@@ -6,10 +6,12 @@
 
 #include "QuorImageProbe.h"
 
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
 #include "DataGrid/Model/QuorGridFilter.h"
 #include "DataGrid/Model/QuorGridModelController.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
 #include "DataGrid/TableView/QuorGridVirtualRowsLayout.h"
+#include "DataGrid/View/QuorGridFilterPanel.h"
 #include "DataGrid/View/QuorGridViewActions.h"
 
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -148,13 +151,148 @@ TEST_F(FilterControls, SelectAllLeavesOkDisabledAndAClickOnACheckBoxEnablesIt) {
     QTest::mouseMove(grid, point);
     QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
     QApplication::processEvents();
-    if (!popup->OkButton()->isEnabled()) { // the first click may only focus the cell
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
-        QApplication::processEvents();
-    }
     EXPECT_TRUE(popup->OkButton()->isEnabled());
     values->PostEditor();
     EXPECT_TRUE(popup->Widget()->Model().GetValues()[0].active);
+}
+
+// Clicks the check box of a value through the values grid's widget, the pointer arriving first.
+void ClickValueBox(TQuorGridFilterColumnPopup* popup, int row) {
+    TQuorDataGrid* grid = popup->Widget()->ValuesGrid();
+    TQuorGridTableCellGraphic* box =
+        popup->Widget()->GridView()->GetTableGraphic()->GetRowsLayout().GetCellGraphic(row, 0);
+    ASSERT_NE(box, nullptr) << row;
+    const QPoint point = LogicalPoint(*grid, TTableGridFixture::Centre(box));
+    QTest::mouseMove(grid, point);
+    QApplication::processEvents();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, point);
+    QApplication::processEvents();
+}
+
+// Each click on a value's box ticks that value and leaves the pop-up open, whichever row had the focus;
+// OK then filters by exactly the values ticked. (Showing the box's control once closed every pop-up, and a
+// press that moved the focus to another row reached a box that was not there.)
+TEST_F(FilterControls, EveryClickOnAValuesCheckBoxTicksItAndKeepsThePopupOpen) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    const std::vector<int> rows = {0, 2, 3, 2};
+    std::vector<bool> ticked(5, false);
+    for (const int row : rows) {
+        ClickValueBox(popup, row);
+        ticked[std::size_t(row)] = !ticked[std::size_t(row)];
+        EXPECT_TRUE(popup->isVisible()) << "closed by the click on row " << row;
+        TQuorGridTableView* values = popup->Widget()->GridView();
+        EXPECT_EQ(values->GetFocusedRowIndex(), row);
+        // The box under the pointer shows the new state.
+        const auto* editor = dynamic_cast<const TQuorGridCheckBoxEditor*>(values->ActiveEditor());
+        ASSERT_NE(editor, nullptr) << row;
+        EXPECT_EQ(editor->GetCheckEdit()->isChecked(), ticked[std::size_t(row)]) << row;
+    }
+    QuorTest::SavePicture(popup->grab().toImage(), "filter_popup_ticked.png");
+    EXPECT_TRUE(popup->OkButton()->isEnabled());
+    QTest::mouseClick(popup->OkButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    QStringList expected;
+    const auto& items = popup->Widget()->Model().GetValues();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ticked[i])
+            expected << items[i].title;
+    expected.sort();
+    EXPECT_EQ(expected.size(), 2); // rows 0 and 3: row 2 was ticked and unticked
+    EXPECT_EQ(ShownCities(), expected) << Presentation().toStdString();
+}
+
+QLineEdit* FindWhat(TQuorGridEditorSiteImpl* site);
+
+QStringList Titles(TQuorGridFilterColumnPopup* popup) {
+    QStringList titles;
+    for (const auto& item : popup->Widget()->Model().GetValues())
+        titles << item.title;
+    return titles;
+}
+
+// The values come in the order the column sorts them, blanks first: texts by the grid's text order (case
+// aside), numbers by value (10.50 after 9.00), dates by time whatever the order of their texts.
+TEST(FilterValues, AreListedInTheOrderTheColumnSortsThemWithBlanksFirst) {
+    TTableGridFixture f(12, QSize(700, 400));
+    {
+        TRawDatabase db(f.Path());
+        db.Exec("UPDATE people SET city = 'bel' WHERE id = 6"); // lower case sorts with Bel
+        db.Exec("UPDATE people SET city = '' WHERE id = 7");    // a blank
+        db.Exec("UPDATE people SET city = 'Zed' WHERE id = 1");
+        db.Exec("ALTER TABLE people ADD COLUMN born DATE");
+        db.Exec("UPDATE people SET born = CASE id % 3 WHEN 0 THEN '2001-02-03' WHEN 1 THEN '1999-12-31' "
+                "ELSE '2000-07-04' END");
+    }
+    f.View()->SetDataSource(nullptr);
+    f.Table.Close();
+    f.Table.Open();
+    f.View()->SetDataSource(&f.Source);
+    QApplication::processEvents();
+    TQuorGridTableView* view = f.View();
+    const auto open = [&](int column) {
+        TQuorGridFilterColumnPopup* popup =
+            view->ShowColumnFilterPopup(view->GetTableColumn(column), f.Grid->mapToGlobal(QPoint(10, 20)));
+        QApplication::processEvents();
+        return popup;
+    };
+    // Texts: the blank first, then the grid's text order.
+    const QStringList cities = Titles(open(ColCity));
+    const std::string shown = cities.join('|').toStdString();
+    ASSERT_EQ(cities.size(), 8) << shown;
+    EXPECT_EQ(cities.front(), "") << shown;
+    EXPECT_EQ(cities[1], "Arden") << shown;
+    // Bel and bel side by side (code points would put Zed between them).
+    EXPECT_EQ(QSet<QString>({cities[2], cities[3]}), QSet<QString>({"Bel", "bel"})) << shown;
+    EXPECT_EQ(cities.mid(4), QStringList({"Cray", "Dun", "Esk", "Zed"})) << shown;
+    QuorTest::SavePicture(open(ColCity)->grab().toImage(), "filter_values_sorted.png");
+    // Numbers by value: ids 1..12 give 1.50, 3.00, ... 18.00.
+    const QStringList amounts = Titles(open(ColAmount));
+    ASSERT_EQ(amounts.size(), 12);
+    for (int i = 1; i < amounts.size(); ++i)
+        EXPECT_LT(amounts[i - 1].toDouble(), amounts[i].toDouble()) << amounts.join('|').toStdString();
+    // Dates by time.
+    TQuorGridTableColumn* born = view->GetTableColumn(4);
+    ASSERT_EQ(born->GetCaption(), "born");
+    const std::vector<TQuorGridFilterValueModel::DataItem> dates = open(4)->Widget()->Model().GetValues();
+    ASSERT_EQ(dates.size(), 3u);
+    for (std::size_t i = 1; i < dates.size(); ++i) {
+        EXPECT_TRUE(dates[i].value.IsNumeric() || !dates[i].value.IsString()) << dates[i].title.toStdString();
+        EXPECT_LT(dates[i - 1].value.ToDouble(), dates[i].value.ToDouble())
+            << dates[i - 1].title.toStdString() << " before " << dates[i].title.toStdString();
+    }
+}
+
+// A condition that grows while the panel shows takes the room the panel has; it is cut only when it does
+// not fit.
+TEST_F(FilterControls, TheFilterPanelGivesAGrowingConditionTheRoomItHas) {
+    TQuorGridFilterColumnPopup* popup = Open(ColCity);
+    Tick(popup, {"Bel"});
+    popup->Accept();
+    QApplication::processEvents();
+    TQuorGridShadeButtonPrimitive* text = View()->GetViewGraphic()->GetFilterPanel()->GetTextButton();
+    const int shortWidth = text->GetWidth();
+    EXPECT_EQ(shortWidth, text->SizeHint().cx);
+    // The dialog adds to the condition; the panel keeps its size.
+    TQuorGridFilterDialog dialog(View(), f.Grid.get(), View()->GetFilter().GetCondition());
+    dialog.Columns1()->setCurrentIndex(dialog.Columns1()->findText("name"));
+    QTest::keyClicks(FindWhat(dialog.Site1()), QStringLiteral("Person 0000"));
+    dialog.AddToFilter()->setChecked(true);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog.GetCondition()->GetCount(), 2);
+    View()->GetFilter().SetCondition(std::unique_ptr<TQuorGridFilterGroupCondition>(
+        static_cast<TQuorGridFilterGroupCondition*>(dialog.GetCondition()->Clone().release())));
+    View()->ShowFilterPanel();
+    QApplication::processEvents();
+    ASSERT_TRUE(text->GetText().contains("Person 0000")) << text->GetText().toStdString();
+    EXPECT_GT(text->GetWidth(), shortWidth);
+    EXPECT_EQ(text->GetWidth(), text->SizeHint().cx) << "the panel is 700 wide: the text fits";
+    QuorTest::SavePicture(f.Grid->grab().toImage(), "filter_panel_grown.png");
+    // Narrowed below the text, the panel cuts it to what is left.
+    f.Grid->resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_LT(text->GetWidth(), text->SizeHint().cx);
+    EXPECT_LE(text->GetLeft() + text->GetWidth(), View()->GetViewGraphic()->GetFilterPanel()->GetWidth());
 }
 
 TEST_F(FilterControls, ThePopupIsBetween135And180Wide) {
