@@ -8,6 +8,8 @@
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -631,6 +633,30 @@ bool TQuorGridVirtualRowsLayout::QueueRowWithSummaries(int rowIndex, bool frozen
 }
 
 void TQuorGridVirtualRowsLayout::UpdateRows(bool force, int scrollValue) {
+    const int total = GetScrollViewHeight();
+    PlaceRows(force, scrollValue);
+    if (GetScrollViewHeight() != total)
+        RowHeightsMeasured(scrollValue);
+}
+
+// Rows measured while they were placed changed the total height: the scroll bar takes the new range (a bar
+// that appears takes room from the rows, so the whole view is laid out again), and a view scrolled to the
+// end stays at the end.
+void TQuorGridVirtualRowsLayout::RowHeightsMeasured(int scrollValue) {
+    TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+    const QScrollBar* bar = root->ScrollVer();
+    if (!bar)
+        return;
+    const bool atEnd = scrollValue > 0 && scrollValue >= bar->maximum();
+    const bool shown = root->ScrollVerGP()->GetVisibility();
+    root->UpdateScrollBars();
+    if (root->ScrollVerGP()->GetVisibility() != shown)
+        root->UpdateLayout();
+    else if (atEnd && bar->maximum() != scrollValue)
+        root->SetScrollValue(bar->maximum());
+}
+
+void TQuorGridVirtualRowsLayout::PlaceRows(bool force, int scrollValue) {
     TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
     if (FDefaultDataRowHeight < 0)
         ComputeMetrics();

@@ -209,6 +209,8 @@ private:
     // Queues a row and the summary lines that follow it; advances the rectangle. False when the queue is
     // full.
     bool QueueRowWithSummaries(int rowIndex, bool frozen, TRect& rect);
+    void PlaceRows(bool force, int scrollValue);
+    void RowHeightsMeasured(int scrollValue);
     void EndUpdate(bool force);
     void FlashTick();
 
