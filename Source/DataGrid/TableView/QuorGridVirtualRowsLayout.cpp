@@ -743,13 +743,17 @@ void TQuorGridVirtualRowsLayout::EndUpdate(bool force) {
             param.Row->SetReady(false);
         }
     }
+    // A forced update re-places every row. It reloads their texts too when it carries out a change of the
+    // view (columns, options, data); a layout of geometry alone (a resize, a zoom step) keeps the texts the
+    // rows hold, and cells marked dirty load either way.
+    const bool reload = force && FView->GetContextStates() != 0;
     std::size_t nextFree = 0;
     for (TWaitingRowParam& param : FWaiting) {
         if (param.Row) {
             const bool rebound = param.Row->GetRowIndex() != param.RowIndex || param.Row->GetType() != param.Type;
             param.Row->Initialize(param.RowIndex, param.Type, param.SummaryLevel);
             param.Row->SetRect(param.Rect, force || rebound);
-            param.Row->Reload(force);
+            param.Row->Reload(reload);
             continue;
         }
         while (nextFree < FVirtualRows.size() && !FVirtualRows[nextFree]->IsReady())

@@ -266,6 +266,35 @@ TEST_F(RowPositionsInView, ZoomStepsRebuildOncePerStep) {
     ExpectPositionsMatchTheRows();
 }
 
+// Cells raise OnCellButtonStateChange each time they load their data: a resize places the rows again but
+// keeps their texts, while a change of the view's options reloads them.
+TEST(RowTexts, AResizeKeepsTheLoadedTextsAndAnOptionChangeReloadsThem) {
+    TTableGridFixture f(100, QSize(600, 300));
+    TQuorGridTableView* view = f.View();
+    view->GetTableColumn(ColCity)->AddButton(TQuorGridCellButtonKind::ClearButton,
+                                             TQuorGridCellButtonPosition::RightPosition, 16);
+    QApplication::processEvents();
+    int loads = 0;
+    view->OnCellButtonStateChange = [&](TQuorGridViewBase*, TQuorGridCellButtonEventArgs&) { ++loads; };
+    const int top = f.Rows().GetTopRow();
+    const int bottom = f.Rows().GetBottomRow();
+    const TRect before = f.Rows().FindVirtualRow(top)->GetRect();
+    for (const int width : {601, 590, 640}) {
+        f.Grid->resize(width, 300); // the same rows stay in view
+        QApplication::processEvents();
+    }
+    EXPECT_NE(f.Rows().FindVirtualRow(top)->GetRect(), before) << "placed again at the new width";
+    EXPECT_EQ(f.Rows().GetBottomRow(), bottom);
+    EXPECT_EQ(loads, 0);
+    for (int row = top; row <= bottom; ++row)
+        EXPECT_EQ(f.CellText(row, ColName), QStringLiteral("Person %1").arg(row + 1, 6, 10, QChar('0')));
+    QFont font = view->GetOptions().GetCellFont();
+    font.setItalic(!font.italic());
+    view->GetOptions().SetCellFont(font);
+    QApplication::processEvents();
+    EXPECT_GE(loads, f.Rows().GetBottomRow() - f.Rows().GetTopRow() + 1);
+}
+
 // Column widths that follow the grid's width change where memo texts wrap: the measured heights after a
 // resize are those of a grid made at that size.
 TEST(RowPositionsAutoHeight, FollowColumnWidthsThatFollowTheGridsWidth) {
