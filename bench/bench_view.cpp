@@ -199,6 +199,35 @@ void BM_PaintFrameGroupedWithSummaries_Quor(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFrameGroupedWithSummaries_Quor)->Unit(benchmark::kMillisecond);
 
+// A window edge dragged over the 1M table grouped by category with group footers: every frame the grid
+// grows or shrinks by one pixel each way, lays itself out and paints. Heights and rows stay as they are, so
+// a frame should cost about what a plain repaint does.
+void BM_ResizeFrame_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    TQuorGridTableView* view = grid.View();
+    constexpr int QuantityColumn = 3;
+    TQuorGridTableColumn* category = view->GetTableColumn(CategoryColumn);
+    view->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryFooter);
+    view->GetTableColumn(QuantityColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummarySum);
+    grid.Group(true);
+    QImage image(FrameWidth + 1, FrameHeight + 1, QImage::Format_ARGB32_Premultiplied);
+    PaintFrame(*grid.Grid, image);
+    int step = 0;
+    for (auto _ : state) {
+        const int grow = ++step % 2;
+        grid.Grid->resize(FrameWidth + grow, FrameHeight + grow);
+        PaintFrame(*grid.Grid, image);
+    }
+    if (grid.Grid->height() != FrameHeight + step % 2)
+        state.SkipWithError("the grid was not resized");
+    grid.Grid->resize(FrameWidth, FrameHeight);
+    grid.Group(false);
+    view->GetTableColumn(QuantityColumn)->SetGroupSummary(category, TQuorGridSummaryType::SummaryNone);
+    view->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryHide);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_ResizeFrame_Quor)->Unit(benchmark::kMillisecond);
+
 // The distinct values a filter pop-up offers for the 1,000-value category column of the 1M table.
 void BM_FilterPopupValues_Quor(benchmark::State& state) {
     TGridOnTable& grid = SharedGrid(1000000);

@@ -413,11 +413,21 @@ void TQuorGraphicControl::DragDrop(const QMimeData* data, const TPoint& pos) {
 // ---------------------------------------------------------------- wheel, keys, context menu
 
 void TQuorGraphicControl::MouseWheel(TShiftState shift, int wheelDelta, bool& handled) {
-    const TPoint pos = CurrentMousePos();
+    MouseWheelAt(CurrentMousePos(), shift, wheelDelta, TPoint(), handled);
+}
+
+void TQuorGraphicControl::MouseWheelAt(const TPoint& pos, TShiftState shift, int wheelDelta,
+                                       const TPoint& pixelDelta, bool& handled) {
     TQuorGraphicPrimitive* gp = HitTestGP(pos);
     if (!gp)
         gp = FFocusedGP;
     handled = false;
+    // Held only while the wheel is handed out: a primitive that reads it later finds no distance.
+    struct TPixelDeltaScope {
+        TPoint& Delta;
+        ~TPixelDeltaScope() { Delta = TPoint(); }
+    } scope{FWheelPixelDelta};
+    FWheelPixelDelta = pixelDelta;
     for (; gp && !handled; gp = gp->ParentGP())
         gp->WheelEvent(gp->LocalPointFromSite(pos), shift, wheelDelta, handled);
 }
@@ -632,8 +642,12 @@ void TQuorGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
 void TQuorGraphicControl::wheelEvent(QWheelEvent* event) {
     bool handled = false;
     QuorGuard([&] {
-        const QPoint delta = event->angleDelta();
-        MouseWheel(ShiftFromWheelEvent(*event), delta.y() != 0 ? delta.y() : delta.x(), handled);
+        const QPoint angle = event->angleDelta();
+        // Touchpads report the distance in logical pixels besides the angle; the primitives count device
+        // pixels.
+        const TPoint pixelDelta = RoundPoint(QPointF(event->pixelDelta()) * GetScaleFactor());
+        MouseWheelAt(ToPixel(event->position()), ShiftFromWheelEvent(*event),
+                     angle.y() != 0 ? angle.y() : angle.x(), pixelDelta, handled);
     });
     event->setAccepted(handled);
 }

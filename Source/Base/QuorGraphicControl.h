@@ -68,6 +68,13 @@ public:
     void MouseUp(TMouseButton button, TShiftState shift, const TPoint& pos);
     void MouseDoubleClickPressed(TMouseButton button, TShiftState shift, const TPoint& pos);
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+    // A wheel at a point: the primitive there and then its ancestors are offered it until one handles it.
+    // `pixelDelta` is the distance a touchpad reports with it, in device pixels ((0, 0) for a mouse wheel).
+    void MouseWheelAt(const TPoint& pos, TShiftState shift, int wheelDelta, const TPoint& pixelDelta,
+                      bool& handled);
+    // The pixel distance of the wheel being handed out, for primitives that can scroll smoothly; (0, 0)
+    // outside MouseWheelAt.
+    const TPoint& GetWheelPixelDelta() const { return FWheelPixelDelta; }
     void KeyDown(quint16& key, QChar& keyChar, TShiftState shift);
     void KeyUp(quint16& key, QChar& keyChar, TShiftState shift);
     // True when the focused primitive or an ancestor handles the key itself.
@@ -161,6 +168,7 @@ private:
     bool FDragDropObjectOwner = false;
     bool FUpdateOnResize = false;
     bool FDestroying = false;
+    TPoint FWheelPixelDelta;
 };
 
 } // namespace Quor

@@ -1,5 +1,6 @@
 #include "Base/QuorScrolling.h"
 
+#include "Base/QuorGraphicControl.h"
 #include "Base/QuorPainter.h"
 
 #include <QScrollBar>
@@ -209,13 +210,34 @@ void TQuorScrollableGraphicPrimitive::ScrollYEvent(int) {
 
 void TQuorScrollableGraphicPrimitive::WheelEvent(const TPoint&, TShiftState shift, int wheelDelta,
                                                  bool& handled) {
-    TQuorScrollBarPrimitive* barGP = shift.testFlag(ssHorizontal) ? FScrollHorGP : FScrollVerGP;
+    const bool horizontal = shift.testFlag(ssHorizontal);
+    TQuorScrollBarPrimitive* barGP = horizontal ? FScrollHorGP : FScrollVerGP;
     if (!barGP)
         return;
     QScrollBar* bar = barGP->ScrollBar();
+    const TQuorGraphicControl* host = GraphicControl();
+    const TPoint pixels = host ? host->GetWheelPixelDelta() : TPoint();
+    const int pixelDelta = horizontal ? pixels.X : pixels.Y;
     // The bar clamps the value to its range and reports the change through its handler.
-    bar->setValue(bar->value() + int(Round(double(wheelDelta) / WheelNotch * -bar->singleStep())));
+    if (pixelDelta != 0 && ScrollsInPixels(horizontal)) {
+        (horizontal ? FWheelLinesX : FWheelLinesY) = 0;
+        bar->setValue(bar->value() - pixelDelta);
+    } else {
+        bar->setValue(bar->value() - TakeWheelLines(horizontal, wheelDelta) * bar->singleStep());
+    }
     handled = true;
+}
+
+int TQuorScrollableGraphicPrimitive::TakeWheelLines(bool horizontal, int wheelDelta) {
+    // Counted in notch units (1/120 of a line), so that parts add up exactly.
+    int& left = horizontal ? FWheelLinesX : FWheelLinesY;
+    const int units = wheelDelta * WheelScrollLines();
+    if ((left < 0) != (units < 0))
+        left = 0; // a turn the other way starts afresh
+    left += units;
+    const int whole = left / WheelNotch; // towards zero
+    left -= whole * WheelNotch;
+    return whole;
 }
 
 // ---------------------------------------------------------------- paint buffer

@@ -62,8 +62,13 @@ public:
     TRect ViewRect() const override;
     void UpdateLayout() override;
     bool IsScrollable() const override { return true; }
-    // One wheel notch scrolls one page; unhandled (so it bubbles) when the axis has no bar.
+    // A wheel notch scrolls WheelScrollLines lines of the bar's single step (one page here); parts of a
+    // notch add up until they make a whole line. A touchpad's pixel distance moves an axis that counts
+    // pixels by exactly that distance. Unhandled (so it bubbles) when the axis has no bar.
     void WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) override;
+    virtual int WheelScrollLines() const { return 1; }
+    // Whether an axis's bar counts pixels (rather than rows or other items).
+    virtual bool ScrollsInPixels(bool /*horizontal*/) const { return true; }
     int GetScrollX() const override { return FScrollX; }
     int GetScrollY() const override { return FScrollY; }
     const TQuorGraphicPrimitive* ScrollBarVerGP() const override { return FScrollVerGP; }
@@ -74,6 +79,8 @@ public:
 
 private:
     TQuorScrollBarPrimitive* CreateBar(Qt::Orientation orientation);
+    // Whole lines of the notches given plus those left over; what remains of a line is kept.
+    int TakeWheelLines(bool horizontal, int wheelDelta);
 
     TQuorScrollBarPrimitive* FScrollVerGP = nullptr; // a child: owned through the tree
     TQuorScrollBarPrimitive* FScrollHorGP = nullptr;
@@ -83,6 +90,8 @@ private:
     TScrollOverflow FOverflowY = TScrollOverflow::gsoNone;
     TSize FViewSize;
     bool FUpdateOnScrolling = false;
+    int FWheelLinesX = 0; // what the wheel left of a line, per axis, in 1/120 of a line
+    int FWheelLinesY = 0;
 };
 
 // An off-screen bitmap that a primitive paints into once and then repaints from.

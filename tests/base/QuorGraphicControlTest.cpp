@@ -174,6 +174,15 @@ TEST_F(HostTest, WheelBubblesToTheFirstPrimitiveThatHandlesIt) {
     EXPECT_TRUE(wheel.isAccepted());
 }
 
+TEST_F(HostTest, WheelGoesToThePrimitiveUnderTheEventsPoint) {
+    At(120, 20); // the last known pointer is over B...
+    const QPointF overA(20 / Scale, 20 / Scale);
+    QWheelEvent wheel(overA, Host->mapToGlobal(overA), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Host, &wheel);
+    EXPECT_EQ(Log, QStringList({"A:Wheel(-120)", "Root:Wheel(-120)"})) << "...the wheel turned over A";
+}
+
 TEST_F(HostTest, KeysBubbleUntilAPrimitiveClearsThem) {
     ASSERT_TRUE(FocusHost());
     Host->SetFocusGP(A, 0);

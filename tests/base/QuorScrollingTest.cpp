@@ -6,6 +6,7 @@
 #include "Platform/QuorServiceDoubles.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,35 @@ TEST_F(ScrollingTest, WheelScrollsAPagePerNotchWithinTheRange) {
     handled = false;
     Scroller->WheelEvent(TPoint(), {}, 120, handled);
     EXPECT_FALSE(handled);
+}
+
+// Real wheel events through the host: parts of a notch add up to a whole line (a page here), and a
+// touchpad's pixel distance moves the bar by that many device pixels.
+TEST_F(ScrollingTest, WheelPartsAddUpAndTouchpadPixelsScrollByPixels) {
+    Scroller->SetOverflow(TOverflow::gsoVisible);
+    Scroller->SetViewSize(TSize(2000, 3000));
+    Scroller->UpdateScrollBars();
+    QScrollBar* bar = Scroller->ScrollVer();
+    const int page = bar->singleStep();
+    const qreal scale = Host.devicePixelRatioF();
+    const auto wheel = [&](QPoint angle, QPoint pixels) {
+        const QPointF at(50 / scale, 50 / scale);
+        QWheelEvent event(at, Host.mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Host, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(wheel(QPoint(0, -60), QPoint()));
+    EXPECT_EQ(bar->value(), 0) << "half a notch: not yet a line";
+    wheel(QPoint(0, -60), QPoint());
+    EXPECT_EQ(bar->value(), page);
+    wheel(QPoint(0, -120), QPoint(0, -9));
+    EXPECT_EQ(bar->value(), page + int(Round(9 * scale)));
+    EXPECT_EQ(Scroller->ScrollY(), bar->value());
+    wheel(QPoint(0, 120), QPoint(0, 4));
+    EXPECT_EQ(bar->value(), page + int(Round(9 * scale)) - int(Round(4 * scale)));
+    EXPECT_EQ(Host.GetWheelPixelDelta(), TPoint())
+        << "the distance is only held while the wheel is handed out";
 }
 
 TEST_F(ScrollingTest, ScrollOffsetsMoveChildrenButNotTheBars) {

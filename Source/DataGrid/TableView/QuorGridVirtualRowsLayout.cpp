@@ -8,6 +8,8 @@
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -320,6 +322,8 @@ TQuorGridVirtualRowsLayout::~TQuorGridVirtualRowsLayout() {
 }
 
 void TQuorGridVirtualRowsLayout::ComputeMetrics() {
+    const int oldCellHeight = FDefaultCellHeight;
+    const int oldDataRowHeight = FDefaultDataRowHeight;
     const TQuorGridTableViewOptions& options = FView->GetOptions();
     const float zoom = options.GetZoomFactor();
     const TQuorGridLinesStyle lines = options.GetGridLines();
@@ -342,7 +346,9 @@ void TQuorGridVirtualRowsLayout::ComputeMetrics() {
         group += 13 + 1;
     FDefaultGroupRowHeight = group;
     FDefaultSummaryHeight = (FView->GetHeaderTextHeight() + 4) * std::max(lineCount, 1);
-    FPositionsValid = false;
+    // Rows were measured against the old line height; the positions see the new heights by themselves.
+    if (FDefaultCellHeight != oldCellHeight || FDefaultDataRowHeight != oldDataRowHeight)
+        ResetAutoHeights();
 }
 
 int TQuorGridVirtualRowsLayout::GetRowHeight(int rowIndex) const {
@@ -366,8 +372,23 @@ bool TQuorGridVirtualRowsLayout::IsAutoHeightActive() const {
 }
 
 void TQuorGridVirtualRowsLayout::ResetAutoHeights() {
+    FAutoHeightWidths.clear();
+    if (FAutoHeightInfo.empty())
+        return; // the positions hold no measured height
     FAutoHeightInfo.clear();
     FPositionsValid = false;
+}
+
+std::vector<int> TQuorGridVirtualRowsLayout::AutoHeightWidths() const {
+    std::vector<int> widths;
+    for (const TQuorGridTableColumnBase* column : FView->GetVisibleColumnsInOrder())
+        widths.push_back(column->GetWidth());
+    return widths;
+}
+
+void TQuorGridVirtualRowsLayout::DropAutoHeightsMeasuredAtOtherWidths() {
+    if (!FAutoHeightInfo.empty() && AutoHeightWidths() != FAutoHeightWidths)
+        ResetAutoHeights();
 }
 
 int TQuorGridVirtualRowsLayout::GetAutoHeight(int rowIndex) {
@@ -396,74 +417,103 @@ int TQuorGridVirtualRowsLayout::GetAutoHeight(int rowIndex) {
     if (Is2D(lines))
         height += options.GetGridLineWidth() + 1;
     height = std::max(height, FDefaultDataRowHeight);
+    if (FAutoHeightInfo.empty())
+        FAutoHeightWidths = AutoHeightWidths();
     FAutoHeightInfo[rowIndex] = height;
     if (FPositionsValid)
         FPositions.SetExtra(rowIndex, height - FDefaultDataRowHeight);
     return height;
 }
 
-int TQuorGridVirtualRowsLayout::GetRowHeightWithSummaries(int rowIndex) const {
-    TQuorGridModelController& controller = FView->GetModelController();
-    const int top = controller.GetFrozenTopGridRowCount();
-    const int bottom = FView->GetRowCount() - controller.GetFrozenBottomGridRowCount();
-    if (rowIndex >= top && rowIndex < bottom && FPositionsValid)
-        return FPositions.RowHeightWithSummaries(rowIndex);
+int TQuorGridVirtualRowsLayout::GetRowHeightWithSummaries(int rowIndex) {
+    const TQuorGridRowPositions& positions = GetPositions();
+    if (rowIndex >= positions.FirstRow() && rowIndex < positions.FirstRow() + positions.RowCount())
+        return positions.RowHeightWithSummaries(rowIndex);
     return GetRowHeight(rowIndex);
 }
 
+TQuorGridVirtualRowsLayout::TPositionsBasis TQuorGridVirtualRowsLayout::CurrentPositionsBasis() const {
+    TQuorGridModelController& controller = FView->GetModelController();
+    TPositionsBasis basis;
+    basis.First = controller.GetFrozenTopGridRowCount();
+    basis.End = FView->GetRowCount() - controller.GetFrozenBottomGridRowCount();
+    basis.DataRowHeight = FDefaultDataRowHeight;
+    basis.GroupRowHeight = FDefaultGroupRowHeight;
+    basis.SummaryHeight = FDefaultSummaryHeight;
+    basis.Grouping = controller.IsGrouping();
+    basis.GroupCount = controller.ModelGroupCount();
+    basis.Footers =
+        FView->GetOptions().GetGroupSummaryPlace() == TQuorGridGroupSummaryPlace::GroupSummaryFooter;
+    return basis;
+}
+
+bool TQuorGridVirtualRowsLayout::ArePositionsCurrent() const {
+    return FPositionsValid && CurrentPositionsBasis() == FPositionsBasis;
+}
+
 const TQuorGridRowPositions& TQuorGridVirtualRowsLayout::GetPositions() {
-    if (FPositionsValid)
-        return FPositions;
     if (FDefaultDataRowHeight < 0)
         ComputeMetrics();
-    TQuorGridModelController& controller = FView->GetModelController();
-    const int first = controller.GetFrozenTopGridRowCount();
-    const int end = FView->GetRowCount() - controller.GetFrozenBottomGridRowCount();
+    DropAutoHeightsMeasuredAtOtherWidths();
+    const TPositionsBasis basis = CurrentPositionsBasis();
+    if (!FPositionsValid || !(basis == FPositionsBasis))
+        BuildPositions(basis);
+    return FPositions;
+}
+
+void TQuorGridVirtualRowsLayout::BuildPositions(const TPositionsBasis& basis) {
     std::vector<int> groupRows;
     std::vector<TQuorGridRowPositions::TFooterRun> footers;
-    const bool withFooters =
-        FView->GetOptions().GetGroupSummaryPlace() == TQuorGridGroupSummaryPlace::GroupSummaryFooter;
-    if (controller.IsGrouping()) {
-        // A group shows a header row unless a collapsed ancestor hides it (then it shares that row).
-        struct TOpen {
-            int Depth;
-        };
-        std::vector<TOpen> open;
-        std::unordered_map<int, int> footerLines;
-        const auto close = [&](int depth, int endRow) {
-            while (!open.empty() && open.back().Depth >= depth) {
-                if (withFooters && endRow >= first)
-                    ++footerLines[endRow];
-                open.pop_back();
-            }
-        };
-        int lastHeader = -1;
-        for (int i = 0; i < controller.ModelGroupCount(); ++i) {
-            const TQuorGridModelGroup* group = controller.ModelGroup(i);
-            if (group->RowIndex < first || group->RowIndex >= end)
-                continue;
-            if (group->RowIndex == lastHeader)
-                continue; // inside a collapsed ancestor
-            close(group->Depth, group->RowIndex - 1);
-            lastHeader = group->RowIndex;
-            groupRows.push_back(group->RowIndex);
-            if (group->Expanded)
-                open.push_back({group->Depth});
-            else if (withFooters)
-                ++footerLines[group->RowIndex];
-        }
-        close(0, end - 1);
-        for (const auto& [row, lines] : footerLines)
-            footers.push_back({row, lines});
-        std::sort(footers.begin(), footers.end(),
-                  [](const auto& a, const auto& b) { return a.Row < b.Row; });
-    }
-    FPositions.Build(first, end - first, FDefaultDataRowHeight, FDefaultGroupRowHeight, FDefaultSummaryHeight,
-                     std::move(groupRows), std::move(footers));
+    if (basis.Grouping)
+        CollectGroupRows(basis, groupRows, footers);
+    FPositions.Build(basis.First, basis.End - basis.First, basis.DataRowHeight, basis.GroupRowHeight,
+                     basis.SummaryHeight, std::move(groupRows), std::move(footers));
     for (const auto& [row, height] : FAutoHeightInfo)
-        FPositions.SetExtra(row, height - FDefaultDataRowHeight);
+        FPositions.SetExtra(row, height - basis.DataRowHeight);
+    FPositionsBasis = basis;
     FPositionsValid = true;
-    return FPositions;
+    ++FPositionsBuildCount;
+}
+
+void TQuorGridVirtualRowsLayout::CollectGroupRows(
+    const TPositionsBasis& basis, std::vector<int>& groupRows,
+    std::vector<TQuorGridRowPositions::TFooterRun>& footers) const {
+    TQuorGridModelController& controller = FView->GetModelController();
+    const int first = basis.First;
+    const int end = basis.End;
+    const bool withFooters = basis.Footers;
+    // A group shows a header row unless a collapsed ancestor hides it (then it shares that row).
+    struct TOpen {
+        int Depth;
+    };
+    std::vector<TOpen> open;
+    std::unordered_map<int, int> footerLines;
+    const auto close = [&](int depth, int endRow) {
+        while (!open.empty() && open.back().Depth >= depth) {
+            if (withFooters && endRow >= first)
+                ++footerLines[endRow];
+            open.pop_back();
+        }
+    };
+    int lastHeader = -1;
+    for (int i = 0; i < controller.ModelGroupCount(); ++i) {
+        const TQuorGridModelGroup* group = controller.ModelGroup(i);
+        if (group->RowIndex < first || group->RowIndex >= end)
+            continue;
+        if (group->RowIndex == lastHeader)
+            continue; // inside a collapsed ancestor
+        close(group->Depth, group->RowIndex - 1);
+        lastHeader = group->RowIndex;
+        groupRows.push_back(group->RowIndex);
+        if (group->Expanded)
+            open.push_back({group->Depth});
+        else if (withFooters)
+            ++footerLines[group->RowIndex];
+    }
+    close(0, end - 1);
+    for (const auto& [row, lines] : footerLines)
+        footers.push_back({row, lines});
+    std::sort(footers.begin(), footers.end(), [](const auto& a, const auto& b) { return a.Row < b.Row; });
 }
 
 void TQuorGridVirtualRowsLayout::FirstRowForScroll(int scrollValue, int& firstRow, int& offset) {
@@ -583,6 +633,30 @@ bool TQuorGridVirtualRowsLayout::QueueRowWithSummaries(int rowIndex, bool frozen
 }
 
 void TQuorGridVirtualRowsLayout::UpdateRows(bool force, int scrollValue) {
+    const int total = GetScrollViewHeight();
+    PlaceRows(force, scrollValue);
+    if (GetScrollViewHeight() != total)
+        RowHeightsMeasured(scrollValue);
+}
+
+// Rows measured while they were placed changed the total height: the scroll bar takes the new range (a bar
+// that appears takes room from the rows, so the whole view is laid out again), and a view scrolled to the
+// end stays at the end.
+void TQuorGridVirtualRowsLayout::RowHeightsMeasured(int scrollValue) {
+    TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
+    const QScrollBar* bar = root->ScrollVer();
+    if (!bar)
+        return;
+    const bool atEnd = scrollValue > 0 && scrollValue >= bar->maximum();
+    const bool shown = root->ScrollVerGP()->GetVisibility();
+    root->UpdateScrollBars();
+    if (root->ScrollVerGP()->GetVisibility() != shown)
+        root->UpdateLayout();
+    else if (atEnd && bar->maximum() != scrollValue)
+        root->SetScrollValue(bar->maximum());
+}
+
+void TQuorGridVirtualRowsLayout::PlaceRows(bool force, int scrollValue) {
     TQuorGridTableViewGraphic* root = FView->GetTableGraphic();
     if (FDefaultDataRowHeight < 0)
         ComputeMetrics();
@@ -669,13 +743,17 @@ void TQuorGridVirtualRowsLayout::EndUpdate(bool force) {
             param.Row->SetReady(false);
         }
     }
+    // A forced update re-places every row. It reloads their texts too when it carries out a change of the
+    // view (columns, options, data); a layout of geometry alone (a resize, a zoom step) keeps the texts the
+    // rows hold, and cells marked dirty load either way.
+    const bool reload = force && FView->GetContextStates() != 0;
     std::size_t nextFree = 0;
     for (TWaitingRowParam& param : FWaiting) {
         if (param.Row) {
             const bool rebound = param.Row->GetRowIndex() != param.RowIndex || param.Row->GetType() != param.Type;
             param.Row->Initialize(param.RowIndex, param.Type, param.SummaryLevel);
             param.Row->SetRect(param.Rect, force || rebound);
-            param.Row->Reload(force);
+            param.Row->Reload(reload);
             continue;
         }
         while (nextFree < FVirtualRows.size() && !FVirtualRows[nextFree]->IsReady())
@@ -766,7 +844,7 @@ bool TQuorGridVirtualRowsLayout::IsRowVisible(int rowIndex) const {
     if (row->GetType() == TRowType::FrozenData)
         return true;
     const int panel = FView->GetTableGraphic()->GetRowsPanelHeight();
-    const int footer = FPositionsValid ? FPositions.FooterLines(rowIndex) * FDefaultSummaryHeight : 0;
+    const int footer = ArePositionsCurrent() ? FPositions.FooterLines(rowIndex) * FDefaultSummaryHeight : 0;
     return row->GetRect().Top >= 0 && row->GetRect().Bottom + footer <= panel;
 }
 

@@ -114,7 +114,7 @@ public:
     void SetFadeInLoadedRows(bool value) { FFadeInLoadedRows = value; }
     bool IsFadingInLoadedRows() const { return FFadeInLoadedRows; }
 
-    // --- metrics (pixels, recomputed on every layout)
+    // --- metrics (pixels, recomputed on every layout; row positions follow only when a height changed)
     void ComputeMetrics();
     int GetCellHeight() const { return FDefaultCellHeight; }
     int GetDataRowHeight() const { return FDefaultDataRowHeight; }
@@ -122,7 +122,7 @@ public:
     int GetSummaryHeight() const { return FDefaultSummaryHeight; }
     // The height of a grid row alone and with the footer lines that follow it.
     int GetRowHeight(int rowIndex) const;
-    int GetRowHeightWithSummaries(int rowIndex) const;
+    int GetRowHeightWithSummaries(int rowIndex);
 
     // --- automatic row heights: rows are measured as they are shown, and the measures kept until reset
     bool IsAutoHeightActive() const;
@@ -131,8 +131,13 @@ public:
     int GetAutoHeight(int rowIndex);
 
     // --- positions of the scrollable rows
+    // Positions are kept between layouts and rebuilt on first use after something they depend on changed:
+    // the grid rows (ResetVirtualRows), measured heights (ResetAutoHeights), the row, group and footer
+    // heights, the frozen and scrollable row counts, grouping, the group count and whether footers show.
     void InvalidatePositions() { FPositionsValid = false; }
     const TQuorGridRowPositions& GetPositions();
+    // How many times the positions were rebuilt: a resize or a scroll leaves it as it is.
+    int GetPositionsBuildCount() const { return FPositionsBuildCount; }
     int GetScrollViewHeight() { return GetPositions().TotalHeight(); }
     // The first scrollable row shown and its pixel offset for a vertical scroll value.
     void FirstRowForScroll(int scrollValue, int& firstRow, int& offset);
@@ -204,8 +209,33 @@ private:
     // Queues a row and the summary lines that follow it; advances the rectangle. False when the queue is
     // full.
     bool QueueRowWithSummaries(int rowIndex, bool frozen, TRect& rect);
+    void PlaceRows(bool force, int scrollValue);
+    void RowHeightsMeasured(int scrollValue);
     void EndUpdate(bool force);
     void FlashTick();
+
+    // What the positions were built from; a difference means they are stale.
+    struct TPositionsBasis {
+        int First = 0;
+        int End = 0;
+        int DataRowHeight = -1;
+        int GroupRowHeight = -1;
+        int SummaryHeight = -1;
+        bool Grouping = false;
+        int GroupCount = 0;
+        bool Footers = false;
+        bool operator==(const TPositionsBasis&) const = default;
+    };
+    TPositionsBasis CurrentPositionsBasis() const;
+    bool ArePositionsCurrent() const;
+    void BuildPositions(const TPositionsBasis& basis);
+    // The group header rows and the footer lines after the rows that end groups.
+    void CollectGroupRows(const TPositionsBasis& basis, std::vector<int>& groupRows,
+                          std::vector<TQuorGridRowPositions::TFooterRun>& footers) const;
+    // Measured heights hold for the column widths they were measured at: an automatic column width that
+    // follows the view's width drops them when it changes.
+    std::vector<int> AutoHeightWidths() const;
+    void DropAutoHeightsMeasuredAtOtherWidths();
 
     TQuorGridTableView* FView; // not owned
     std::unique_ptr<TQuorGridTableVirtualRow> FFocusedRowLayoutItem;
@@ -213,7 +243,9 @@ private:
     std::vector<std::unique_ptr<TQuorGridTableVirtualRow>> FVirtualRows;
     std::vector<TWaitingRowParam> FWaiting;
     TQuorGridRowPositions FPositions;
+    TPositionsBasis FPositionsBasis;
     bool FPositionsValid = false;
+    int FPositionsBuildCount = 0;
     int FDefaultCellHeight = -1;
     int FDefaultDataRowHeight = -1;
     int FDefaultGroupRowHeight = -1;
@@ -227,6 +259,7 @@ private:
     bool FTransparentRowAnimationOrder = false; // true: fading out
     QTimer FNewRowAnimationTimer;
     std::unordered_map<int, int> FAutoHeightInfo; // grid row -> measured height
+    std::vector<int> FAutoHeightWidths;           // the visible columns' widths the heights were measured at
 };
 
 } // namespace Quor

@@ -7,6 +7,8 @@
 #include "DataGrid/View/QuorGridViewBase.h"
 #include "DataGrid/View/QuorGridZoomIndicator.h"
 
+#include <QApplication>
+
 namespace Quor {
 
 std::unique_ptr<TQuorGridColumnPrimitive>
@@ -60,6 +62,15 @@ void TQuorGridViewPrimitiveBase::WheelEvent(const TPoint& point, TShiftState shi
         return;
     }
     TQuorScrollableGraphicPrimitive::WheelEvent(point, shift, wheelDelta, handled);
+}
+
+int TQuorGridViewPrimitiveBase::WheelScrollLines() const {
+    return QApplication::wheelScrollLines();
+}
+
+bool TQuorGridViewPrimitiveBase::ScrollsInPixels(bool horizontal) const {
+    return horizontal || !FView ||
+           FView->GetOptions().GetScrollRowStyle() == TQuorGridScrollItemStyle::ScrollByPixel;
 }
 
 void TQuorGridViewPrimitiveBase::ShowContextMenuEvent(const TPoint& screenPos, const TPoint&) {

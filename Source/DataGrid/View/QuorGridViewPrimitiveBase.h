@@ -46,6 +46,10 @@ public:
     virtual void RepaintRows() { Update(); }
     // Ctrl + wheel zooms the view and consumes the wheel.
     void WheelEvent(const TPoint& point, TShiftState shift, int wheelDelta, bool& handled) override;
+    // A notch scrolls as many lines as the platform's wheel setting says; a line is a row when scrolling by
+    // item. A touchpad's pixel distance scrolls smoothly where the bar counts pixels.
+    int WheelScrollLines() const override;
+    bool ScrollsInPixels(bool horizontal) const override;
     // A context-menu request that reached the root (from any primitive below it) opens the view's menu.
     void ShowContextMenuEvent(const TPoint& screenPos, const TPoint& localPos) override;
 
