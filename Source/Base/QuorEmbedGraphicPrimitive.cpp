@@ -100,6 +100,8 @@ void TQuorEmbedGraphicPrimitive::ConnectWidget() {
     // (the check box of a filter pop-up's list) would close the pop-up it was clicked in.
     FWidget->setParent(nullptr, Qt::Tool);
     FWidget->setAttribute(Qt::WA_DontShowOnScreen);
+    // Qt counts it as a shown window: it must not keep the program running once its real windows closed.
+    FWidget->setAttribute(Qt::WA_QuitOnClose, false);
     auto spy = std::make_unique<TQuorEmbedSpy>(this);
     spy->Watch(FWidget.get());
     FSpy = std::move(spy);
