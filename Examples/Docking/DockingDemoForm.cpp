@@ -11,6 +11,7 @@
 #include "Platform/Data/SQLTable.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -223,6 +224,11 @@ void TDockingDemoForm::CreateSettings() {
     SettingsLayout->layout()->addWidget(FStatus);
     if (auto* box = qobject_cast<QBoxLayout*>(SettingsLayout->layout()))
         box->addStretch();
+}
+
+void TDockingDemoForm::closeEvent(QCloseEvent* event) {
+    SaveLayout();
+    TQuorDemoForm::closeEvent(event);
 }
 
 bool TDockingDemoForm::SaveLayout() {

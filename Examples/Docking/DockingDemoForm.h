@@ -58,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the form keeps the arrangement for the next start, as Save layout does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateSite();

@@ -134,6 +134,18 @@ TEST_F(DockingDemo, TheLastSavedArrangementReturnsAtStart) {
 }
 
 // A file that cannot be used leaves the arrangement the form makes, and says so.
+TEST_F(DockingDemo, ClosingTheFormSavesTheArrangementForTheNextStart) {
+    {
+        const auto first = Start();
+        Rearrange(*first);
+        ASSERT_FALSE(QFile::exists(LayoutFile()));
+        EXPECT_TRUE(first->close());
+        EXPECT_TRUE(QFile::exists(LayoutFile()));
+    }
+    const auto second = Start();
+    EXPECT_EQ(States(*second).toStdString(), RearrangedStates.toStdString());
+}
+
 TEST_F(DockingDemo, ACorruptLayoutFileLeavesTheDefaultArrangement) {
     const QByteArray contents[] = {"not a layout", "<?xml version=\"1.0\"?><Layout", ""};
     for (const QByteArray& content : contents) {
