@@ -31,10 +31,11 @@ constexpr QSize LayoutButtonSize(100, 40);
 constexpr int LoadButtonRightMargin = 20;
 constexpr float PercentPerFactor = 100.0f;
 
-// The combo boxes' items in the order of the option enumerations they stand for.
-const QStringList GridLineStyleItems = {"GridLineNone",       "GridLineBoth",         "GridLineBoth2D",
-                                        "GridLineHorizontal", "GridLineHorizontal2D", "GridLineVertical"};
-const QStringList NewRowPlaceItems = {"Hide", "Top Position", "Bottom Position"};
+// The combo boxes' items in the order of the option enumerations they stand for, in words a user reads
+// (the enumerations' own names did not fit the combo box).
+const QStringList GridLineStyleItems = {"None",       "Both",          "Both 2D",
+                                        "Horizontal", "Horizontal 2D", "Vertical"};
+const QStringList NewRowPlaceItems = {"Hide", "Top", "Bottom"};
 const QStringList SelectionPolicyItems = {"IgnoreSelection", "RowSelection", "CellSelection",
                                           "MultiRowSelection", "MultiCellSelection"};
 

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <functional>
@@ -154,7 +156,21 @@ INSTANTIATE_TEST_SUITE_P(Frame, SettingsControl, ::testing::ValuesIn(ControlCase
                              return std::string(info.param.Name);
                          });
 
-// "Hide" takes the new-row line away; "Bottom Position" puts it below the rows.
+// "Hide" takes the new-row line away; "Bottom" puts it below the rows.
+TEST_F(TMainFormFixture, EveryComboItemIsReadableWholeInItsBox) {
+    for (QComboBox* combo : Frame().findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(&Frame()))
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), text.width())
+                << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
+    }
+}
+
 TEST_F(TMainFormFixture, NewRowLineFollowsThePositionSetting) {
     TQuorGridTableViewGraphic* root = View()->GetTableGraphic();
     ASSERT_NE(root->GetNewRowGraphic(), nullptr);
