@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -218,6 +219,7 @@ void TDockingDemoForm::CreateSettings() {
             &QPushButton::clicked, this, [this] { SaveLayout(); });
     connect(AddButton(SettingsLayout, QStringLiteral("Load layout"), QStringLiteral("LoadLayout")),
             &QPushButton::clicked, this, [this] { LoadLayout(); });
+    CreatePanelsMenu();
     FStatus = new QLabel(SettingsLayout);
     FStatus->setObjectName(QStringLiteral("LayoutStatus"));
     FStatus->setWordWrap(true);
@@ -229,6 +231,32 @@ void TDockingDemoForm::CreateSettings() {
 void TDockingDemoForm::closeEvent(QCloseEvent* event) {
     SaveLayout();
     TQuorDemoForm::closeEvent(event);
+}
+
+// Every panel by its title, ticked while it shows: a closed panel comes back from here (its own visible
+// action), also after a restart that kept it closed.
+void TDockingDemoForm::CreatePanelsMenu() {
+    QPushButton* button = AddButton(SettingsLayout, QStringLiteral("Panels"), QStringLiteral("PanelsButton"));
+    FPanelsMenu = new QMenu(button);
+    FPanelsMenu->setObjectName(QStringLiteral("PanelsMenu"));
+    for (const QString& id : GetPanelIDs()) {
+        TQuorDockControlPanel* panel = GetPanel(id);
+        if (!panel)
+            continue;
+        QAction* entry = FPanelsMenu->addAction(panel->GetTitle());
+        entry->setObjectName(id);
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this, [this, id] {
+            if (TQuorDockControlPanel* shown = GetPanel(id))
+                shown->GetVisibleAction()->trigger();
+        });
+    }
+    connect(FPanelsMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* entry : FPanelsMenu->actions())
+            if (const TQuorDockControlPanel* panel = GetPanel(entry->objectName()))
+                entry->setChecked(!panel->IsClosed());
+    });
+    button->setMenu(FPanelsMenu);
 }
 
 bool TDockingDemoForm::SaveLayout() {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace Quor {
@@ -48,6 +49,8 @@ public:
     // The message the database gave when it did not open; empty when the grid shows the table.
     QString GetDatabaseError() const { return FDatabaseError; }
     QLabel* GetStatusLabel() const { return FStatus; }
+    // Lists every panel; choosing one shows it when it is closed and closes it when it shows.
+    QMenu* GetPanelsMenu() const { return FPanelsMenu; }
 
     // The buttons' actions: true when the file was written or read and applied.
     bool SaveLayout();
@@ -68,6 +71,7 @@ private:
     QWidget* CreateGridContent(const QString& databasePath);
     QWidget* CreateOptionsContent();
     void CreateSettings();
+    void CreatePanelsMenu();
     void ShowStatus(const QString& text);
 
     TQuorDockSite* FSite = nullptr;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<TSQLTable> FTable;
     std::unique_ptr<TDataSource> FDataSource;
     TQuorDataGrid* FGrid = nullptr;
+    QMenu* FPanelsMenu = nullptr; // owned by its button
     QString FDatabaseError;
     QString FLayoutFile;
     QLabel* FStatus = nullptr;

@@ -22,8 +22,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -144,6 +147,44 @@ TEST_F(DockingDemo, ClosingTheFormSavesTheArrangementForTheNextStart) {
     }
     const auto second = Start();
     EXPECT_EQ(States(*second).toStdString(), RearrangedStates.toStdString());
+}
+
+// Clicks the Panels button and, in the menu it pops up, the entry of a panel, as a user does.
+void ChooseFromPanelsMenu(TDockingDemoForm& form, const QString& id) {
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("PanelsButton"));
+    ASSERT_NE(button, nullptr);
+    bool chosen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* entry : menu->actions())
+            if (entry->objectName() == id) {
+                const QPoint point = menu->actionGeometry(entry).center();
+                QTest::mouseMove(menu, point);
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, point);
+                chosen = true;
+            }
+        if (!chosen)
+            menu->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(chosen) << id.toStdString();
+}
+
+TEST_F(DockingDemo, AClosedPanelComesBackFromThePanelsMenuAlsoAfterARestart) {
+    {
+        const auto first = Start();
+        ChooseFromPanelsMenu(*first, QStringLiteral("Properties"));
+        ASSERT_TRUE(first->GetPanel(QStringLiteral("Properties"))->IsClosed());
+        ASSERT_TRUE(first->close()); // keeps the arrangement
+    }
+    const auto second = Start();
+    ASSERT_TRUE(second->GetPanel(QStringLiteral("Properties"))->IsClosed());
+    ChooseFromPanelsMenu(*second, QStringLiteral("Properties"));
+    EXPECT_FALSE(second->GetPanel(QStringLiteral("Properties"))->IsClosed());
+    EXPECT_EQ(States(*second).toStdString(), DefaultStates.toStdString());
 }
 
 TEST_F(DockingDemo, ACorruptLayoutFileLeavesTheDefaultArrangement) {
