@@ -18,10 +18,13 @@
 #include "Platform/QuorAssert.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QMargins>
 #include <QWindow>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 QUOR_UNIT("Source/Docking/QuorDockingWindow");
 
@@ -177,15 +180,59 @@ void TQuorDockWindow::InitWindow(TQuorDockPanelBase* panel) {
     split->Init(content, true);
 }
 
+namespace {
+
+// Calls back once, at the first show of the widget it watches.
+class TQuorShowWatch : public QObject {
+public:
+    TQuorShowWatch(QWidget* watched, std::function<void()> shown)
+        : FShown(std::move(shown)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && FShown) {
+            watched->removeEventFilter(this);
+            // After the show has finished: the main form is mapped first, its windows above it.
+            QTimer::singleShot(0, this, std::exchange(FShown, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FShown;
+};
+
+} // namespace
+
 void TQuorDockWindow::AttachToMainForm() {
     const TQuorDockPanelManagerBase* manager = DockManager();
     QWidget* root = manager ? manager->GetRootLayout() : nullptr;
     QWidget* mainForm = root ? root->window() : nullptr;
-    if (!mainForm || !mainForm->windowHandle())
+    if (!mainForm)
         return;
+    if (!mainForm->windowHandle() || !mainForm->isVisible()) {
+        if (!FMainFormWatch)
+            FMainFormWatch = std::make_unique<TQuorShowWatch>(mainForm, [this] { MainFormShown(); });
+        return;
+    }
     FForm->winId();
     if (QWindow* handle = FForm->windowHandle())
         handle->setTransientParent(mainForm->windowHandle());
+}
+
+void TQuorDockWindow::MainFormShown() {
+    // The watch is the object this call is delivered to: it goes once the call has returned.
+    FMainFormWatch.release()->deleteLater();
+    if (!FForm->isVisible()) {
+        AttachToMainForm();
+        return;
+    }
+    // The window system reads the tie when a window is mapped: shown again, the window now stays above.
+    FForm->hide();
+    AttachToMainForm();
+    FForm->show();
+    UpdateFormFrame(FForm.get());
+    FLayout->UpdateGeometry();
 }
 
 void TQuorDockWindow::ShowOnScreen(const TRect& screenRect) {

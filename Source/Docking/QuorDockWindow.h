@@ -114,8 +114,11 @@ public:
     void SetDockSize(const QSizeF& size) { FDockSize = size; }
 
 private:
-    // The window stays above the main form and never takes the focus by being shown.
+    // The window stays above the main form and never takes the focus by being shown. A main form that has
+    // no native window yet (a layout restored before it is shown) is watched: the window is tied to it at
+    // its first show.
     void AttachToMainForm();
+    void MainFormShown();
     // The group layouts of the tree (exact class name) and whether it holds a document layout.
     QList<class TQuorDockTabbedLayoutPanel*> Groups() const;
     bool HasDocumentLayout() const;
@@ -127,6 +130,7 @@ private:
     QRectF FLoadRect;
     bool FActive = false;
     QSizeF FDockSize;
+    std::unique_ptr<QObject> FMainFormWatch; // present while waiting for the main form's first show
 };
 
 } // namespace Quor
