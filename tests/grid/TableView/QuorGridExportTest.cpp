@@ -307,6 +307,90 @@ TEST_F(GridExport, PdfTextHoldsCaptionsGroupsRecordsAndFooter) {
     QuorTest::SavePicture(page, "export_pdf_page1.png");
 }
 
+// One row of a worksheet as its XML holds it: outline attributes and each cell's type and text.
+struct TSheetRow {
+    int Level = 0;
+    bool Hidden = false;
+    bool Collapsed = false;
+    QStringList Types; // "n" for numbers, "inlineStr", "b", "s", ...
+    QStringList Texts;
+};
+
+QList<TSheetRow> ReadSheet(const QString& xlsx) {
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QList<TSheetRow> rows;
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("row")) {
+            TSheetRow row;
+            const QXmlStreamAttributes a = xml.attributes();
+            row.Level = a.value("outlineLevel").toInt();
+            row.Hidden = a.value("hidden") == QLatin1String("1");
+            row.Collapsed = a.value("collapsed") == QLatin1String("1");
+            EXPECT_EQ(a.value("r").toInt(), rows.size() + 1) << "rows are consecutive";
+            rows << row;
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
+            const QString type = xml.attributes().value("t").toString();
+            rows.last().Types << (type.isEmpty() ? QStringLiteral("n") : type);
+            text.clear();
+        } else if (xml.isCharacters() && !rows.isEmpty()) {
+            text += xml.text();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+            rows.last().Texts << text;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return rows;
+}
+
+TEST_F(GridExport, XlsxSheetKeepsTypesOutlineAndFolding) {
+    if (!CreateXlsxExportWriter(File("probe.xlsx")))
+        GTEST_SKIP() << "built without libxlsxwriter";
+    // The user folds the second group (Bel); the spreadsheet folds it too.
+    View()->GetModelController().CollapseGroup(&View()->GetModelController().GetGroups()[1]);
+    QApplication::processEvents();
+    const QString path = File("view.xlsx");
+    ASSERT_TRUE(View()->ExportToXlsx(path)) << View()->GetExportError().toStdString();
+    const QList<TSheetRow> rows = ReadSheet(path);
+    View()->ExpandAll();
+    View()->RequestUpdateLayout();
+    QApplication::processEvents();
+    const TLines shown = Shown();
+    ASSERT_EQ(rows.size(), shown.size());
+    EXPECT_EQ(rows.first().Texts, shown.first());
+    EXPECT_EQ(rows.last().Texts.value(0), shown.last().value(0));
+    int group = -1;
+    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
+        const TSheetRow& row = rows[i];
+        const bool isGroup = row.Texts.size() == 1;
+        if (isGroup) {
+            ++group;
+            EXPECT_EQ(row.Texts[0], shown[i][0]);
+            EXPECT_EQ(row.Level, 0);
+            EXPECT_EQ(row.Collapsed, group == 1) << "row " << i;
+            EXPECT_FALSE(row.Hidden);
+            continue;
+        }
+        EXPECT_EQ(row.Level, 1) << "row " << i;
+        EXPECT_EQ(row.Hidden, group == 1) << "row " << i;
+        ASSERT_EQ(row.Texts.size(), 3);
+        // amount is a number (the cell shows it with two decimals), name and city are texts.
+        EXPECT_EQ(row.Types[0], "n");
+        EXPECT_DOUBLE_EQ(row.Texts[0].toDouble(), shown[i][0].toDouble()) << "row " << i;
+        EXPECT_EQ(row.Types[1], "inlineStr");
+        EXPECT_EQ(row.Texts[1], shown[i][1]);
+        EXPECT_EQ(row.Texts[2], shown[i][2]);
+    }
+    EXPECT_EQ(group, 4);
+    EXPECT_TRUE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden).filter("view.xlsx.").isEmpty())
+        << "no partial file is left";
+}
+
 // Cancelling leaves no file where there was none and the old file where there was one.
 TEST_F(GridExport, CancelLeavesNoPartialFile) {
     struct TCase {
@@ -314,7 +398,7 @@ TEST_F(GridExport, CancelLeavesNoPartialFile) {
         bool Existing;
     };
     for (const TCase& c : {TCase{"new.csv", false}, TCase{"old.csv", true}, TCase{"old.html", true},
-                           TCase{"new.pdf", false}}) {
+                           TCase{"new.pdf", false}, TCase{"old.xlsx", true}, TCase{"new.xlsx", false}}) {
         const QString path = File(c.Name);
         if (c.Existing) {
             QFile file(path);
@@ -332,7 +416,8 @@ TEST_F(GridExport, CancelLeavesNoPartialFile) {
         if (c.Existing) {
             EXPECT_EQ(ReadAll(path), "before") << c.Name;
         }
-        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).filter(c.Name).size(), c.Existing ? 1 : 0)
+        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden).filter(c.Name).size(),
+                  c.Existing ? 1 : 0)
             << "no temporary file is left beside it";
         View()->OnExportProgress = nullptr;
     }
