@@ -24,6 +24,7 @@ namespace {
 constexpr long long ProgressLineMask = 1023;
 constexpr qint64 ProgressRepaintMs = 50;
 constexpr int ProgressSteps = 1000;
+constexpr std::size_t MaxCachedTexts = 65536;
 
 } // namespace
 
@@ -124,8 +125,12 @@ TQuorGridExporter::TQuorGridExporter(TQuorGridTableView* view)
     : FView(view) {
     QUOR_ASSERT(view);
     FColumns = view->GetVisibleColumnsInOrder();
-    for (TQuorGridTableColumnBase* column : FColumns)
-        FReaders.push_back({column, column->GetDataBinding(), view->GetEditorRepository(column)});
+    for (TQuorGridTableColumnBase* column : FColumns) {
+        TColumn& reader = FReaders.emplace_back();
+        reader.Column = column;
+        reader.Binding = column->GetDataBinding();
+        reader.Repository = view->GetEditorRepository(column);
+    }
 }
 
 TQuorGridExporter::~TQuorGridExporter() = default;
@@ -185,16 +190,34 @@ std::vector<TQuorGridExportPageColumn> TQuorGridExporter::PageColumns() const {
     return columns;
 }
 
-void TQuorGridExporter::ReadRecord(int record, std::vector<TQuorGridExportCell>& cells) const {
+QString TQuorGridExporter::CellText(TColumn& reader, const Variant& value) {
+    if (!reader.Repository)
+        return value.DisplayText();
+    // Texts are never cached: equal texts may differ in case, and a text costs little to write anyway.
+    if (!reader.Caching || value.IsString() || value.IsClear())
+        return reader.Repository->ValueToText(value);
+    const auto found = reader.Texts.find(value);
+    if (found != reader.Texts.end() && found->first.VarType() == value.VarType())
+        return found->second;
+    QString text = reader.Repository->ValueToText(value);
+    if (reader.Texts.size() >= MaxCachedTexts) {
+        reader.Caching = false;
+        reader.Texts.clear();
+    } else if (found == reader.Texts.end())
+        reader.Texts.emplace(value, text);
+    return text;
+}
+
+void TQuorGridExporter::ReadRecord(int record, std::vector<TQuorGridExportCell>& cells) {
     const int modelRow = FView->GetModelController().GetModelRowIndexByRecord(record);
     cells.resize(FReaders.size());
     for (std::size_t i = 0; i < FReaders.size(); ++i) {
-        const TColumn& reader = FReaders[i];
+        TColumn& reader = FReaders[i];
         TQuorGridExportCell& cell = cells[i];
         cell.Value = Variant();
         if (reader.Binding && modelRow >= 0)
             reader.Binding->GetValue(modelRow, reader.Binding->GetDisplayRole(), cell.Value);
-        cell.Text = reader.Repository ? reader.Repository->ValueToText(cell.Value) : cell.Value.DisplayText();
+        cell.Text = CellText(reader, cell.Value);
     }
 }
 

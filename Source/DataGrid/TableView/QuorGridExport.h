@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Quor {
@@ -111,12 +112,20 @@ public:
 
 private:
     class TProgress;
+    struct TVariantHash {
+        std::size_t operator()(const Variant& value) const { return value.Hash(); }
+    };
     struct TColumn {
         TQuorGridTableColumnBase* Column = nullptr;
         TQuorGridModelDataBinding* Binding = nullptr;
         const TQuorGridEditorRepositoryAbstract* Repository = nullptr;
+        // Texts of values seen before: dates, Booleans and repeated numbers cost one look-up instead of a
+        // format. A column of mostly distinct values outgrows the limit and stops caching.
+        std::unordered_map<Variant, QString, TVariantHash> Texts;
+        bool Caching = true;
     };
-    void ReadRecord(int record, std::vector<TQuorGridExportCell>& cells) const;
+    QString CellText(TColumn& reader, const Variant& value);
+    void ReadRecord(int record, std::vector<TQuorGridExportCell>& cells);
     bool Fail(const QString& error);
 
     TQuorGridTableView* FView; // not owned
