@@ -854,7 +854,7 @@ bool TQuorGridTableView::IsRowShowing(int rowIndex) const {
 
 namespace Quor {
 
-// --- Export ----------------------------------------------------------------------------------------------------
+// --- Export ----------------------------------------------------------------------------------------------
 
 bool TQuorGridTableView::ExportToFile(const QString& fileName, TQuorGridExportFormat format) {
     CloseEditor();
@@ -869,7 +869,7 @@ bool TQuorGridTableView::ExportToFile(const QString& fileName, TQuorGridExportFo
 bool TQuorGridTableView::ExecuteExportDialog() {
     TQuorFileDialogOptions options;
     options.Title = QObject::tr("Export");
-    options.Filter = QObject::tr("CSV (*.csv);;Excel workbook (*.xlsx);;Web page (*.html *.htm);;PDF (*.pdf)");
+    options.Filter = QObject::tr("CSV (*.csv);;Workbook (*.xlsx);;Web page (*.html *.htm);;PDF (*.pdf)");
     options.DefaultExt = QStringLiteral("csv");
     const QString fileName = Services().Dialogs().SaveFileName(options);
     if (fileName.isEmpty())
