@@ -208,7 +208,7 @@ QString TQuorGridExporter::CellText(TColumn& reader, const Variant& value) {
     return text;
 }
 
-void TQuorGridExporter::ReadRecord(int record, std::vector<TQuorGridExportCell>& cells) {
+void TQuorGridExporter::ReadRecord(int record, bool typedValues, std::vector<TQuorGridExportCell>& cells) {
     const int modelRow = FView->GetModelController().GetModelRowIndexByRecord(record);
     cells.resize(FReaders.size());
     for (std::size_t i = 0; i < FReaders.size(); ++i) {
@@ -217,7 +217,11 @@ void TQuorGridExporter::ReadRecord(int record, std::vector<TQuorGridExportCell>&
         cell.Value = Variant();
         if (reader.Binding && modelRow >= 0)
             reader.Binding->GetValue(modelRow, reader.Binding->GetDisplayRole(), cell.Value);
-        cell.Text = CellText(reader, cell.Value);
+        const Variant& value = cell.Value;
+        if (typedValues && (value.IsNumeric() || value.IsDateTime() || value.IsBoolean()))
+            cell.Text.clear();
+        else
+            cell.Text = CellText(reader, value);
     }
 }
 
@@ -260,6 +264,7 @@ bool TQuorGridExporter::Export(TQuorGridExportWriter& writer) {
         return Fail(writer.GetError());
     const std::vector<TQuorGridModelGroup>& groups = controller.GetGroups();
     std::vector<TQuorGridExportCell> cells;
+    const bool typedValues = writer.WritesTypedValues();
     std::vector<int> openLastRecord; // the last record of each group around the current line
     int nextGroup = 0;
     for (int record = 0; record < recordCount; ++record) {
@@ -273,7 +278,7 @@ bool TQuorGridExporter::Export(TQuorGridExportWriter& writer) {
             if (!progress.Step())
                 return FCancelled = true, Fail(QObject::tr("Export cancelled"));
         }
-        ReadRecord(record, cells);
+        ReadRecord(record, typedValues, cells);
         if (!writer.WriteRecord(int(openLastRecord.size()), cells))
             return Fail(writer.GetError());
         if (!progress.Step())

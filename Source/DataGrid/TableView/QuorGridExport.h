@@ -68,6 +68,8 @@ public:
     // Moves the written file into place.
     virtual bool Commit() = 0;
     virtual QString GetError() const = 0;
+    // A writer that stores numbers, dates and Booleans as values needs no text for them.
+    virtual bool WritesTypedValues() const { return false; }
 };
 
 std::unique_ptr<TQuorGridExportWriter> CreateCsvExportWriter(const QString& fileName);
@@ -125,7 +127,7 @@ private:
         bool Caching = true;
     };
     QString CellText(TColumn& reader, const Variant& value);
-    void ReadRecord(int record, std::vector<TQuorGridExportCell>& cells);
+    void ReadRecord(int record, bool typedValues, std::vector<TQuorGridExportCell>& cells);
     bool Fail(const QString& error);
 
     TQuorGridTableView* FView; // not owned

@@ -104,6 +104,7 @@ public:
         return true;
     }
     QString GetError() const override { return FError; }
+    bool WritesTypedValues() const override { return true; }
 
 private:
     // Leaves the folding state of the groups around a line at `depth` levels.
