@@ -21,13 +21,16 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -118,6 +121,79 @@ void PaintFrame(QWidget& widget, QImage& image) {
 }
 
 // --- Ours ----------------------------------------------------------------------------------------------------
+
+// --- Export
+// ----------------------------------------------------------------------------------------------------
+
+// Resident and peak resident memory of the process in kB, from /proc (0 where it cannot be read).
+long long ProcStatusKb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts a new peak of resident memory at the current size (Linux: "5" to clear_refs).
+void ResetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The whole 1M table exported as the user sees it (all eight columns, no grouping), the progress dialog's
+// checks included; the sqlite3 command line writing the same table as CSV is measured beside it.
+void ExportBenchmark(benchmark::State& state, TQuorGridExportFormat format, const QString& name) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    long long peakAboveKb = 0;
+    for (auto _ : state) {
+        const long long before = ProcStatusKb("VmRSS:");
+        ResetPeakMemory();
+        if (!grid.View()->ExportToFile(path, format)) {
+            state.SkipWithError(grid.View()->GetExportError().toUtf8().constData());
+            return;
+        }
+        peakAboveKb = std::max(peakAboveKb, ProcStatusKb("VmHWM:") - before);
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["peak_MB_above_table"] = double(peakAboveKb) / 1024;
+}
+
+void BM_ExportCsv_Quor(benchmark::State& state) {
+    ExportBenchmark(state, TQuorGridExportFormat::Csv, QStringLiteral("data.csv"));
+}
+BENCHMARK(BM_ExportCsv_Quor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportCsv_Sqlite3Cli(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.csv");
+    for (auto _ : state) {
+        QProcess sqlite;
+        sqlite.setStandardOutputFile(path);
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {QStringLiteral("-csv"), QStringLiteral("-header"), Bench::BenchDatabasePath(),
+                      QStringLiteral("SELECT * FROM data")});
+        if (!sqlite.waitForFinished(600000) || sqlite.exitCode() != 0) {
+            state.SkipWithError("the sqlite3 command line failed (package sqlite3)");
+            return;
+        }
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_ExportCsv_Sqlite3Cli)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportXlsx_Quor(benchmark::State& state) {
+    if (!CreateXlsxExportWriter(QStringLiteral("probe.xlsx"))) {
+        state.SkipWithError("built without libxlsxwriter");
+        return;
+    }
+    ExportBenchmark(state, TQuorGridExportFormat::Xlsx, QStringLiteral("data.xlsx"));
+}
+BENCHMARK(BM_ExportXlsx_Quor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The 1M table in the banded view: three bands of two column rows each (id name / category, quantity price /
 // amount, born / active). Kept in the shared grids under the negated row count.

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils
   fonts-dejavu-core
+  poppler-utils unzip sqlite3 libxlsxwriter-dev
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "DataGrid/View/QuorDataGrid.h"
 #include "DataGrid/View/QuorGridContextMenu.h"
 #include "Platform/QuorAssert.h"
+#include "Platform/QuorServices.h"
 
 #include <algorithm>
 
@@ -847,6 +848,43 @@ void TQuorGridTableView::ScrollToIndex(int modelRow, bool topPosition) {
 
 bool TQuorGridTableView::IsRowShowing(int rowIndex) const {
     return GetTableGraphic() && GetTableGraphic()->GetRowsLayout().IsRowVisible(rowIndex);
+}
+
+} // namespace Quor
+
+namespace Quor {
+
+// --- Export ----------------------------------------------------------------------------------------------
+
+bool TQuorGridTableView::ExportToFile(const QString& fileName, TQuorGridExportFormat format) {
+    CloseEditor();
+    TQuorGridExporter exporter(this);
+    exporter.SetProgressDelay(FExportProgressDelay);
+    const bool done = exporter.Export(fileName, format);
+    FExportError = done ? QString() : exporter.GetLastError();
+    FExportCancelled = exporter.IsCancelled();
+    return done;
+}
+
+bool TQuorGridTableView::ExecuteExportDialog() {
+    TQuorFileDialogOptions options;
+    options.Title = QObject::tr("Export");
+    options.Filter = QObject::tr("CSV (*.csv);;Workbook (*.xlsx);;Web page (*.html *.htm);;PDF (*.pdf)");
+    options.DefaultExt = QStringLiteral("csv");
+    const QString fileName = Services().Dialogs().SaveFileName(options);
+    if (fileName.isEmpty())
+        return false;
+    TQuorGridExportFormat format = TQuorGridExportFormat::Csv;
+    if (!ExportFormatOfFileName(fileName, format)) {
+        FExportError = QObject::tr("Unknown export format: %1").arg(fileName);
+        DoError(FExportError, QString());
+        return false;
+    }
+    if (ExportToFile(fileName, format))
+        return true;
+    if (!FExportCancelled) // the user who cancelled needs no message
+        DoError(QObject::tr("The export failed"), FExportError);
+    return false;
 }
 
 } // namespace Quor

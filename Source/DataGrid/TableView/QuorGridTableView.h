@@ -4,6 +4,7 @@
 // keyboard navigation, range selection and scrolling to rows. Its root primitive lays out and paints only
 // the rows that are visible.
 
+#include "DataGrid/TableView/QuorGridExport.h"
 #include "DataGrid/TableView/QuorGridTableColumn.h"
 #include "DataGrid/TableView/QuorGridTableViewOptions.h"
 #include "DataGrid/View/QuorGridViewBase.h"
@@ -180,6 +181,21 @@ public:
     // A platform drag entering the grid: a cell drag without a cell.
     std::unique_ptr<TQuorNativeDragObject> CreateNativeDragDropObject(const TPoint& pos) override;
 
+    // --- export (see QuorGridExport.h for what is written); false with GetExportError on failure or cancel
+    bool ExportToCsv(const QString& fileName) { return ExportToFile(fileName, TQuorGridExportFormat::Csv); }
+    bool ExportToHtml(const QString& fileName) { return ExportToFile(fileName, TQuorGridExportFormat::Html); }
+    bool ExportToPdf(const QString& fileName) { return ExportToFile(fileName, TQuorGridExportFormat::Pdf); }
+    bool ExportToXlsx(const QString& fileName) { return ExportToFile(fileName, TQuorGridExportFormat::Xlsx); }
+    bool ExportToFile(const QString& fileName, TQuorGridExportFormat format);
+    // Asks for a file name through the dialog service and exports in the format its extension names.
+    bool ExecuteExportDialog() override;
+    const QString& GetExportError() const { return FExportError; }
+    bool IsExportCancelled() const { return FExportCancelled; }
+    // How long an export runs before its progress dialog shows.
+    int GetExportProgressDelay() const { return FExportProgressDelay; }
+    void SetExportProgressDelay(int ms) { FExportProgressDelay = ms; }
+    TEvent<TQuorGridExportProgressEventArgs&> OnExportProgress;
+
     // --- layout storage
     bool SaveLayout(TQuorLayoutNode& node) override;
     bool LoadLayout(const TQuorLayoutNode& node) override;
@@ -224,6 +240,9 @@ private:
     std::unique_ptr<TQuorGridFilterDialog> FFilterDialog; // kept between runs
     QPointer<QMenu> FSummaryMenu; // the open summary menu; it deletes itself and its actions on close
     int FChangedColumnVisualIndex = -1;
+    int FExportProgressDelay = TQuorGridExporter::DefaultProgressDelayMs;
+    QString FExportError;
+    bool FExportCancelled = false;
 };
 
 } // namespace Quor

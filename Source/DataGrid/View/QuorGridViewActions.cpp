@@ -90,6 +90,7 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::AlignRight, QStringLiteral("Right"));
     Add(Id::AlignCenter, QStringLiteral("Center"));
     Add(Id::RemoveRow, QStringLiteral("Remove"), QStringLiteral("Del"));
+    Add(Id::Export, QStringLiteral("Export..."));
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
         zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
@@ -210,6 +211,7 @@ void TQuorGridViewActions::UpdateStates() {
     const TQuorGridRow* row = ContextRow();
     set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
     set(Id::FieldChooser, true, true);
+    set(Id::Export, true, FView->GetModel() != nullptr);
     if (TQuorAction* box = GetAction(Id::GroupByBox)) {
         box->setCheckable(true);
         box->setChecked(options.GetGroupsHeader());
@@ -249,7 +251,7 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     FMenu = menu;
     UpdateStates();
     // Groups in order, each closed by a separator when it has any entry.
-    const std::vector<std::vector<Id>> groups = {{Id::Filter},
+    const std::vector<std::vector<Id>> groups = {{Id::Filter, Id::Export},
                                                  {Id::SortAscending, Id::SortDescending, Id::ClearSorting},
                                                  {Id::ExpandAll, Id::CollapseAll, Id::ZoomIn, Id::ZoomOut},
                                                  {Id::GroupByField, Id::GroupByBox},
@@ -294,6 +296,9 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         break;
     case Id::Filter:
         FView->ExecuteFilterDialog();
+        break;
+    case Id::Export:
+        FView->ExecuteExportDialog();
         break;
     case Id::ZoomIn:
         FView->ZoomIn();

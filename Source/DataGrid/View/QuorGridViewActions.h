@@ -39,6 +39,7 @@ enum class TQuorGridActionId {
     ZoomIn = 16,
     ZoomOut = 17,
     RemoveRow = 18,
+    Export = 19,
 };
 
 // An action of the view: an identifier, a text, an optional icon and whether it can be checked.

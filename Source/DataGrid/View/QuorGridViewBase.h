@@ -239,6 +239,8 @@ public:
     virtual void HideFilterPanel();
     // The filter dialog (the "Filter" action); views without one answer false.
     virtual bool ExecuteFilterDialog() { return false; }
+    // Asks for a file and exports the view to it; false when the view cannot export or nothing was written.
+    virtual bool ExecuteExportDialog() { return false; }
     bool IsFilterPanelVisible() const { return FFilterPanelVisible; }
 
     // --- field chooser
