@@ -71,9 +71,10 @@ TEST(ColumnHeaderCorner, ShowsTheFrozenPlaceSwitchAndTheSelectAllBoxWhenTheOptio
             EXPECT_LE(part->GetLeft() + part->GetWidth(), corner->GetWidth()) << c.Name;
             EXPECT_LE(part->GetTop() + part->GetHeight(), corner->GetHeight()) << c.Name;
         }
-        if (c.SwitchShown && c.BoxShown)
+        if (c.SwitchShown && c.BoxShown) {
             EXPECT_LE(corner->GetFrozenPlaceButton()->GetLeft() + corner->GetFrozenPlaceButton()->GetWidth(),
                       corner->GetQuickSelectButton()->GetLeft());
+        }
         if (c.BoxShown && c.RowPins) {
             const TQuorGridTableQuickRowButtonGraphic* strip =
                 f.Rows().FindVirtualRow(0)->GetQuickRowButton();
