@@ -18,7 +18,8 @@ namespace Quor {
 
 class TQuorGridNumberBox;
 
-// --- Text ----------------------------------------------------------------------------------------------------
+// --- Text
+// ----------------------------------------------------------------------------------------------------
 
 class TQuorGridStringEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -65,7 +66,8 @@ private:
     bool FHandCursor = false;
 };
 
-// --- Numbers -------------------------------------------------------------------------------------------------
+// --- Numbers
+// -------------------------------------------------------------------------------------------------
 
 class TQuorGridNumericEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -136,7 +138,8 @@ private:
     std::unique_ptr<TQuorGridNumberBox> FNumericEdit;
 };
 
-// --- Dates and times -----------------------------------------------------------------------------------------
+// --- Dates and times
+// -----------------------------------------------------------------------------------------
 
 enum class TDTFormatKind { Short, Long };
 
@@ -226,7 +229,8 @@ private:
     std::unique_ptr<QDateTimeEdit> FDateTimeEdit;
 };
 
-// --- Check box -----------------------------------------------------------------------------------------------
+// --- Check box
+// -----------------------------------------------------------------------------------------------
 
 class TQuorGridCheckBoxEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -280,7 +284,8 @@ private:
     mutable std::unique_ptr<TQuorGridCheckEdit> FCheckEdit;
 };
 
-// --- Memo ----------------------------------------------------------------------------------------------------
+// --- Memo
+// ----------------------------------------------------------------------------------------------------
 
 class TQuorGridMemoEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -346,7 +351,8 @@ private:
     std::unique_ptr<QPlainTextEdit> FInplaceWidget;
 };
 
-// --- Lookup combo box ----------------------------------------------------------------------------------------
+// --- Lookup combo box
+// ----------------------------------------------------------------------------------------
 
 // Picks a key of a relation (the binding's foreign key) by the relation's display text.
 class TQuorGridLookupComboBoxEditorRepository : public TQuorGridEditorRepository {

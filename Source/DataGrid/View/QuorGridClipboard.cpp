@@ -114,7 +114,9 @@ std::vector<QStringList> ParseTsv(QStringView text) {
 TQuorGridClipboardWriter::TQuorGridClipboardWriter(const QStringList& captions, bool withHeaders)
     : FColumnCount(int(captions.size())) {
     // The HTML table always heads its columns; the text has the captions only when asked for.
-    FHtml += u"<html><body>\n<table border=\"1\">\n<thead><tr>";
+    // Texts keep their tabs and runs of spaces in a reader that honours the style.
+    FHtml += u"<html><head><meta charset=\"utf-8\"><style>td, th { white-space: pre-wrap; }</style></head>"
+             u"<body>\n<table border=\"1\">\n<thead><tr>";
     for (const QString& caption : captions) {
         FHtml += u"<th>";
         AppendHtmlText(FHtml, caption);

@@ -99,9 +99,11 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::Paste, QStringLiteral("Paste"), QStringLiteral("Shift+Ins"));
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
-        zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+        zoomIn->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     if (TQuorAction* zoomOut = GetAction(Id::ZoomOut))
-        zoomOut->setShortcuts({QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
+        zoomOut->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
     ReloadIcons();
 }
 
@@ -166,8 +168,8 @@ TQuorGridRow* TQuorGridViewActions::ContextRow() const {
 TQuorAction* TQuorGridViewActions::GridShortcutAction(QKeyCombination key) {
     UpdateStates();
     for (const auto& [id, action] : FActions) {
-        if (id == Id::SortAscending || id == Id::ClearSorting || id == Id::Copy || id == Id::CopyWithHeaders ||
-            id == Id::Paste)
+        if (id == Id::SortAscending || id == Id::ClearSorting || id == Id::Copy ||
+            id == Id::CopyWithHeaders || id == Id::Paste)
             continue; // Ctrl+A selects all; the clipboard's keys are the keyboard table's
         if (action->isVisible() && action->isEnabled() && ShortcutMatches(*action, key))
             return action.get();
@@ -211,17 +213,20 @@ void TQuorGridViewActions::UpdateStates() {
     set(Id::SortDescending, true, sortable);
     set(Id::ClearSorting, true, sortable);
     const auto* tableOptions = dynamic_cast<const TQuorGridTableViewOptions*>(&options);
-    const bool hideable = table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
+    const bool hideable =
+        table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
     set(Id::RemoveColumn, true, hideable);
-    const bool groupable = table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
+    const bool groupable =
+        table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
     set(Id::GroupByField, true, groupable);
     const TQuorGridRow* row = ContextRow();
     set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
     set(Id::FieldChooser, true, true);
     set(Id::Copy, true, FView->GetRowCount() > 0);
     set(Id::CopyWithHeaders, true, FView->GetRowCount() > 0);
-    set(Id::Paste, true, !FView->IsEditing() && FView->GetFocusedRow() && QGuiApplication::clipboard()->mimeData() &&
-                             QGuiApplication::clipboard()->mimeData()->hasText());
+    set(Id::Paste, true,
+        !FView->IsEditing() && FView->GetFocusedRow() && QGuiApplication::clipboard()->mimeData() &&
+            QGuiApplication::clipboard()->mimeData()->hasText());
     if (TQuorAction* box = GetAction(Id::GroupByBox)) {
         box->setCheckable(true);
         box->setChecked(options.GetGroupsHeader());
@@ -233,7 +238,8 @@ void TQuorGridViewActions::UpdateStates() {
         }
         if (TQuorAction* groupFooters = GetAction(Id::GroupFooters)) {
             groupFooters->setCheckable(true);
-            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() != TQuorGridGroupSummaryPlace::GroupSummaryHide);
+            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() !=
+                                     TQuorGridGroupSummaryPlace::GroupSummaryHide);
         }
     }
 }
@@ -247,7 +253,8 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     auto* menu = new TQuorGridContextMenu(FView->GetGrid());
     FHasContext = true;
     FContextMenu = menu;
-    if (info && (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
+    if (info &&
+        (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
         FContextColumn = info->GetColumnIndex();
     if (info && info->GetRow()) {
         FContextRow = std::make_unique<TQuorGridPersistentRow>(&FView->GetModelController());

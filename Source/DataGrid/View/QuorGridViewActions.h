@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QKeyCombination>
-#include <QPoint>
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
 
 #include <map>

@@ -213,7 +213,8 @@ public:
     // Every visible column that uses the repository refreshes its cell editors.
     virtual void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository);
     // The column's repository (nil: the column cannot be edited).
-    virtual TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
+    virtual TQuorGridEditorRepositoryAbstract*
+    GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
         return nullptr;
     }
     bool WasEditorChanged() const { return FEditContext.Changed; }
@@ -364,8 +365,8 @@ private:
     void EndEditing();
     void FocusChangedStep();
     bool SubmitOrReport();
-    bool PasteRow(TQuorGridRow& row, const QStringList& fields, const std::vector<TQuorGridColumnBase*>& columns,
-                  std::size_t firstColumn);
+    bool PasteRow(TQuorGridRow& row, const QStringList& fields,
+                  const std::vector<TQuorGridColumnBase*>& columns, std::size_t firstColumn);
     void RemoveColumnAt(int index);
 
     TQuorCustomDataGrid* FGrid; // not owned

@@ -54,7 +54,8 @@ struct TCopyBlock {
 };
 
 bool IsRowPolicy(TQuorGridSelectionPolicy policy) {
-    return policy == TQuorGridSelectionPolicy::RowSelection || policy == TQuorGridSelectionPolicy::MultiRowSelection;
+    return policy == TQuorGridSelectionPolicy::RowSelection ||
+           policy == TQuorGridSelectionPolicy::MultiRowSelection;
 }
 
 // The span of rows and columns the selection ranges reach.
@@ -115,9 +116,8 @@ void WriteRow(const TQuorGridViewBase& view, const TCopyBlock& block, const TQuo
     }
     const int modelRow = row.GetModelRowIndex();
     for (const TQuorGridColumnBase* column : block.Columns) {
-        const bool taken =
-            block.FocusedOnly || !block.Cells ||
-            view.GetModelController().IsCellSelected(TQuorGridCell(&row, column->GetIndex()));
+        const bool taken = block.FocusedOnly || !block.Cells ||
+                           view.GetModelController().IsCellSelected(TQuorGridCell(&row, column->GetIndex()));
         writer.AddField(taken ? view.GetCellDisplayText(column, modelRow) : QString());
     }
     writer.EndRow();
@@ -188,8 +188,8 @@ bool TQuorGridViewBase::PasteText(const QString& text) {
         return false;
     const std::vector<QStringList> lines = ParseTsv(text);
     const std::vector<TQuorGridColumnBase*> columns = GetColumnsInVisualOrder();
-    const auto firstColumn =
-        std::size_t(std::find(columns.begin(), columns.end(), GetColumn(GetFocusedColumnIndex())) - columns.begin());
+    const auto firstColumn = std::size_t(
+        std::find(columns.begin(), columns.end(), GetColumn(GetFocusedColumnIndex())) - columns.begin());
     const TQuorGridRow* focused = GetFocusedRow();
     if (lines.empty() || firstColumn >= columns.size() || !focused)
         return false;
@@ -220,7 +220,8 @@ bool TQuorGridViewBase::PasteText(const QString& text) {
 bool TQuorGridViewBase::PasteRow(TQuorGridRow& row, const QStringList& fields,
                                  const std::vector<TQuorGridColumnBase*>& columns, std::size_t firstColumn) {
     const int modelRow = row.GetModelRowIndex();
-    for (qsizetype field = 0; field < fields.size() && firstColumn + std::size_t(field) < columns.size(); ++field) {
+    for (qsizetype field = 0; field < fields.size() && firstColumn + std::size_t(field) < columns.size();
+         ++field) {
         TQuorGridColumnBase* column = columns[firstColumn + std::size_t(field)];
         const TQuorGridEditorRepositoryAbstract* repository = GetEditorRepository(column);
         TQuorGridModelDataBinding* binding = column->GetDataBinding();
