@@ -54,8 +54,7 @@ QDateTime ToQDateTime(const Variant& value) {
 
 } // namespace
 
-// --- Text
-// ----------------------------------------------------------------------------------------------------
+// --- Text ----------------------------------------------------------------------------------------------------
 
 TQuorGridStringEditorRepository::TQuorGridStringEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -171,8 +170,7 @@ void TQuorGridStringEditor::MouseOutEvent() {
     FHandCursor = false;
 }
 
-// --- Numbers
-// -------------------------------------------------------------------------------------------------
+// --- Numbers -------------------------------------------------------------------------------------------------
 
 TQuorGridNumericEditorRepository::TQuorGridNumericEditorRepository() {
     FDefValueDisplay = Variant(0);
@@ -425,8 +423,7 @@ void TQuorGridNumericEditor::RepositoryUpdated() {
     FNumericEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
-// --- Dates and times
-// -----------------------------------------------------------------------------------------
+// --- Dates and times -----------------------------------------------------------------------------------------
 
 QString QtFormatFromDelphi(const QString& format) {
     // Delphi: "m" is a month unless it follows an hour ("h:m"), "n" is always minutes; "z" milliseconds;
@@ -725,8 +722,7 @@ void TQuorGridDateTimeEditor::RepositoryUpdated() {
         QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
 }
 
-// --- Check box
-// -----------------------------------------------------------------------------------------------
+// --- Check box -----------------------------------------------------------------------------------------------
 
 TQuorGridCheckBoxEditorRepository::TQuorGridCheckBoxEditorRepository() {
     FDefValueDisplay = Variant(false);
@@ -772,8 +768,7 @@ void TQuorGridCheckBoxEditorRepository::SetTristate(bool value) {
     Changed();
 }
 
-// --- Check edit
-// ----------------------------------------------------------------------------------------------
+// --- Check edit ----------------------------------------------------------------------------------------------
 
 TQuorGridCheckEdit::TQuorGridCheckEdit(QWidget* parent)
     : QCheckBox(parent) {}
@@ -879,8 +874,7 @@ void TQuorGridCheckBoxEditor::RepositoryUpdated() {
     FCheckEdit->setPalette(palette);
 }
 
-// --- Memo
-// ----------------------------------------------------------------------------------------------------
+// --- Memo ----------------------------------------------------------------------------------------------------
 
 TQuorGridMemoEditorRepository::TQuorGridMemoEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -1026,8 +1020,7 @@ void TQuorGridMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEdito
               repository->GetVerticalAlignment(), false, repository->GetWordWrapMode());
 }
 
-// --- Lookup combo box
-// ----------------------------------------------------------------------------------------
+// --- Lookup combo box ----------------------------------------------------------------------------------------
 
 TQuorGridLookupComboBoxEditorRepository::TQuorGridLookupComboBoxEditorRepository() {
     FDefValueDisplay = Variant(QString());

@@ -18,8 +18,7 @@ namespace Quor {
 
 class TQuorGridNumberBox;
 
-// --- Text
-// ----------------------------------------------------------------------------------------------------
+// --- Text ----------------------------------------------------------------------------------------------------
 
 class TQuorGridStringEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -66,8 +65,7 @@ private:
     bool FHandCursor = false;
 };
 
-// --- Numbers
-// -------------------------------------------------------------------------------------------------
+// --- Numbers -------------------------------------------------------------------------------------------------
 
 class TQuorGridNumericEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -138,8 +136,7 @@ private:
     std::unique_ptr<TQuorGridNumberBox> FNumericEdit;
 };
 
-// --- Dates and times
-// -----------------------------------------------------------------------------------------
+// --- Dates and times -----------------------------------------------------------------------------------------
 
 enum class TDTFormatKind { Short, Long };
 
@@ -229,8 +226,7 @@ private:
     std::unique_ptr<QDateTimeEdit> FDateTimeEdit;
 };
 
-// --- Check box
-// -----------------------------------------------------------------------------------------------
+// --- Check box -----------------------------------------------------------------------------------------------
 
 class TQuorGridCheckBoxEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -284,8 +280,7 @@ private:
     mutable std::unique_ptr<TQuorGridCheckEdit> FCheckEdit;
 };
 
-// --- Memo
-// ----------------------------------------------------------------------------------------------------
+// --- Memo ----------------------------------------------------------------------------------------------------
 
 class TQuorGridMemoEditorRepository : public TQuorGridEditorRepository {
 public:
@@ -351,8 +346,7 @@ private:
     std::unique_ptr<QPlainTextEdit> FInplaceWidget;
 };
 
-// --- Lookup combo box
-// ----------------------------------------------------------------------------------------
+// --- Lookup combo box ----------------------------------------------------------------------------------------
 
 // Picks a key of a relation (the binding's foreign key) by the relation's display text.
 class TQuorGridLookupComboBoxEditorRepository : public TQuorGridEditorRepository {

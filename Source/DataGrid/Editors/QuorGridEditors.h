@@ -68,8 +68,7 @@ public:
 class TQuorGridEditorAbstract {
 public:
     virtual ~TQuorGridEditorAbstract() = default;
-    virtual void InitEditor(TQuorGridEditorRepositoryAbstract* repository,
-                            TQuorGridEditorSiteAbstract* site) = 0;
+    virtual void InitEditor(TQuorGridEditorRepositoryAbstract* repository, TQuorGridEditorSiteAbstract* site) = 0;
     virtual TQuorGridEditorRepositoryAbstract* GetEditorRepository() const = 0;
     virtual TQuorGridEditorSiteAbstract* GetSite() const = 0;
     virtual bool IsEditMode() const = 0;
@@ -147,9 +146,7 @@ public:
     void RemoveEditor(TQuorGridEditor* editor);
     int EditorCount() const { return int(FEditors.size()); }
 
-    TQuorGridEditorActivationPolicy GetEditorActivationPolicy() const override {
-        return FEditorActivationPolicy;
-    }
+    TQuorGridEditorActivationPolicy GetEditorActivationPolicy() const override { return FEditorActivationPolicy; }
     void SetEditorActivationPolicy(TQuorGridEditorActivationPolicy value) override;
     void SetAlignment(TAlignment value) override;
     TAlignment GetAlignment() const override { return FAlignment; }
@@ -191,9 +188,9 @@ protected:
     Variant FDefValueEdit;
 
 private:
-    TQuorGridViewBase* FView = nullptr;                // not owned
-    TQuorGridModelDataBinding* FDataBinding = nullptr; // not owned
-    std::vector<TQuorGridEditor*> FEditors;            // not owned: each removes itself when it goes
+    TQuorGridViewBase* FView = nullptr;                 // not owned
+    TQuorGridModelDataBinding* FDataBinding = nullptr;  // not owned
+    std::vector<TQuorGridEditor*> FEditors;             // not owned: each removes itself when it goes
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TVerticalAlignment FVerticalAlignment = TVerticalAlignment::taVerticalCenter;
     TQuorTextElideMode FTextElideMode = TQuorTextElideMode::ElideRight;
@@ -219,8 +216,7 @@ public:
 
     ~TQuorGridEditor() override;
 
-    void InitEditor(TQuorGridEditorRepositoryAbstract* repository,
-                    TQuorGridEditorSiteAbstract* site) override;
+    void InitEditor(TQuorGridEditorRepositoryAbstract* repository, TQuorGridEditorSiteAbstract* site) override;
     TQuorGridEditorRepositoryAbstract* GetEditorRepository() const override { return FEditorRepository; }
     TQuorGridEditorRepository* GetRepository() const { return FEditorRepository; }
     TQuorGridEditorSiteAbstract* GetSite() const override { return FSite; }

@@ -13,10 +13,10 @@
 #include "DataGrid/View/QuorGridEventArgs.h"
 
 #include <QCheckBox>
-#include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
 #include <qdrawutil.h>
+#include <QPixmap>
+#include <QStyleOption>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -30,6 +30,7 @@ TQuorGridThemeManager& Theme(const TQuorGridTableView* view) {
     return view->GetGrid()->GetThemeManager();
 }
 
+
 } // namespace
 
 void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& line) {
@@ -42,8 +43,7 @@ void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const T
     pen.AssignBrush(Theme(view).GetGridLineBrush());
     painter.SetPenBrush(pen);
     painter.SetPenDash(options.GetGridLineStrokeDash());
-    painter.SetPenThickness(std::max(line.Width(), line.Height()) == line.Width() ? line.Height()
-                                                                                  : line.Width());
+    painter.SetPenThickness(std::max(line.Width(), line.Height()) == line.Width() ? line.Height() : line.Width());
     if (line.Width() >= line.Height())
         painter.DrawLine(TPoint(line.Left, line.Top), TPoint(line.Right, line.Top));
     else
@@ -53,35 +53,30 @@ void DrawGridLine(TQuorPainter& painter, const TQuorGridTableView* view, const T
 namespace {
 
 bool IsCellPolicy(TQuorGridSelectionPolicy policy) {
-    return policy == TQuorGridSelectionPolicy::CellSelection ||
-           policy == TQuorGridSelectionPolicy::MultiCellSelection;
+    return policy == TQuorGridSelectionPolicy::CellSelection || policy == TQuorGridSelectionPolicy::MultiCellSelection;
 }
 
 bool IsRowPolicy(TQuorGridSelectionPolicy policy) {
-    return policy == TQuorGridSelectionPolicy::RowSelection ||
-           policy == TQuorGridSelectionPolicy::MultiRowSelection;
+    return policy == TQuorGridSelectionPolicy::RowSelection || policy == TQuorGridSelectionPolicy::MultiRowSelection;
 }
 
 // The theme's selection decoration stretched over a rectangle, its 2-pixel borders kept.
-void DrawSelectionDecoration(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& r,
-                             bool over) {
+void DrawSelectionDecoration(TQuorPainter& painter, const TQuorGridTableView* view, const TRect& r, bool over) {
     QPainter* canvas = painter.PlatformCanvas();
     const TQuorGridThemeManager& theme = Theme(view);
     const QImage& bitmap = over ? theme.SelectedDecorOverBitmap() : theme.SelectedDecorBitmap();
     if (!canvas || bitmap.isNull() || r.Width() <= 0 || r.Height() <= 0)
         return;
     constexpr int Border = 2;
-    qDrawBorderPixmap(canvas, painter.FromPixelRect(r).toAlignedRect(),
-                      QMargins(Border, Border, Border, Border), QPixmap::fromImage(bitmap));
+    qDrawBorderPixmap(canvas, painter.FromPixelRect(r).toAlignedRect(), QMargins(Border, Border, Border, Border),
+                      QPixmap::fromImage(bitmap));
 }
 
 } // namespace
 
-// --- Cell
-// ---------------------------------------------------------------------------------------------------
+// --- Cell ---------------------------------------------------------------------------------------------------
 
-TQuorGridTableCellGraphic::TQuorGridTableCellGraphic(TQuorGraphicPrimitive* parent,
-                                                     TQuorGridTableVirtualRow* row,
+TQuorGridTableCellGraphic::TQuorGridTableCellGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row,
                                                      TQuorGridTableColumnBase* column)
     : TQuorEmbedGraphicPrimitive(parent)
     , FRow(row)
@@ -157,8 +152,7 @@ void TQuorGridTableCellGraphic::PlaceEditorWidget() {
     const int free = BoundedRect().Width() - FLayoutRect.Left;
     if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         const float scale = GraphicControl() ? GraphicControl()->GetScaleFactor() : 1.0f;
-        const int indicator =
-            int(Round(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) * scale)) + 2;
+        const int indicator = int(Round(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) * scale)) + 2;
         const TAlignment alignment = FEditor->GetEditorRepository()->GetAlignment();
         if (alignment == TAlignment::taCenter)
             left += std::max(0, (free - indicator) / 2);
@@ -260,8 +254,7 @@ void TQuorGridTableCellGraphic::UpdateButtons() {
     bool moving = false;
     for (TQuorGridTableCellButtonGraphic* button : buttons) {
         const TQuorGridCellButtonInfo* info = button->GetInfo();
-        const bool focused =
-            FRow->GetView()->GetModelController().IsCellFocused(FRow->GetGridRow(), FColumn->GetIndex());
+        const bool focused = FRow->GetView()->GetModelController().IsCellFocused(FRow->GetGridRow(), FColumn->GetIndex());
         bool shown = true;
         bool fluent = false;
         switch (info->Policy) {
@@ -367,16 +360,14 @@ void TQuorGridTableCellGraphic::PaintCell(TQuorPainter& painter) {
         LoadData();
     const TRect bounds = BoundedRect();
     TRect content(bounds.Left + FLayoutRect.Left, bounds.Top, bounds.Right, bounds.Bottom);
-    TQuorGridCellStyleOption option =
-        view->InitCellStyleOption(TQuorGridCell(row, FColumn->GetIndex()), content);
+    TQuorGridCellStyleOption option = view->InitCellStyleOption(TQuorGridCell(row, FColumn->GetIndex()), content);
     const bool selected = option.State.testFlag(TQuorStyleStateFlag::State_Selected);
     const TQuorPalette& palette = option.Palette;
     const bool dataRow = FRow->GetType() == TQuorGridTableVirtualRowType::Data;
     const TQuorGridTableViewOptions& viewOptions = view->GetOptions();
     // A decorated selection is light: its cells keep the plain text colour.
-    const bool rowDecorated = viewOptions.GetDecorateSelection() &&
-                              IsRowPolicy(viewOptions.GetSelectionPolicy()) && row &&
-                              view->GetModelController().IsRowSelected(row);
+    const bool rowDecorated = viewOptions.GetDecorateSelection() && IsRowPolicy(viewOptions.GetSelectionPolicy()) &&
+                              row && view->GetModelController().IsRowSelected(row);
     const bool cellDecorated =
         selected && viewOptions.GetDecorateSelection() && IsCellPolicy(viewOptions.GetSelectionPolicy());
     if (rowDecorated || cellDecorated)
@@ -426,18 +417,16 @@ void TQuorGridTableCellGraphic::PaintCell(TQuorPainter& painter) {
         const int margin = int(Round(CellTextMargin * view->GetOptions().GetZoomFactor()));
         TRect text(content.Left + margin, content.Top, content.Right - margin, content.Bottom);
         painter.SetFont(option.Font);
-        painter.SetTextColor(palette.GetColor(selected && !rowDecorated && !cellDecorated
-                                                  ? TQuorPalette::HighlightedText
-                                                  : TQuorPalette::Text));
-        painter.DrawText(text, FText, false, 0, FColumn->GetTextAlignment(),
-                         TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+        painter.SetTextColor(palette.GetColor(selected && !rowDecorated && !cellDecorated ? TQuorPalette::HighlightedText
+                                                                                          : TQuorPalette::Text));
+        painter.DrawText(text, FText, false, 0, FColumn->GetTextAlignment(), TVerticalAlignment::taVerticalCenter,
+                         TTextTrimming::Character);
     }
     const bool focused = option.State.testFlag(TQuorStyleStateFlag::State_HasFocus);
     if (focused && view->GetGrid()->hasFocus() && !view->IsEditing()) {
         const TRect frame(content.Left, content.Top, content.Right - 1, content.Bottom - 1);
         painter.SetPenThickness(1);
-        painter.DrawRect(frame,
-                         palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
+        painter.DrawRect(frame, palette.GetColor(selected ? TQuorPalette::HighlightedText : TQuorPalette::Text));
     }
 }
 
@@ -487,12 +476,10 @@ TQuorDragDropObject* TQuorGridTableCellGraphic::CreateDragDropObject(const TPoin
     }
     // The press that starts the drag focuses this cell's row: the block is anchored there.
     const TQuorGridRow* row = FRow->GetGridRow();
-    return new TQuorGridTableSelectionObject(view, this, row ? row->GetRowIndex() : -1, FColumn->GetIndex(),
-                                             point);
+    return new TQuorGridTableSelectionObject(view, this, row ? row->GetRowIndex() : -1, FColumn->GetIndex(), point);
 }
 
-void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
-                                                  TShiftState shift) {
+void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     TQuorGridTableView* view = FRow->GetView();
     TQuorGridCellMouseClickHandler* click = view->GetClickHandler();
     if (GetWidget() && IsEditedHere()) {
@@ -517,8 +504,7 @@ void TQuorGridTableCellGraphic::MouseReleaseEvent(const TPoint& point, TMouseBut
     click->MouseRelease(button);
 }
 
-void TQuorGridTableCellGraphic::MouseDoubleClickEvent(const TPoint& point, TMouseButton button,
-                                                      TShiftState shift) {
+void TQuorGridTableCellGraphic::MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     if (IsEditedHere()) {
         TQuorEmbedGraphicPrimitive::MouseDoubleClickEvent(point, button, shift);
         if (TQuorGridCellMouseClickHandler* click = FRow->GetView()->GetClickHandler())
@@ -579,8 +565,7 @@ void TQuorGridTableCellGraphic::MouseOutEvent() {
         FEditor->MouseOutEvent();
 }
 
-// --- Editor site
-// -----------------------------------------------------------------------------------------------
+// --- Editor site -----------------------------------------------------------------------------------------------
 
 void TQuorGridEditorSite::Update(bool fullyViewUpdate) {
     if (fullyViewUpdate) {
@@ -610,12 +595,10 @@ void TQuorGridEditorSite::ShowHint(const QString& text) {
     view->GetGrid()->ShowTooltip(QPoint(point.X, point.Y), text);
 }
 
-// --- Cell button
-// ---------------------------------------------------------------------------------------------
+// --- Cell button ---------------------------------------------------------------------------------------------
 
 TQuorGridTableCellButtonGraphic::TQuorGridTableCellButtonGraphic(TQuorGridTableCellGraphic* cell,
-                                                                 const TQuorGridCellButtonInfo* info,
-                                                                 int index)
+                                                                 const TQuorGridCellButtonInfo* info, int index)
     : TQuorGraphicPrimitive(cell)
     , FCell(cell)
     , FInfo(info)
@@ -657,8 +640,8 @@ void TQuorGridTableCellButtonGraphic::PaintEvent(TQuorPainter& painter) {
     if (!FInfo->TitleText.isEmpty()) {
         painter.SetFont(view->ZoomedCellFont());
         painter.SetTextColor(palette.GetColor(TQuorPalette::ButtonText));
-        painter.DrawText(r, FInfo->TitleText, false, 0, TAlignment::taCenter,
-                         TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+        painter.DrawText(r, FInfo->TitleText, false, 0, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                         TTextTrimming::Character);
     }
 }
 
@@ -673,8 +656,7 @@ void TQuorGridTableCellButtonGraphic::MouseReleaseEvent(const TPoint& point, TMo
     }
 }
 
-// --- Data row
-// ------------------------------------------------------------------------------------------------
+// --- Data row ------------------------------------------------------------------------------------------------
 
 TQuorGridTableDataRowGraphic::TQuorGridTableDataRowGraphic(TQuorGraphicPrimitive* parent,
                                                            TQuorGridTableVirtualRow* row)
@@ -696,12 +678,10 @@ void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
         // From the cells' start (right of the group indent) to the right end, above a 2D line.
         int left = r.Right;
         for (const TQuorGraphicPrimitive* child : ChildrenGP())
-            if (const auto* cell = dynamic_cast<const TQuorGridTableCellGraphic*>(child);
-                cell && cell->GetVisibility())
+            if (const auto* cell = dynamic_cast<const TQuorGridTableCellGraphic*>(child); cell && cell->GetVisibility())
                 left = std::min(left, cell->GetRect().Left + cell->GetLayoutRect().Left);
         const int stop = Is2D(lines) ? options.GetGridLineWidth() + 1 : 0;
-        DrawSelectionDecoration(painter, view, TRect(left, 0, r.Right, r.Bottom - stop),
-                                IsMouseOverRecursive());
+        DrawSelectionDecoration(painter, view, TRect(left, 0, r.Right, r.Bottom - stop), IsMouseOverRecursive());
     }
     if (!DrawsHorizontalLines(lines))
         return;
@@ -715,8 +695,7 @@ void TQuorGridTableDataRowGraphic::PaintEvent(TQuorPainter& painter) {
         painter.FillRect(TRect(0, bottom + width, r.Right, r.Bottom), options.GetBackgroundColor());
 }
 
-// --- Group indent
-// --------------------------------------------------------------------------------------------
+// --- Group indent --------------------------------------------------------------------------------------------
 
 TQuorGridTableGroupIndentGraphic::TQuorGridTableGroupIndentGraphic(TQuorGraphicPrimitive* parent,
                                                                    TQuorGridTableVirtualRow* row)
@@ -743,8 +722,7 @@ void TQuorGridTableGroupIndentGraphic::PaintEvent(TQuorPainter& painter) {
     }
 }
 
-// --- Group row
-// -----------------------------------------------------------------------------------------------
+// --- Group row -----------------------------------------------------------------------------------------------
 
 TQuorGridTableGroupBranchButton::TQuorGridTableGroupBranchButton(TQuorGraphicPrimitive* parent,
                                                                  TQuorGridTableVirtualRow* row)
@@ -762,10 +740,9 @@ void TQuorGridTableGroupBranchButton::PaintEvent(TQuorPainter& painter) {
     const TQuorGridRow* row = FRow->GetGridRow();
     const TRect r = BoundedRect();
     const TQuorGridTableView* view = FRow->GetView();
-    const TAlphaColor color =
-        view->GetOptions().GetGroupRowStyle() == TQuorGridGroupRowStyle::GroupMicrosoftOutlook
-            ? TQuorGridTableGroupRowGraphic::OutlookTextColor
-            : view->GetOptions().GetCellPalette().GetColor(TQuorPalette::BrightText);
+    const TAlphaColor color = view->GetOptions().GetGroupRowStyle() == TQuorGridGroupRowStyle::GroupMicrosoftOutlook
+                                  ? TQuorGridTableGroupRowGraphic::OutlookTextColor
+                                  : view->GetOptions().GetCellPalette().GetColor(TQuorPalette::BrightText);
     // A small box with a minus (expanded) or a plus (collapsed).
     const int side = std::min(r.Width(), r.Height());
     const TRect box(r.Left + (r.Width() - side) / 2, r.Top + (r.Height() - side) / 2,
@@ -848,8 +825,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
     painter.SetFont(view->ZoomedFont(options.GetGroupRowFont()));
     painter.SetTextColor(text);
     painter.DrawText(TRect(textLeft, textTop, r.Right, r.Bottom - lineWidth), GetText(), false, 0,
-                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
-                     TTextTrimming::Character);
+                     TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
     if (lineWidth > 0) {
         if (outlook) {
             painter.FillRect(TRect(0, r.Bottom - lineWidth - 1, r.Right, r.Bottom), OutlookLineColor);
@@ -867,8 +843,7 @@ void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {
     }
 }
 
-void TQuorGridTableGroupRowGraphic::MousePressEvent(const TPoint& point, TMouseButton button,
-                                                    TShiftState shift) {
+void TQuorGridTableGroupRowGraphic::MousePressEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
     TQuorGraphicPrimitive::MousePressEvent(point, button, shift);
     if (const TQuorGridRow* row = FRow->GetGridRow())
         FRow->GetView()->SetFocusedRowIndex(row->GetRowIndex(), shift, eaActivateByMousePress);
@@ -883,8 +858,7 @@ TQuorDragDropObject* TQuorGridTableGroupRowGraphic::CreateDragDropObject(const T
     return new TQuorGridTableSelectionObject(FRow->GetView(), this, row ? row->GetRowIndex() : -1, -1, point);
 }
 
-// --- Quick row button
-// ----------------------------------------------------------------------------------------
+// --- Quick row button ----------------------------------------------------------------------------------------
 
 TQuorGridTableQuickRowButtonGraphic::TQuorGridTableQuickRowButtonGraphic(TQuorGraphicPrimitive* parent,
                                                                          TQuorGridTableVirtualRow* row)
@@ -901,8 +875,7 @@ void TQuorGridTableQuickRowButtonGraphic::LayoutParts() {
     const float zoom = options.GetZoomFactor();
     const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
     const TQuorGridTableVirtualRowType type = FRow->GetType();
-    const bool dataRow =
-        type == TQuorGridTableVirtualRowType::Data || type == TQuorGridTableVirtualRowType::FrozenData;
+    const bool dataRow = type == TQuorGridTableVirtualRowType::Data || type == TQuorGridTableVirtualRowType::FrozenData;
     int x = margin;
     const auto place = [&](TQuorGraphicPrimitive* part, int hint, bool visible) {
         const int side = int(Round(hint * zoom));
@@ -977,8 +950,8 @@ void TQuorGridTableQuickRowButtonGraphic::MouseOutEvent() {
     Update();
 }
 
-TQuorGridTableQuickRowFrozenButtonGraphic::TQuorGridTableQuickRowFrozenButtonGraphic(
-    TQuorGraphicPrimitive* parent, TQuorGridTableVirtualRow* row)
+TQuorGridTableQuickRowFrozenButtonGraphic::TQuorGridTableQuickRowFrozenButtonGraphic(TQuorGraphicPrimitive* parent,
+                                                                                     TQuorGridTableVirtualRow* row)
     : TQuorGraphicPrimitive(parent)
     , FRow(row) {}
 
@@ -992,9 +965,8 @@ void TQuorGridTableQuickRowFrozenButtonGraphic::PaintEvent(TQuorPainter& painter
     if (frozen || overStrip) {
         const TQuorGridTableView* view = FRow->GetView();
         const int side = int(Round(IconSize * view->GetOptions().GetZoomFactor()));
-        const QImage& icon = Theme(view).GetIcon(frozen ? TQuorThemeManager::FrozenPinOnIcon
-                                                        : TQuorThemeManager::FrozenPinOffIcon,
-                                                 TSize{side, side});
+        const QImage& icon = Theme(view).GetIcon(
+            frozen ? TQuorThemeManager::FrozenPinOnIcon : TQuorThemeManager::FrozenPinOffIcon, TSize{side, side});
         const TRect target((r.Width() - side) / 2, (r.Height() - side) / 2, (r.Width() - side) / 2 + side,
                            (r.Height() - side) / 2 + side);
         painter.DrawBitmap(target, icon, false);
@@ -1063,8 +1035,7 @@ void TQuorGridTableQuickSelectButtonPrimitive::PaintEvent(TQuorPainter& painter)
     if (!IsChecked())
         return;
     const int inset = std::max(3, r.Width() / 4);
-    painter.FillRect(TRect(inset, inset, r.Right - inset, r.Bottom - inset),
-                     palette.GetColor(TQuorPalette::Highlight));
+    painter.FillRect(TRect(inset, inset, r.Right - inset, r.Bottom - inset), palette.GetColor(TQuorPalette::Highlight));
 }
 
 void TQuorGridTableQuickSelectButtonPrimitive::MouseReleaseEvent(const TPoint& point, TMouseButton button,
@@ -1095,8 +1066,7 @@ void TQuorGridTableQuickSelectButtonPrimitive::MouseReleaseEvent(const TPoint& p
     view->GetTableGraphic()->RepaintRows();
 }
 
-// --- New row line
-// --------------------------------------------------------------------------------------------
+// --- New row line --------------------------------------------------------------------------------------------
 
 TQuorGridNewRowGraphic::TQuorGridNewRowGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
     : TQuorGraphicPrimitive(parent)
@@ -1115,8 +1085,8 @@ void TQuorGridNewRowGraphic::PaintEvent(TQuorPainter& painter) {
     painter.SetFont(FView->ZoomedFont(options.GetCellFont()));
     painter.SetTextColor(Theme(FView).ShadeColor());
     painter.DrawText(TRect(r.Left + margin, r.Top + margin, r.Right - margin, r.Bottom - margin),
-                     options.GetNewRowText(), false, 0, TAlignment::taCenter,
-                     TVerticalAlignment::taVerticalCenter, TTextTrimming::Character);
+                     options.GetNewRowText(), false, 0, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                     TTextTrimming::Character);
 }
 
 void TQuorGridNewRowGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {

@@ -68,8 +68,8 @@ private:
     void PaintCaption(TQuorPainter& painter, const TRect& rect) const;
 
     TQuorGridTableColumnFilterButton* FFilterButtonGP = nullptr; // a child
-    TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;       // a child
-    TQuorGridTableColumnEditor* FColumnEditorSource = nullptr;   // the editor whose control it holds
+    TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;        // a child
+    TQuorGridTableColumnEditor* FColumnEditorSource = nullptr; // the editor whose control it holds
 };
 
 // The 11 x 11 funnel at the right of a header: it opens the column's filter pop-up below itself.
@@ -114,7 +114,7 @@ private:
     void PaintLineCountIndicator(TQuorPainter& painter) const;
 
     TQuorGridTableColumnBase* FColumn; // not owned
-    TPoint FStart;                     // site pixels
+    TPoint FStart;                      // site pixels
     int FDeltaX = 0;
     int FDeltaY = 0;
     bool FOrient = false; // false: width; true: line count
@@ -191,7 +191,7 @@ public:
     void PaintEvent(TQuorPainter& painter) override;
 
 protected:
-    TQuorGridTableView* FView;                                  // not owned
+    TQuorGridTableView* FView;                                // not owned
     TQuorGridTableColumnQuickButtonGraphic* FQuickColumnButton; // a child
     TQuorGridTableGroupPanelGraphic* FGroupPanel;               // a child, above the header line
     int FLeftFixedIndent = -1;

@@ -99,11 +99,9 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::Paste, QStringLiteral("Paste"), QStringLiteral("Shift+Ins"));
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
-        zoomIn->setShortcuts(
-            {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+        zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     if (TQuorAction* zoomOut = GetAction(Id::ZoomOut))
-        zoomOut->setShortcuts(
-            {QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
+        zoomOut->setShortcuts({QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
     ReloadIcons();
 }
 
@@ -213,11 +211,9 @@ void TQuorGridViewActions::UpdateStates() {
     set(Id::SortDescending, true, sortable);
     set(Id::ClearSorting, true, sortable);
     const auto* tableOptions = dynamic_cast<const TQuorGridTableViewOptions*>(&options);
-    const bool hideable =
-        table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
+    const bool hideable = table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
     set(Id::RemoveColumn, true, hideable);
-    const bool groupable =
-        table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
+    const bool groupable = table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
     set(Id::GroupByField, true, groupable);
     const TQuorGridRow* row = ContextRow();
     set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
@@ -238,8 +234,7 @@ void TQuorGridViewActions::UpdateStates() {
         }
         if (TQuorAction* groupFooters = GetAction(Id::GroupFooters)) {
             groupFooters->setCheckable(true);
-            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() !=
-                                     TQuorGridGroupSummaryPlace::GroupSummaryHide);
+            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() != TQuorGridGroupSummaryPlace::GroupSummaryHide);
         }
     }
 }
@@ -253,8 +248,7 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     auto* menu = new TQuorGridContextMenu(FView->GetGrid());
     FHasContext = true;
     FContextMenu = menu;
-    if (info &&
-        (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
+    if (info && (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
         FContextColumn = info->GetColumnIndex();
     if (info && info->GetRow()) {
         FContextRow = std::make_unique<TQuorGridPersistentRow>(&FView->GetModelController());
@@ -370,6 +364,10 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         FView->CopyToClipboard(id == Id::CopyWithHeaders);
         break;
     case Id::Paste:
+        // From a cell's menu the paste starts at that cell.
+        if (TQuorGridRow* row = ContextRow(); row && column && FHasContext &&
+                                              !FView->SetCellFocus(row->GetRowIndex(), column->GetIndex(), 0, {}))
+            break;
         FView->PasteFromClipboard();
         break;
     case Id::RemoveRow:

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QKeyCombination>
-#include <QMenu>
 #include <QPoint>
+#include <QMenu>
 #include <QPointer>
 
 #include <map>

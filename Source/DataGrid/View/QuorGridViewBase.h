@@ -213,8 +213,7 @@ public:
     // Every visible column that uses the repository refreshes its cell editors.
     virtual void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository);
     // The column's repository (nil: the column cannot be edited).
-    virtual TQuorGridEditorRepositoryAbstract*
-    GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
+    virtual TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
         return nullptr;
     }
     bool WasEditorChanged() const { return FEditContext.Changed; }

@@ -9,6 +9,8 @@
 #include "DataGrid/View/QuorGridViewActions.h"
 
 #include <QClipboard>
+#include <QMenu>
+#include <QWindow>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -281,16 +283,41 @@ TEST(QuorGridClipboard, BadValueStopsThePasteWithTheRowPending) {
     EXPECT_EQ(city(3), CityOf(3));
 }
 
-TEST(QuorGridClipboard, ContextMenuOffersCopyAndPaste) {
+// The cell's menu, opened by a right click on the cell as a user's is.
+TEST(QuorGridClipboard, CellMenuCopiesWithHeadersAndPastes) {
     TTableGridFixture f(4);
+    f.View()->GetOptions().SetMainMenuEnabled(true);
+    const auto rightClick = [&f](const TQuorGraphicPrimitive* primitive) {
+        const QPoint point = f.Logical(TTableGridFixture::Centre(primitive));
+        QWindow* window = f.Grid->window()->windowHandle();
+        QTest::mouseMove(f.Grid.get(), point);
+        QApplication::processEvents();
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier,
+                          window->mapFromGlobal(f.Grid->mapToGlobal(point)));
+        QApplication::processEvents();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto choose = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                menu->hide();
+                action->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
     Focus(f, 2, NameColumn);
-    TQuorGridViewActions& actions = f.View()->GetActions();
-    for (TQuorGridActionId id :
-         {TQuorGridActionId::Copy, TQuorGridActionId::CopyWithHeaders, TQuorGridActionId::Paste})
-        ASSERT_NE(actions.GetAction(id), nullptr);
-    actions.GetAction(TQuorGridActionId::CopyWithHeaders)->trigger();
-    EXPECT_EQ(ParseTsv(ClipboardText()).size(), 2u);
-    EXPECT_TRUE(ClipboardText().contains(QStringLiteral("Person 000003")));
+    QMenu* menu = rightClick(f.Cell(2, NameColumn));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Copy with headers")));
+    EXPECT_EQ(ParseTsv(ClipboardText()),
+              std::vector<QStringList>({f.Order(), QStringList{"3", "Person 000003", CityOf(3), f.CellText(2, AmountColumn)}}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("From the menu"));
+    menu = rightClick(f.Cell(1, NameColumn));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, QStringLiteral("Paste")));
+    EXPECT_EQ(Name(f, 2), QStringLiteral("From the menu"));
 }
 
 } // namespace Quor::Test
