@@ -108,20 +108,85 @@ QStringList CaptionsOf(const std::vector<TQuorGridColumnBase*>& columns) {
     return captions;
 }
 
-void WriteRow(const TQuorGridViewBase& view, const TCopyBlock& block, const TQuorGridRow& row,
-              TQuorGridClipboardWriter& writer) {
-    if (row.GetType() == TQuorGridRowType::GroupRow) {
-        writer.AddCaptionLine(view.GetGroupRowCaption(row));
-        return;
+// The rows of a copy in chunks: each column's values of a chunk are read from the model in one call, then
+// the chunk's rows are written out, so the texts go straight into the writer's strings.
+class TCopyWalker {
+public:
+    static constexpr int ChunkRows = 4096;
+
+    TCopyWalker(const TQuorGridViewBase& view, const TCopyBlock& block, TQuorGridClipboardWriter& writer)
+        : FView(view)
+        , FBlock(block)
+        , FWriter(writer)
+        , FValues(block.Columns.size()) {
+        for (const TQuorGridColumnBase* column : block.Columns)
+            FRepositories.push_back(view.GetEditorRepository(column));
     }
-    const int modelRow = row.GetModelRowIndex();
-    for (const TQuorGridColumnBase* column : block.Columns) {
-        const bool taken = block.FocusedOnly || !block.Cells ||
-                           view.GetModelController().IsCellSelected(TQuorGridCell(&row, column->GetIndex()));
-        writer.AddField(taken ? view.GetCellDisplayText(column, modelRow) : QString());
+
+    void Run() {
+        for (int from = FBlock.Top; from <= FBlock.Bottom; from += ChunkRows) {
+            Collect(from, std::min(FBlock.Bottom, from + ChunkRows - 1));
+            Read();
+            Write();
+        }
     }
-    writer.EndRow();
-}
+
+private:
+    void Collect(int from, int to) {
+        FRows.clear();
+        FModelRows.clear();
+        const TQuorGridModelController& controller = FView.GetModelController();
+        for (int index = from; index <= to; ++index) {
+            const TQuorGridRow* row = FView.GetRow(index);
+            if (!row || (!FBlock.FocusedOnly && !controller.IsRowSelected(row)))
+                continue;
+            FRows.push_back(row);
+            if (row->GetType() != TQuorGridRowType::GroupRow)
+                FModelRows.push_back(row->GetModelRowIndex());
+        }
+    }
+
+    void Read() {
+        for (std::size_t c = 0; c < FBlock.Columns.size(); ++c) {
+            TQuorGridModelDataBinding* binding = FBlock.Columns[c]->GetDataBinding();
+            if (binding)
+                binding->GetValues(FModelRows, binding->GetDisplayRole(), FValues[c]);
+            else
+                FValues[c].assign(FModelRows.size(), Variant());
+        }
+    }
+
+    void Write() {
+        std::size_t data = 0;
+        for (const TQuorGridRow* row : FRows) {
+            if (row->GetType() == TQuorGridRowType::GroupRow) {
+                FWriter.AddCaptionLine(FView.GetGroupRowCaption(*row));
+                continue;
+            }
+            for (std::size_t c = 0; c < FBlock.Columns.size(); ++c)
+                FWriter.AddField(Taken(*row, *FBlock.Columns[c]) ? Text(c, FValues[c][data]) : QString());
+            FWriter.EndRow();
+            ++data;
+        }
+    }
+
+    bool Taken(const TQuorGridRow& row, const TQuorGridColumnBase& column) const {
+        return FBlock.FocusedOnly || !FBlock.Cells ||
+               FView.GetModelController().IsCellSelected(TQuorGridCell(&row, column.GetIndex()));
+    }
+
+    QString Text(std::size_t column, const Variant& value) const {
+        return FRepositories[column] ? FRepositories[column]->ValueToText(value) : value.DisplayText();
+    }
+
+    const TQuorGridViewBase& FView;
+    const TCopyBlock& FBlock;
+    TQuorGridClipboardWriter& FWriter;
+    std::vector<const TQuorGridEditorRepositoryAbstract*> FRepositories;
+    std::vector<const TQuorGridRow*> FRows;
+    std::vector<int> FModelRows;
+    std::vector<std::vector<Variant>> FValues;
+};
 
 } // namespace
 
@@ -158,11 +223,7 @@ bool TQuorGridViewBase::CopyToClipboard(bool withHeaders) {
         return false;
     const TWaitCursor wait(block.Bottom - block.Top >= WaitCursorRows);
     TQuorGridClipboardWriter writer(CaptionsOf(block.Columns), withHeaders);
-    for (int index = block.Top; index <= block.Bottom; ++index) {
-        const TQuorGridRow* row = GetRow(index);
-        if (row && (block.FocusedOnly || FModelController->IsRowSelected(row)))
-            WriteRow(*this, block, *row, writer);
-    }
+    TCopyWalker(*this, block, writer).Run();
     writer.Finish();
     if (OnCopy) {
         TQuorGridCopyEventArgs args(writer.Text(), writer.Html(), writer.GetRowCount(), withHeaders);
