@@ -501,7 +501,13 @@ QString TQuorGridDateTimeEditorRepository::ValueToText(const Variant& value) con
     // Nothing stored yet shows the format's shape; a Null (a stored blank) shows nothing.
     if (value.IsEmpty())
         return EmptyMask(format, EmptyPlaceholder);
-    const QDateTime dateTime = ToQDateTime(value);
+    // Only the fields are written (no zone letters in a Delphi format), so no local time is needed.
+    QDateTime dateTime;
+    try {
+        dateTime = value.IsClear() ? QDateTime() : DateTimeFieldsToQt(value.ToDateTime());
+    } catch (const EVariantTypeCastError&) {
+        return QString();
+    }
     if (!dateTime.isValid())
         return QString();
     return QLocale().toString(dateTime, format);
