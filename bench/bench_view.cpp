@@ -19,11 +19,13 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
@@ -245,6 +247,28 @@ BENCHMARK(BM_PaintFrame_Quor)
     ->Args({1000, 1})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// Ctrl+A and Ctrl+C on the 1M table in the multi-row policy: every row's texts, as the cells show them, into
+// the clipboard's tab-separated text and HTML table.
+void BM_CopyAllRows_Quor(benchmark::State& state) {
+    TGridOnTable& grid = SharedGrid(1000000);
+    TQuorGridTableView* view = grid.View();
+    const TQuorGridSelectionPolicy policy = view->GetOptions().GetSelectionPolicy();
+    view->GetOptions().SetSelectionPolicy(TQuorGridSelectionPolicy::MultiRowSelection);
+    view->SelectAll();
+    QApplication::processEvents();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        if (!view->CopyToClipboard())
+            state.SkipWithError("nothing copied");
+        bytes = QGuiApplication::clipboard()->mimeData()->text().size();
+    }
+    state.counters["text_chars"] = double(bytes);
+    QGuiApplication::clipboard()->clear();
+    view->GetOptions().SetSelectionPolicy(policy);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_CopyAllRows_Quor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The 1M table grouped by category, with group footers and the footer shown: sums and counts of two columns.
 void BM_PaintFrameGroupedWithSummaries_Quor(benchmark::State& state) {

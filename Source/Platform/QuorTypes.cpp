@@ -120,4 +120,11 @@ QDateTime DateTimeToQt(TDateTime value) {
     return QDateTime(DateTimeEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
+QDateTime DateTimeFieldsToQt(TDateTime value) {
+    qint64 days = 0;
+    qint64 msecs = 0;
+    SplitDateTime(value, days, msecs);
+    return QDateTime(DateTimeEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
+}
+
 } // namespace Quor

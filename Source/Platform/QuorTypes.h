@@ -163,6 +163,9 @@ struct TTimeStamp {
 TTimeStamp DateTimeToTimeStamp(TDateTime value);
 TDateTime DateTimeFromQt(const QDateTime& value);
 QDateTime DateTimeToQt(TDateTime value);
+// The same date and time fields as a UTC date-time: for formatting many values, where a local date-time
+// would consult the time zone for each one.
+QDateTime DateTimeFieldsToQt(TDateTime value);
 
 // Text and alignment enumerations of the drawing interface. Their order is the design's; never cast them to
 // Qt enumerations.

@@ -233,6 +233,36 @@ QString TQuorGridNumericEditorRepository::ValueToText(const Variant& value) cons
     return FPrefix + text + FSuffix;
 }
 
+bool TQuorGridNumericEditorRepository::TextToValue(const QString& text, Variant& value) const {
+    QString number = text.trimmed();
+    if (number.isEmpty()) {
+        value = Variant::Null();
+        return true;
+    }
+    // What ValueToText wraps around the number comes off first: prefix, suffix, currency symbol.
+    if (!FPrefix.isEmpty() && number.startsWith(FPrefix))
+        number.remove(0, FPrefix.size());
+    if (!FSuffix.isEmpty() && number.endsWith(FSuffix))
+        number.chop(FSuffix.size());
+    if (FCurrency)
+        number.remove(QLocale().currencySymbol());
+    number = number.trimmed();
+    bool ok = false;
+    const qlonglong whole = QLocale().toLongLong(number, &ok);
+    if (ok) {
+        value = Variant(qint64(whole));
+        return true;
+    }
+    // The locale's form first, then the C form a program or a spreadsheet in another locale writes.
+    double real = QLocale().toDouble(number, &ok);
+    if (!ok)
+        real = QLocale::c().toDouble(number, &ok);
+    if (!ok || !std::isfinite(real))
+        return false;
+    value = FCurrency ? Variant(TCurrency::FromDouble(real)) : Variant(real);
+    return true;
+}
+
 void TQuorGridNumericEditorRepository::SetMaximum(double value) {
     FMaximum = value;
     Changed();
@@ -471,10 +501,32 @@ QString TQuorGridDateTimeEditorRepository::ValueToText(const Variant& value) con
     // Nothing stored yet shows the format's shape; a Null (a stored blank) shows nothing.
     if (value.IsEmpty())
         return EmptyMask(format, EmptyPlaceholder);
-    const QDateTime dateTime = ToQDateTime(value);
+    // Only the fields are written (no zone letters in a Delphi format), so no local time is needed.
+    QDateTime dateTime;
+    try {
+        dateTime = value.IsClear() ? QDateTime() : DateTimeFieldsToQt(value.ToDateTime());
+    } catch (const EVariantTypeCastError&) {
+        return QString();
+    }
     if (!dateTime.isValid())
         return QString();
     return QLocale().toString(dateTime, format);
+}
+
+bool TQuorGridDateTimeEditorRepository::TextToValue(const QString& text, Variant& value) const {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        value = Variant::Null();
+        return true;
+    }
+    // The column's own format first, then ISO 8601 as programs write dates.
+    QDateTime dateTime = QLocale().toDateTime(trimmed, QtFormatFromDelphi(GetFormat()));
+    if (!dateTime.isValid())
+        dateTime = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (!dateTime.isValid())
+        return false;
+    value = Variant::FromDateTime(DateTimeFromQt(dateTime));
+    return true;
 }
 
 void TQuorGridDateTimeEditorRepository::SetFormatKind(TDTFormatKind value) {
@@ -697,6 +749,19 @@ QString TQuorGridCheckBoxEditorRepository::ValueToText(const Variant& value) con
     } catch (const EVariantTypeCastError&) {
         return value.DisplayText();
     }
+}
+
+bool TQuorGridCheckBoxEditorRepository::TextToValue(const QString& text, Variant& value) const {
+    const QString word = text.trimmed();
+    if (word.isEmpty()) {
+        value = Variant::Null();
+        return true;
+    }
+    const bool checked = word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || word == u'1';
+    if (!checked && word.compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0 && word != u'0')
+        return false;
+    value = Variant(checked);
+    return true;
 }
 
 void TQuorGridCheckBoxEditorRepository::SetNativeStyle(bool value) {

@@ -75,6 +75,7 @@ public:
     TQuorGridNumericEditorRepository();
     std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
     QString ValueToText(const Variant& value) const override;
+    bool TextToValue(const QString& text, Variant& value) const override;
 
     double GetMaximum() const { return FMaximum; }
     void SetMaximum(double value);
@@ -150,6 +151,7 @@ public:
     static constexpr QChar EmptyPlaceholder = u'_';
 
     QString ValueToText(const Variant& value) const override;
+    bool TextToValue(const QString& text, Variant& value) const override;
     TDTFormatKind GetFormatKind() const { return FFormatKind; }
     void SetFormatKind(TDTFormatKind value);
     // The effective format, in Delphi letters: the stored one, else the locale's for the kind.
@@ -231,6 +233,7 @@ public:
     TQuorGridCheckBoxEditorRepository();
     std::unique_ptr<TQuorGridEditorAbstract> CreateEditor() override;
     QString ValueToText(const Variant& value) const override;
+    bool TextToValue(const QString& text, Variant& value) const override;
     bool GetNativeStyle() const { return FNativeStyle; }
     void SetNativeStyle(bool value);
     // A third, middle state stands for a blank value.

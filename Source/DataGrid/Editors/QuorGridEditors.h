@@ -116,6 +116,9 @@ public:
     virtual void SetDefaultValue(const Variant& value, TModelItemDataRole role) = 0;
     virtual void RemoveDefaultValue(TModelItemDataRole role) = 0;
     virtual QString ValueToText(const Variant& value) const = 0;
+    // The value a text stands for, read the way ValueToText writes it (a paste goes through it); false,
+    // leaving `value` alone, for a text the column cannot take. An empty text is a blank (Null).
+    virtual bool TextToValue(const QString& text, Variant& value) const = 0;
     virtual bool GetValidateOnEnter() const = 0;
     virtual void SetValidateOnEnter(bool value) = 0;
     virtual bool IsValidationEnabled() const = 0;
@@ -167,6 +170,7 @@ public:
     void SetDefaultValue(const Variant& value, TModelItemDataRole role) override;
     void RemoveDefaultValue(TModelItemDataRole role) override;
     QString ValueToText(const Variant& value) const override;
+    bool TextToValue(const QString& text, Variant& value) const override;
     bool GetValidateOnEnter() const override { return FValidateOnEnter; }
     void SetValidateOnEnter(bool value) override;
     bool IsValidationEnabled() const override { return FValidationEnabled; }

@@ -793,15 +793,7 @@ QString TQuorGridTableGroupRowGraphic::GetText() const {
     const TQuorGridRow* row = FRow->GetGridRow();
     if (!row)
         return QStringLiteral("Empty");
-    const TQuorGridTableView* view = FRow->GetView();
-    const TQuorGridColumnBase* column = view->GetColumnByModelColumn(row->GetGroupColumn());
-    Variant value;
-    row->GetGroupValue(value);
-    // Written as the column's cells write it: by its repository (decimals, date format, check-box words).
-    const TQuorGridEditorRepositoryAbstract* repository =
-        column ? view->GetEditorRepository(column) : nullptr;
-    const QString text = repository ? repository->ValueToText(value) : value.DisplayText();
-    return (column ? column->GetCaption() : QString()) + QStringLiteral(": ") + text;
+    return FRow->GetView()->GetGroupRowCaption(*row);
 }
 
 void TQuorGridTableGroupRowGraphic::PaintEvent(TQuorPainter& painter) {

@@ -82,6 +82,11 @@ void TQuorGridTableView::EditorRepositoryChanged(TQuorGridEditorRepositoryAbstra
             GetTableGraphic()->GetRowsLayout().EditorRepositoryChanged(column);
 }
 
+std::vector<TQuorGridColumnBase*> TQuorGridTableView::GetColumnsInVisualOrder() const {
+    const std::vector<TQuorGridTableColumnBase*> columns = GetVisibleColumnsInOrder();
+    return std::vector<TQuorGridColumnBase*>(columns.begin(), columns.end());
+}
+
 bool TQuorGridTableView::ShowContextMenu(const QPoint& screenPos, TQuorGraphicPrimitive* hit) {
     return GetOptions().GetMainMenuEnabled() && TQuorGridViewBase::ShowContextMenu(screenPos, hit);
 }

@@ -81,6 +81,7 @@ public:
     virtual TQuorGridColumnFixedKind GetColumnFixedKind(const TQuorGridTableColumnBase* column) const;
     virtual void SetColumnFixedKind(TQuorGridTableColumnBase* column, TQuorGridColumnFixedKind kind);
     virtual std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const;
+    std::vector<TQuorGridColumnBase*> GetColumnsInVisualOrder() const override;
     virtual int GetLastVisualIndex() const { return GetColumnCountInOrder() - 1; }
     // The width the columns share: the rows' width minus the header indent.
     virtual int GetAvailableWidth() const;

@@ -1127,8 +1127,40 @@ bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TSh
     return true;
 }
 
+TQuorGridTableViewGraphic::TClipboardKey TQuorGridTableViewGraphic::ClipboardKey(quint16 key,
+                                                                                 TShiftState shift) {
+    constexpr quint16 KeyC = vk::KeyA + ('C' - 'A');
+    constexpr quint16 KeyV = vk::KeyA + ('V' - 'A');
+    if (shift.testFlag(ssAlt))
+        return TClipboardKey::None;
+    const bool ctrl = shift.testFlag(ssCtrl);
+    const bool shifted = shift.testFlag(ssShift);
+    if ((key == KeyC && ctrl && !shifted) || (key == vk::Insert && ctrl && !shifted))
+        return TClipboardKey::Copy;
+    if (key == KeyC && ctrl && shifted)
+        return TClipboardKey::CopyWithHeaders;
+    if ((key == KeyV && ctrl && !shifted) || (key == vk::Insert && shifted && !ctrl))
+        return TClipboardKey::Paste;
+    return TClipboardKey::None;
+}
+
+bool TQuorGridTableViewGraphic::ClipboardKeyPress(quint16 key, TShiftState shift) {
+    TQuorGridTableView* view = GetTableView();
+    const TClipboardKey action = ClipboardKey(key, shift);
+    // An open editor's own control keeps the clipboard's keys.
+    if (action == TClipboardKey::None || view->IsEditing())
+        return false;
+    if (action == TClipboardKey::Paste)
+        view->PasteFromClipboard();
+    else
+        view->CopyToClipboard(action == TClipboardKey::CopyWithHeaders);
+    return true;
+}
+
 bool TQuorGridTableViewGraphic::ShortcutOverrideEvent(quint16 key, QChar keyChar, TShiftState shift) {
     TQuorGridTableView* view = GetTableView();
+    if (ClipboardKey(key, shift) != TClipboardKey::None)
+        return !view->IsEditing();
     switch (key) {
     case vk::Tab:
     case vk::Prior:
@@ -1198,7 +1230,8 @@ void TQuorGridTableViewGraphic::KeyPressEvent(quint16& key, QChar& keyChar, TShi
             view->SelectAll();
             break;
         }
-        consumed = EditingKey(key, shift) || TypedCharacter(key, keyChar, shift) ||
+        consumed = ClipboardKeyPress(key, shift) || EditingKey(key, shift) ||
+                   TypedCharacter(key, keyChar, shift) ||
                    (!view->IsEditing() && view->GetActions().ExecuteShortcut(KeyCombination(key, shift)));
         break;
     }

@@ -284,6 +284,10 @@ protected:
 private:
     // Enter, Esc, F2 and Ctrl+Space: true when the key was the view's.
     bool EditingKey(quint16 key, TShiftState shift);
+    // Ctrl+C and Ctrl+Insert copy, Ctrl+Shift+C copies with the captions, Ctrl+V and Shift+Insert paste.
+    enum class TClipboardKey { None, Copy, CopyWithHeaders, Paste };
+    static TClipboardKey ClipboardKey(quint16 key, TShiftState shift);
+    bool ClipboardKeyPress(quint16 key, TShiftState shift);
     // A typed character may start the editor and reach it.
     bool TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift);
     void PlaceFrame();

@@ -285,4 +285,30 @@ private:
     TQuorGridHitInfo* FHitInfo;
 };
 
+// A copy about to reach the clipboard: the two flavours as written, which a handler may change in place
+// or replace; Handled refuses the copy and leaves the clipboard as it was.
+class TQuorGridCopyEventArgs : public TQuorBaseEventArgs {
+public:
+    TQuorGridCopyEventArgs(QString& text, QString& html, int rowCount, bool withHeaders)
+        : FText(text)
+        , FHtml(html)
+        , FRowCount(rowCount)
+        , FWithHeaders(withHeaders) {}
+    // Tab-separated text, one line per row.
+    QString& Text() { return FText; }
+    void SetText(const QString& text) { FText = text; }
+    // An HTML table with the column captions as its header row.
+    QString& Html() { return FHtml; }
+    void SetHtml(const QString& html) { FHtml = html; }
+    // Rows copied, not counting the captions' line.
+    int GetRowCount() const { return FRowCount; }
+    bool IsWithHeaders() const { return FWithHeaders; }
+
+private:
+    QString& FText;
+    QString& FHtml;
+    int FRowCount;
+    bool FWithHeaders;
+};
+
 } // namespace Quor

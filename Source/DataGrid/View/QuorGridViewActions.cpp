@@ -9,7 +9,10 @@
 #include "DataGrid/View/QuorGridContextMenu.h"
 #include "DataGrid/View/QuorGridViewBase.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QMimeData>
 #include <QPixmap>
 
 namespace Quor {
@@ -90,6 +93,10 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::AlignRight, QStringLiteral("Right"));
     Add(Id::AlignCenter, QStringLiteral("Center"));
     Add(Id::RemoveRow, QStringLiteral("Remove"), QStringLiteral("Del"));
+    // Ctrl+C stays Clear Sorting's inside the menu; the grid's keyboard table copies with it.
+    Add(Id::Copy, QStringLiteral("Copy"), QStringLiteral("Ctrl+Ins"));
+    Add(Id::CopyWithHeaders, QStringLiteral("Copy with headers"), QStringLiteral("Ctrl+Shift+C"));
+    Add(Id::Paste, QStringLiteral("Paste"), QStringLiteral("Shift+Ins"));
     Add(Id::Export, QStringLiteral("Export..."));
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
@@ -160,8 +167,9 @@ TQuorGridRow* TQuorGridViewActions::ContextRow() const {
 TQuorAction* TQuorGridViewActions::GridShortcutAction(QKeyCombination key) {
     UpdateStates();
     for (const auto& [id, action] : FActions) {
-        if (id == Id::SortAscending || id == Id::ClearSorting)
-            continue; // Ctrl+A selects all, Ctrl+C copies
+        if (id == Id::SortAscending || id == Id::ClearSorting || id == Id::Copy ||
+            id == Id::CopyWithHeaders || id == Id::Paste)
+            continue; // Ctrl+A selects all; the clipboard's keys are the keyboard table's
         if (action->isVisible() && action->isEnabled() && ShortcutMatches(*action, key))
             return action.get();
     }
@@ -212,6 +220,11 @@ void TQuorGridViewActions::UpdateStates() {
     set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
     set(Id::FieldChooser, true, true);
     set(Id::Export, true, FView->GetModel() != nullptr);
+    set(Id::Copy, true, FView->GetRowCount() > 0);
+    set(Id::CopyWithHeaders, true, FView->GetRowCount() > 0);
+    set(Id::Paste, true,
+        !FView->IsEditing() && FView->GetFocusedRow() && QGuiApplication::clipboard()->mimeData() &&
+            QGuiApplication::clipboard()->mimeData()->hasText());
     if (TQuorAction* box = GetAction(Id::GroupByBox)) {
         box->setCheckable(true);
         box->setChecked(options.GetGroupsHeader());
@@ -251,7 +264,8 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     FMenu = menu;
     UpdateStates();
     // Groups in order, each closed by a separator when it has any entry.
-    const std::vector<std::vector<Id>> groups = {{Id::Filter, Id::Export},
+    const std::vector<std::vector<Id>> groups = {{Id::Copy, Id::CopyWithHeaders, Id::Paste},
+                                                 {Id::Filter, Id::Export},
                                                  {Id::SortAscending, Id::SortDescending, Id::ClearSorting},
                                                  {Id::ExpandAll, Id::CollapseAll, Id::ZoomIn, Id::ZoomOut},
                                                  {Id::GroupByField, Id::GroupByBox},
@@ -349,6 +363,17 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
                 repository->SetAlignment(alignment);
             FView->RequestUpdateLayout();
         }
+        break;
+    case Id::Copy:
+    case Id::CopyWithHeaders:
+        FView->CopyToClipboard(id == Id::CopyWithHeaders);
+        break;
+    case Id::Paste:
+        // From a cell's menu the paste starts at that cell.
+        if (TQuorGridRow* row = ContextRow(); row && column && FHasContext &&
+                                              !FView->SetCellFocus(row->GetRowIndex(), column->GetIndex(), 0, {}))
+            break;
+        FView->PasteFromClipboard();
         break;
     case Id::RemoveRow:
         if (TQuorGridRow* row = ContextRow(); row && row->GetType() == TQuorGridRowType::DataRow)

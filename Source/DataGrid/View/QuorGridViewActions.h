@@ -39,7 +39,10 @@ enum class TQuorGridActionId {
     ZoomIn = 16,
     ZoomOut = 17,
     RemoveRow = 18,
-    Export = 19,
+    Copy = 19,
+    CopyWithHeaders = 20,
+    Paste = 21,
+    Export = 22,
 };
 
 // An action of the view: an identifier, a text, an optional icon and whether it can be checked.
@@ -72,7 +75,8 @@ public:
     TQuorGridRow* ContextRow() const;
     // Runs the action whose shortcut is the key, for the focused cell, when the grid has the keyboard and
     // the action is enabled; true when one ran. Ctrl+A and Ctrl+C are left to the keyboard table and the
-    // clipboard: Sort Ascending and Clear Sorting answer them only inside the open menu.
+    // clipboard: Sort Ascending and Clear Sorting answer them only inside the open menu. The clipboard's
+    // keys are the keyboard table's too; the menu shows them on its Copy and Paste entries.
     bool ExecuteShortcut(QKeyCombination key);
     // True when ExecuteShortcut would act on the key (the host keeps it from the window's shortcuts).
     bool HandlesShortcut(QKeyCombination key);

@@ -229,6 +229,24 @@ public:
     // Reports a failure: OnError, else a message dialog.
     virtual void DoError(const QString& error, const QString& description);
 
+    // --- clipboard
+    // The visible columns in the order the view shows them.
+    virtual std::vector<TQuorGridColumnBase*> GetColumnsInVisualOrder() const;
+    // The display text of a cell as the column writes it (its repository's ValueToText).
+    QString GetCellDisplayText(const TQuorGridColumnBase* column, int modelRow) const;
+    // A group row's caption line: the grouping column's caption and the group's value.
+    QString GetGroupRowCaption(const TQuorGridRow& row) const;
+    // Copies the selection (the focused cell when nothing is selected) as tab-separated text and an HTML
+    // table, with the column captions as the first line when asked; false when nothing was copied or
+    // OnCopy refused.
+    bool CopyToClipboard(bool withHeaders = false);
+    // Pastes the clipboard's text from the focused cell rightwards and downwards (see PasteText).
+    bool PasteFromClipboard();
+    // Writes tab-separated text into the cells from the focused cell on, row by row through the columns'
+    // repositories; each row is posted when the next one starts. A text a column cannot take stops the
+    // paste with the usual error, that row's changes left pending; false then, or when nothing was pasted.
+    bool PasteText(const QString& text);
+
     // --- actions and the context menu
     TQuorGridViewActions& GetActions() const { return *FActions; }
     // The menu for the primitive under a screen point (only when the view offers menus); true when shown.
@@ -311,6 +329,7 @@ public:
     TEvent<int, int> OnFocusRowChange;
     TEvent<int, int> OnFocusColumnChange;
     TEvent<TQuorGridRowRemovingEventArgs&> OnRowRemove;
+    TEvent<TQuorGridCopyEventArgs&> OnCopy;
 
 protected:
     friend class TQuorGridViewInterfaceImplemetation;
@@ -347,6 +366,8 @@ private:
     void EndEditing();
     void FocusChangedStep();
     bool SubmitOrReport();
+    bool PasteRow(TQuorGridRow& row, const QStringList& fields,
+                  const std::vector<TQuorGridColumnBase*>& columns, std::size_t firstColumn);
     void RemoveColumnAt(int index);
 
     TQuorCustomDataGrid* FGrid; // not owned

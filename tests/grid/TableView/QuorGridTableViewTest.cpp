@@ -600,7 +600,7 @@ TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
     };
     QMenu* menu = open(city->GetGPrimitive());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(texts(menu), "Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|Zoom In|Zoom Out|-|"
+    EXPECT_EQ(texts(menu), "Copy|Copy with headers|Paste|-|Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|Zoom In|Zoom Out|-|"
                            "Group By This Field|Group By Box|-|Remove This Column|Field Chooser|-|Footer|Group Footers|Remove");
     EXPECT_FALSE(view->GetActions().GetAction(TQuorGridActionId::ExpandAll)->isEnabled());
     EXPECT_EQ(view->GetActions().GetAction(TQuorGridActionId::SortAscending)->shortcut(), QKeySequence("Ctrl+A"));

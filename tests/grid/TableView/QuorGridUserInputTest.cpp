@@ -110,7 +110,7 @@ TEST_F(GridFocus, EveryCommandOfTheHeaderMenuActsOnTheColumnRightClicked) {
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts.join('|'), "Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|"
+    EXPECT_EQ(texts.join('|'), "Copy|Copy with headers|Paste|-|Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|"
                                "Zoom In|Zoom Out|-|Group By This Field|Group By Box|-|Remove This Column|"
                                "Field Chooser|-|Footer|Group Footers|Remove");
     // The focused column is not the one clicked: the menu's column must be what the commands act on.
