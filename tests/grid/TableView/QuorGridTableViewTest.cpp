@@ -592,6 +592,12 @@ TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
             if (action->text() == text) {
                 EXPECT_TRUE(action->isEnabled()) << text.toStdString();
                 const QPoint point = menu->actionGeometry(action).center();
+                if (!menu->rect().contains(point)) {
+                    // A menu taller than the screen scrolls: the item is reached by the keys.
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    continue;
+                }
                 QTest::mouseMove(menu, point);
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, point);
             }
