@@ -39,14 +39,9 @@ TEST(DockingProgram, AFloatingWindowOfTheSavedArrangementStartsAboveTheMainForm)
 
     TXcbConnection connection(xcb_connect(nullptr, nullptr));
     ASSERT_FALSE(xcb_connection_has_error(connection.get())) << "no X server";
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_window_t root = RootWindow(connection.get());
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUOR_DOCKING_PROGRAM), {QStringLiteral("--database"), database});
+    StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), database, config);
     ASSERT_TRUE(process.waitForStarted());
 
     std::vector<xcb_window_t> windows = WaitForManagedWindows(connection.get(), root, process, 2);
@@ -60,12 +55,7 @@ TEST(DockingProgram, AFloatingWindowOfTheSavedArrangementStartsAboveTheMainForm)
     EXPECT_EQ(TransientFor(connection.get(), mainForm), xcb_window_t(XCB_WINDOW_NONE));
 
     AskWindowManagerToClose(connection.get(), root, mainForm);
-    const bool ended = process.waitForFinished(QuitWaitMs);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WaitForExit(process));
 }
 
 } // namespace

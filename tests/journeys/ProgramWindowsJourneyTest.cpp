@@ -33,15 +33,10 @@ TEST_P(ProgramQuit, ClosingTheMainWindowThroughTheWindowManagerEndsTheProcess) {
 
     TXcbConnection connection(xcb_connect(nullptr, nullptr));
     ASSERT_FALSE(xcb_connection_has_error(connection.get())) << "no X server";
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_window_t root = RootWindow(connection.get());
 
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(program.Path), {QStringLiteral("--database"), database});
+    StartProgram(process, QString::fromUtf8(program.Path), database, dir.filePath(QStringLiteral("config")));
     ASSERT_TRUE(process.waitForStarted());
 
     const std::vector<xcb_window_t> windows = WaitForManagedWindows(connection.get(), root, process, 1);
@@ -50,11 +45,7 @@ TEST_P(ProgramQuit, ClosingTheMainWindowThroughTheWindowManagerEndsTheProcess) {
     QThread::msleep(500); // the first paint, the editors' off-screen windows
 
     AskWindowManagerToClose(connection.get(), root, window);
-    const bool ended = process.waitForFinished(QuitWaitMs);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
+    const bool ended = WaitForExit(process);
     EXPECT_TRUE(ended) << "the window closed but the process kept running";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);

@@ -27,7 +27,7 @@ inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The 32-bit values of a window property, empty when it is missing.
@@ -71,7 +71,7 @@ inline std::vector<xcb_window_t> WaitForManagedWindows(xcb_connection_t* connect
 // The window a window is transient for (kept above), none when it is not.
 inline xcb_window_t TransientFor(xcb_connection_t* connection, xcb_window_t window) {
     const std::vector<uint32_t> owner = Property32(connection, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-    return owner.empty() ? XCB_WINDOW_NONE : owner.front();
+    return owner.empty() ? xcb_window_t(XCB_WINDOW_NONE) : owner.front();
 }
 
 // Asks the window manager to close the window, as its close button does.
@@ -88,6 +88,30 @@ inline void AskWindowManagerToClose(xcb_connection_t* connection, xcb_window_t r
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
+}
+
+inline xcb_window_t RootWindow(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Starts a program as its own process on the X server, on a database, with its configuration folder.
+inline void StartProgram(QProcess& process, const QString& program, const QString& database,
+                         const QString& configHome) {
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--database"), database});
+}
+
+// True when the process ended by itself in time; one that did not is killed.
+inline bool WaitForExit(QProcess& process) {
+    if (process.waitForFinished(QuitWaitMs))
+        return true;
+    process.kill();
+    process.waitForFinished();
+    return false;
 }
 
 } // namespace QuorJourney

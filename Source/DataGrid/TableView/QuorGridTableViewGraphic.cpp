@@ -1084,6 +1084,11 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
 
 namespace {
 
+// A letter, digit, punctuation or symbol: what typing over a cell starts its editor with.
+bool IsTypedCharacter(QChar keyChar) {
+    return !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
+}
+
 QKeyCombination KeyCombination(quint16 key, TShiftState shift) {
     return QKeyCombination(ModifiersFromShift(shift), Qt::Key(QtKeyFromKey(key)));
 }
@@ -1109,7 +1114,7 @@ void SelectAllText(QWidget* widget) {
 
 bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TShiftState shift) {
     TQuorGridTableView* view = GetTableView();
-    const bool typed = !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
+    const bool typed = IsTypedCharacter(keyChar);
     if (!typed || view->IsEditing() || shift.testFlag(ssCtrl) || shift.testFlag(ssAlt) ||
         !view->CanActivateEditor(eaActivateByKeyPress))
         return false;
@@ -1182,7 +1187,7 @@ bool TQuorGridTableViewGraphic::ShortcutOverrideEvent(quint16 key, QChar keyChar
     }
     if (key == vk::KeyA && shift.testFlag(ssCtrl) && !shift.testFlag(ssAlt) && !shift.testFlag(ssShift))
         return true;
-    const bool typed = !keyChar.isNull() && (keyChar.isLetterOrNumber() || keyChar.isPunct() || keyChar.isSymbol());
+    const bool typed = IsTypedCharacter(keyChar);
     if (typed && !shift.testFlag(ssCtrl) && !shift.testFlag(ssAlt) && !view->IsEditing() &&
         view->CanActivateEditor(eaActivateByKeyPress))
         return true;

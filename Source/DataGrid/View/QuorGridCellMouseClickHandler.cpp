@@ -84,22 +84,14 @@ bool TQuorGridCellMouseClickHandler::MouseRelease(TMouseButton button) {
     row = GetRow(); // the editor that opened may have re-sorted or removed it
     if (!row)
         return true;
-    const TQuorGridCell cell(row, FColumnIndex);
-    if (doubleClick) {
-        TQuorGridRowClickEventArgs rowArgs(row);
-        if (FView->OnRowDblClick)
-            FView->OnRowDblClick(FView, rowArgs);
-        TQuorGridCellClickEventArgs cellArgs(cell);
-        if (FView->OnCellDblClick)
-            FView->OnCellDblClick(FView, cellArgs);
-    } else {
-        TQuorGridRowClickEventArgs rowArgs(row);
-        if (FView->OnRowClick)
-            FView->OnRowClick(FView, rowArgs);
-        TQuorGridCellClickEventArgs cellArgs(cell);
-        if (FView->OnCellClick)
-            FView->OnCellClick(FView, cellArgs);
-    }
+    const auto& onRow = doubleClick ? FView->OnRowDblClick : FView->OnRowClick;
+    const auto& onCell = doubleClick ? FView->OnCellDblClick : FView->OnCellClick;
+    TQuorGridRowClickEventArgs rowArgs(row);
+    if (onRow)
+        onRow(FView, rowArgs);
+    TQuorGridCellClickEventArgs cellArgs(TQuorGridCell(row, FColumnIndex));
+    if (onCell)
+        onCell(FView, cellArgs);
     return true;
 }
 

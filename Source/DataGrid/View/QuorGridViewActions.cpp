@@ -118,7 +118,6 @@ void TQuorGridViewActions::CloseMenu() {
 }
 
 void TQuorGridViewActions::ClearContext() {
-    FHasContext = false;
     FContextMenu = nullptr;
     FContextColumn = -1;
     FContextRow.reset();
@@ -152,13 +151,13 @@ void TQuorGridViewActions::ReloadIcons() {
 }
 
 TQuorGridColumnBase* TQuorGridViewActions::ContextColumn() const {
-    const int index = FHasContext ? FContextColumn : FView->GetFocusedColumnIndex();
+    const int index = FContextMenu ? FContextColumn : FView->GetFocusedColumnIndex();
     TQuorGridColumnBase* column = FView->GetColumn(index);
     return column && FView->IsColumnVisible(column) ? column : nullptr;
 }
 
 TQuorGridRow* TQuorGridViewActions::ContextRow() const {
-    if (!FHasContext)
+    if (!FContextMenu)
         return FView->GetFocusedRow();
     // The record the menu was opened on, wherever it is now; nil once it has gone.
     return FContextRow && FContextRow->IsValid() ? FContextRow->GetRow() : nullptr;
@@ -248,7 +247,6 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     // What the menu acts on: the column of a header, or the cell's column and record.
     const std::unique_ptr<TQuorGridHitInfo> info = TQuorGridHitInfo::Create(FView, hit);
     auto* menu = new TQuorGridContextMenu(FView->GetGrid());
-    FHasContext = true;
     FContextMenu = menu;
     if (info && (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
         FContextColumn = info->GetColumnIndex();
@@ -370,7 +368,7 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         break;
     case Id::Paste:
         // From a cell's menu the paste starts at that cell.
-        if (TQuorGridRow* row = ContextRow(); row && column && FHasContext &&
+        if (TQuorGridRow* row = ContextRow(); row && column && FContextMenu &&
                                               !FView->SetCellFocus(row->GetRowIndex(), column->GetIndex(), 0, {}))
             break;
         FView->PasteFromClipboard();

@@ -96,8 +96,7 @@ private:
     // What the menu was opened on, kept until the menu is gone (Qt hides a menu before its action runs): a
     // column (a header's, or a cell's) and the record of a cell's row, which a refresh or re-sort cannot
     // turn into another record.
-    bool FHasContext = false;
-    const QObject* FContextMenu = nullptr; // the menu the context belongs to; compared, never used
+    const QObject* FContextMenu = nullptr; // the menu the context belongs to, nil for none; compared only
     int FContextColumn = -1;
     std::unique_ptr<TQuorGridPersistentRow> FContextRow;
 };

@@ -68,13 +68,6 @@ void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QApplication::processEvents();
 }
 
-QStringList ColumnTexts(const TTableGridFixture& f, int column, int rows) {
-    QStringList texts;
-    for (int row = 0; row < rows; ++row)
-        texts << f.CellText(row, column);
-    return texts;
-}
-
 // The ids of the selected data rows, in grid order.
 QList<int> SelectedIds(const TTableGridFixture& f) {
     QList<int> ids;
