@@ -1,6 +1,7 @@
 #include "DataGrid/Editors/QuorGridEditorKinds.h"
 
 #include "DataGrid/Editors/QuorGridNumberBox.h"
+#include "DataGrid/Editors/QuorGridNumberText.h"
 
 #include "Base/QuorPainter.h"
 #include "Base/QuorPlatformCalls.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 QUOR_UNIT("Source/DataGrid/QuorGridEditors");
 
@@ -54,7 +56,8 @@ QDateTime ToQDateTime(const Variant& value) {
 
 } // namespace
 
-// --- Text ----------------------------------------------------------------------------------------------------
+// --- Text
+// ----------------------------------------------------------------------------------------------------
 
 TQuorGridStringEditorRepository::TQuorGridStringEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -170,7 +173,8 @@ void TQuorGridStringEditor::MouseOutEvent() {
     FHandCursor = false;
 }
 
-// --- Numbers -------------------------------------------------------------------------------------------------
+// --- Numbers
+// -------------------------------------------------------------------------------------------------
 
 TQuorGridNumericEditorRepository::TQuorGridNumericEditorRepository() {
     FDefValueDisplay = Variant(0);
@@ -187,50 +191,111 @@ namespace {
 // with digits it does not hold.
 constexpr double ExactWholeLimit = 9007199254740992.0;
 
-QString IntegerText(const Variant& value) {
-    return value.VarType() == TVarType::varUInt64 ? QLocale().toString(quint64(value.ToInt64()))
-                                                  : QLocale().toString(value.ToInt64());
+QString IntegerText(const Variant& value, const QLocale& locale) {
+    return value.VarType() == TVarType::varUInt64 ? locale.toString(quint64(value.ToInt64()))
+                                                  : locale.toString(value.ToInt64());
 }
 
 } // namespace
 
-QString TQuorGridNumericEditorRepository::NumberText(const Variant& value) const {
+QString TQuorGridNumericEditorRepository::NumberText(const Variant& value, const QLocale& locale) const {
     const bool integer = value.IsOrdinal() && !value.IsBoolean();
     // Integers show from their own value, so 64-bit numbers keep every digit.
     if (integer && FFormat.isEmpty()) {
-        const QString text = IntegerText(value);
-        return FDecimals > 0 ? text + QLocale().decimalPoint() + QString(FDecimals, QChar('0')) : text;
+        const QString text = IntegerText(value, locale);
+        return FDecimals > 0 ? text + locale.decimalPoint() + QString(FDecimals, QChar('0')) : text;
     }
     const double a = value.ToDouble();
     if (!std::isfinite(a))
         return NonFiniteText(a);
     if (integer && std::abs(a) >= ExactWholeLimit)
-        return IntegerText(value);
+        return IntegerText(value, locale);
     // One format for every number of the column: a picture format, else fixed decimals, else whole numbers.
     if (!FFormat.isEmpty())
         return FormatFloat(FFormat, a);
     if (FDecimals > 0)
-        return QLocale().toString(a, 'f', std::clamp(FDecimals, 0, std::max(FPrecision, 0)));
+        return locale.toString(a, 'f', std::clamp(FDecimals, 0, std::max(FPrecision, 0)));
     if (std::abs(a) >= ExactWholeLimit)
-        return QLocale().toString(a, 'g', std::max(FPrecision, 1));
-    return QLocale().toString(Round(a));
+        return locale.toString(a, 'g', std::max(FPrecision, 1));
+    return locale.toString(Round(a));
 }
 
 QString TQuorGridNumericEditorRepository::ValueToText(const Variant& value) const {
+    return LocaleText(value, QLocale());
+}
+
+QString TQuorGridNumericEditorRepository::LocaleText(const Variant& value, const QLocale& locale) const {
     // A blank value (Null, or a generated id before it exists) shows nothing rather than a number.
     if (value.IsClear())
         return QString();
     QString text;
     try {
         if (FCurrency && !value.IsString())
-            text =
-                QLocale().toCurrencyString(value.ToCurrency().ToDouble(), QString(), std::max(0, FDecimals));
+            text = locale.toCurrencyString(value.ToCurrency().ToDouble(), QString(), std::max(0, FDecimals));
         else
-            text = NumberText(value);
+            text = NumberText(value, locale);
     } catch (const EVariantTypeCastError&) {
         text = value.DisplayText(); // a text that is no number, or beyond the currency range, shows as stored
     }
-    return FPrefix + text + FSuffix;
+    return FPrefix.isEmpty() && FSuffix.isEmpty() ? text : FPrefix + text + FSuffix;
+}
+
+// Writes the common cases (integers, fixed decimals, whole numbers, currency) with the locale's symbols read
+// once; whatever else a number needs (a picture format, 64-bit unsigned, beyond exact doubles) goes the way
+// ValueToText goes.
+class TQuorGridNumericEditorRepository::TTextFormatter : public TQuorGridValueTextFormatter {
+public:
+    explicit TTextFormatter(const TQuorGridNumericEditorRepository& repository)
+        : FRepository(repository)
+        , FWriter(FLocale, repository.FCurrency ? std::max(0, repository.FDecimals) : -1) {}
+
+    const QString& Text(const Variant& value) override {
+        if (value.IsClear()) {
+            FText.truncate(0);
+            return FText;
+        }
+        const TQuorGridNumericEditorRepository& r = FRepository;
+        if (!FastText(value, FText))
+            FText = FRepository.LocaleText(value, FLocale);
+        else if (!r.FPrefix.isEmpty() || !r.FSuffix.isEmpty())
+            FText = r.FPrefix + FText + r.FSuffix;
+        return FText;
+    }
+
+private:
+    bool FastText(const Variant& value, QString& text) const {
+        const TQuorGridNumericEditorRepository& r = FRepository;
+        if (value.IsString() || !r.FFormat.isEmpty() || value.VarType() == TVarType::varUInt64)
+            return false;
+        try {
+            if (r.FCurrency)
+                return FWriter.Currency(value.ToCurrency().ToDouble(), text);
+            if (value.IsOrdinal() && !value.IsBoolean()) {
+                if (!FWriter.Integer(value.ToInt64(), text))
+                    return false;
+                if (r.FDecimals > 0)
+                    text += FLocale.decimalPoint() + QString(r.FDecimals, QChar('0'));
+                return true;
+            }
+            const double a = value.ToDouble();
+            if (!std::isfinite(a))
+                return false;
+            if (r.FDecimals > 0)
+                return FWriter.Fixed(a, std::clamp(r.FDecimals, 0, std::max(r.FPrecision, 0)), text);
+            return std::abs(a) < ExactWholeLimit && FWriter.Integer(Round(a), text);
+        } catch (const EVariantTypeCastError&) {
+            return false;
+        }
+    }
+
+    const TQuorGridNumericEditorRepository& FRepository;
+    const QLocale FLocale;
+    const TQuorLocaleNumberWriter FWriter;
+    QString FText; // written over for each value, keeping its capacity
+};
+
+std::unique_ptr<TQuorGridValueTextFormatter> TQuorGridNumericEditorRepository::CreateTextFormatter() const {
+    return std::make_unique<TTextFormatter>(*this);
 }
 
 bool TQuorGridNumericEditorRepository::TextToValue(const QString& text, Variant& value) const {
@@ -423,7 +488,8 @@ void TQuorGridNumericEditor::RepositoryUpdated() {
     FNumericEdit->setAlignment(QtAlignment(repository->GetAlignment(), repository->GetVerticalAlignment()));
 }
 
-// --- Dates and times -----------------------------------------------------------------------------------------
+// --- Dates and times
+// -----------------------------------------------------------------------------------------
 
 QString QtFormatFromDelphi(const QString& format) {
     // Delphi: "m" is a month unless it follows an hour ("h:m"), "n" is always minutes; "z" milliseconds;
@@ -497,7 +563,11 @@ QString EmptyMask(const QString& qtFormat, QChar placeholder) {
 } // namespace
 
 QString TQuorGridDateTimeEditorRepository::ValueToText(const Variant& value) const {
-    const QString format = QtFormatFromDelphi(GetFormat());
+    return FormattedText(value, QtFormatFromDelphi(GetFormat()), QLocale());
+}
+
+QString TQuorGridDateTimeEditorRepository::FormattedText(const Variant& value, const QString& format,
+                                                         const QLocale& locale) {
     // Nothing stored yet shows the format's shape; a Null (a stored blank) shows nothing.
     if (value.IsEmpty())
         return EmptyMask(format, EmptyPlaceholder);
@@ -510,7 +580,48 @@ QString TQuorGridDateTimeEditorRepository::ValueToText(const Variant& value) con
     }
     if (!dateTime.isValid())
         return QString();
-    return QLocale().toString(dateTime, format);
+    return locale.toString(dateTime, format);
+}
+
+// Writing a date by a format costs far more than finding it again: a column's dates repeat (birthdays,
+// order days), so the texts of recent instants are kept in a table of slots chosen by the instant, a newer
+// instant taking the slot of an older one.
+class TQuorGridDateTimeEditorRepository::TTextFormatter : public TQuorGridValueTextFormatter {
+public:
+    static constexpr std::size_t SlotCount = 1 << 15;
+
+    explicit TTextFormatter(const TQuorGridDateTimeEditorRepository& repository)
+        : FFormat(QtFormatFromDelphi(repository.GetFormat()))
+        , FSlots(SlotCount) {}
+
+    const QString& Text(const Variant& value) override {
+        if (!value.IsDateTime())
+            return FText = FormattedText(value, FFormat, FLocale);
+        const auto instant = qint64(std::llround(value.ToDateTime() * MSecsPerDay));
+        // Whole days differ in high bits; the multiplier spreads them over the slots.
+        TSlot& slot = FSlots[(quint64(instant) * 0x9E3779B97F4A7C15ull) >> 49];
+        if (!slot.Used || slot.Instant != instant) {
+            slot.Text = FormattedText(value, FFormat, FLocale);
+            slot.Instant = instant;
+            slot.Used = true;
+        }
+        return slot.Text;
+    }
+
+private:
+    struct TSlot {
+        qint64 Instant = 0;
+        bool Used = false;
+        QString Text;
+    };
+    const QString FFormat;
+    const QLocale FLocale;
+    std::vector<TSlot> FSlots;
+    QString FText;
+};
+
+std::unique_ptr<TQuorGridValueTextFormatter> TQuorGridDateTimeEditorRepository::CreateTextFormatter() const {
+    return std::make_unique<TTextFormatter>(*this);
 }
 
 bool TQuorGridDateTimeEditorRepository::TextToValue(const QString& text, Variant& value) const {
@@ -728,7 +839,8 @@ void TQuorGridDateTimeEditor::RepositoryUpdated() {
         QtAlignment(repository->GetAlignment(), TVerticalAlignment::taVerticalCenter));
 }
 
-// --- Check box -----------------------------------------------------------------------------------------------
+// --- Check box
+// -----------------------------------------------------------------------------------------------
 
 TQuorGridCheckBoxEditorRepository::TQuorGridCheckBoxEditorRepository() {
     FDefValueDisplay = Variant(false);
@@ -774,7 +886,8 @@ void TQuorGridCheckBoxEditorRepository::SetTristate(bool value) {
     Changed();
 }
 
-// --- Check edit ----------------------------------------------------------------------------------------------
+// --- Check edit
+// ----------------------------------------------------------------------------------------------
 
 TQuorGridCheckEdit::TQuorGridCheckEdit(QWidget* parent)
     : QCheckBox(parent) {}
@@ -880,7 +993,8 @@ void TQuorGridCheckBoxEditor::RepositoryUpdated() {
     FCheckEdit->setPalette(palette);
 }
 
-// --- Memo ----------------------------------------------------------------------------------------------------
+// --- Memo
+// ----------------------------------------------------------------------------------------------------
 
 TQuorGridMemoEditorRepository::TQuorGridMemoEditorRepository() {
     FDefValueDisplay = Variant(QString());
@@ -1026,7 +1140,8 @@ void TQuorGridMemoEditor::PaintEvent(TQuorPainter& painter, const TQuorGridEdito
               repository->GetVerticalAlignment(), false, repository->GetWordWrapMode());
 }
 
-// --- Lookup combo box ----------------------------------------------------------------------------------------
+// --- Lookup combo box
+// ----------------------------------------------------------------------------------------
 
 TQuorGridLookupComboBoxEditorRepository::TQuorGridLookupComboBoxEditorRepository() {
     FDefValueDisplay = Variant(QString());

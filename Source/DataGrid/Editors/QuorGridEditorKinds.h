@@ -5,6 +5,7 @@
 #include "DataGrid/Editors/QuorGridEditors.h"
 
 #include <QCheckBox>
+#include <QLocale>
 #include <QPointer>
 
 #include <memory>
@@ -101,8 +102,14 @@ public:
     bool IsCurrency() const { return FCurrency; }
     void SetCurrency(bool value);
 
+    // A formatter that keeps the locale it was made with, for the many values of a copy or an export.
+    std::unique_ptr<TQuorGridValueTextFormatter> CreateTextFormatter() const override;
+
 private:
-    QString NumberText(const Variant& value) const;
+    class TTextFormatter;
+    // ValueToText in a given locale (looking the default locale up costs more than writing a number).
+    QString LocaleText(const Variant& value, const QLocale& locale) const;
+    QString NumberText(const Variant& value, const QLocale& locale) const;
     double FMaximum = MaxCurrency;
     double FMinimum = MinCurrency;
     QString FPrefix;
@@ -152,6 +159,8 @@ public:
 
     QString ValueToText(const Variant& value) const override;
     bool TextToValue(const QString& text, Variant& value) const override;
+    // A formatter that keeps the format and locale it was made with and the texts of dates met before.
+    std::unique_ptr<TQuorGridValueTextFormatter> CreateTextFormatter() const override;
     TDTFormatKind GetFormatKind() const { return FFormatKind; }
     void SetFormatKind(TDTFormatKind value);
     // The effective format, in Delphi letters: the stored one, else the locale's for the kind.
@@ -164,6 +173,10 @@ protected:
     const QString& StoredFormat() const { return FFormat; }
 
 private:
+    class TTextFormatter;
+    // A value by a Qt format in a locale (the format and the locale are looked up once for many values).
+    static QString FormattedText(const Variant& value, const QString& format, const QLocale& locale);
+
     QString FFormat;
     TDTFormatKind FFormatKind = TDTFormatKind::Short;
     bool FClearButtonVisible = false;

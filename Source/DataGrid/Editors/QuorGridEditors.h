@@ -91,6 +91,15 @@ public:
     virtual void MouseOutEvent() {}
 };
 
+// Writes the texts of many values of one repository (a copy, an export) exactly as its ValueToText writes
+// each, with what ValueToText looks up on every call (the locale, the format) looked up once.
+class TQuorGridValueTextFormatter {
+public:
+    virtual ~TQuorGridValueTextFormatter() = default;
+    // The text stays valid until the next call.
+    virtual const QString& Text(const Variant& value) = 0;
+};
+
 class TQuorGridEditorRepositoryAbstract {
 public:
     virtual ~TQuorGridEditorRepositoryAbstract() = default;
@@ -119,6 +128,8 @@ public:
     // The value a text stands for, read the way ValueToText writes it (a paste goes through it); false,
     // leaving `value` alone, for a text the column cannot take. An empty text is a blank (Null).
     virtual bool TextToValue(const QString& text, Variant& value) const = 0;
+    // The formatter lives no longer than the repository; the default one calls ValueToText.
+    virtual std::unique_ptr<TQuorGridValueTextFormatter> CreateTextFormatter() const;
     virtual bool GetValidateOnEnter() const = 0;
     virtual void SetValidateOnEnter(bool value) = 0;
     virtual bool IsValidationEnabled() const = 0;

@@ -24,7 +24,8 @@ namespace {
 constexpr long long ProgressLineMask = 1023;
 constexpr qint64 ProgressRepaintMs = 50;
 constexpr int ProgressSteps = 1000;
-constexpr std::size_t MaxCachedTexts = 65536;
+// Records are read from the model this many at a time, each column in one call.
+constexpr int ReadAheadRecords = 4096;
 
 } // namespace
 
@@ -129,7 +130,8 @@ TQuorGridExporter::TQuorGridExporter(TQuorGridTableView* view)
         TColumn& reader = FReaders.emplace_back();
         reader.Column = column;
         reader.Binding = column->GetDataBinding();
-        reader.Repository = view->GetEditorRepository(column);
+        if (const TQuorGridEditorRepositoryAbstract* repository = view->GetEditorRepository(column))
+            reader.Formatter = repository->CreateTextFormatter();
     }
 }
 
@@ -190,38 +192,34 @@ std::vector<TQuorGridExportPageColumn> TQuorGridExporter::PageColumns() const {
     return columns;
 }
 
-QString TQuorGridExporter::CellText(TColumn& reader, const Variant& value) {
-    if (!reader.Repository)
-        return value.DisplayText();
-    // Texts are never cached: equal texts may differ in case, and a text costs little to write anyway.
-    if (!reader.Caching || value.IsString() || value.IsClear())
-        return reader.Repository->ValueToText(value);
-    const auto found = reader.Texts.find(value);
-    if (found != reader.Texts.end() && found->first.VarType() == value.VarType())
-        return found->second;
-    QString text = reader.Repository->ValueToText(value);
-    if (reader.Texts.size() >= MaxCachedTexts) {
-        reader.Caching = false;
-        reader.Texts.clear();
-    } else if (found == reader.Texts.end())
-        reader.Texts.emplace(value, text);
-    return text;
+void TQuorGridExporter::ReadAhead(int first, int count) {
+    const TQuorGridModelController& controller = FView->GetModelController();
+    FModelRows.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        FModelRows[std::size_t(i)] = controller.GetModelRowIndexByRecord(first + i);
+    for (TColumn& reader : FReaders) {
+        if (reader.Binding)
+            reader.Binding->GetValues(FModelRows, reader.Binding->GetDisplayRole(), reader.Values);
+        else
+            reader.Values.assign(FModelRows.size(), Variant());
+    }
 }
 
-void TQuorGridExporter::ReadRecord(int record, bool typedValues, std::vector<TQuorGridExportCell>& cells) {
-    const int modelRow = FView->GetModelController().GetModelRowIndexByRecord(record);
+void TQuorGridExporter::TakeRecord(std::size_t offset, bool typedValues,
+                                   std::vector<TQuorGridExportCell>& cells) {
     cells.resize(FReaders.size());
     for (std::size_t i = 0; i < FReaders.size(); ++i) {
         TColumn& reader = FReaders[i];
         TQuorGridExportCell& cell = cells[i];
-        cell.Value = Variant();
-        if (reader.Binding && modelRow >= 0)
-            reader.Binding->GetValue(modelRow, reader.Binding->GetDisplayRole(), cell.Value);
+        cell.Value = std::move(reader.Values[offset]);
         const Variant& value = cell.Value;
+        cell.Text.truncate(0); // the cell's text keeps its capacity from record to record
         if (typedValues && (value.IsNumeric() || value.IsDateTime() || value.IsBoolean()))
-            cell.Text.clear();
+            continue;
+        if (reader.Formatter)
+            cell.Text += reader.Formatter->Text(value);
         else
-            cell.Text = CellText(reader, value);
+            cell.Text = value.DisplayText();
     }
 }
 
@@ -278,7 +276,9 @@ bool TQuorGridExporter::Export(TQuorGridExportWriter& writer) {
             if (!progress.Step())
                 return FCancelled = true, Fail(QObject::tr("Export cancelled"));
         }
-        ReadRecord(record, typedValues, cells);
+        if (record % ReadAheadRecords == 0)
+            ReadAhead(record, std::min(ReadAheadRecords, recordCount - record));
+        TakeRecord(std::size_t(record % ReadAheadRecords), typedValues, cells);
         if (!writer.WriteRecord(int(openLastRecord.size()), cells))
             return Fail(writer.GetError());
         if (!progress.Step())

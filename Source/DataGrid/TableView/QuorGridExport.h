@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Quor {
@@ -25,7 +24,7 @@ namespace Quor {
 class TQuorGridTableView;
 class TQuorGridTableColumnBase;
 class TQuorGridModelDataBinding;
-class TQuorGridEditorRepositoryAbstract;
+class TQuorGridValueTextFormatter;
 
 enum class TQuorGridExportFormat { Csv, Html, Pdf, Xlsx };
 
@@ -114,25 +113,22 @@ public:
 
 private:
     class TProgress;
-    struct TVariantHash {
-        std::size_t operator()(const Variant& value) const { return value.Hash(); }
-    };
     struct TColumn {
         TQuorGridTableColumnBase* Column = nullptr;
         TQuorGridModelDataBinding* Binding = nullptr;
-        const TQuorGridEditorRepositoryAbstract* Repository = nullptr;
-        // Texts of values seen before: dates, Booleans and repeated numbers cost one look-up instead of a
-        // format. A column of mostly distinct values outgrows the limit and stops caching.
-        std::unordered_map<Variant, QString, TVariantHash> Texts;
-        bool Caching = true;
+        std::unique_ptr<TQuorGridValueTextFormatter> Formatter; // null: the value's own display text
+        std::vector<Variant> Values;                            // of the records read ahead
     };
-    QString CellText(TColumn& reader, const Variant& value);
-    void ReadRecord(int record, bool typedValues, std::vector<TQuorGridExportCell>& cells);
+    // Reads the values of records [first, first + count) column by column, one model call per column.
+    void ReadAhead(int first, int count);
+    // The record read ahead at `offset` as cells; numbers, dates and Booleans without texts when typed.
+    void TakeRecord(std::size_t offset, bool typedValues, std::vector<TQuorGridExportCell>& cells);
     bool Fail(const QString& error);
 
     TQuorGridTableView* FView; // not owned
     std::vector<TQuorGridTableColumnBase*> FColumns;
     std::vector<TColumn> FReaders;
+    std::vector<int> FModelRows; // of the records read ahead
     int FProgressDelayMs = DefaultProgressDelayMs;
     bool FShowProgress = true;
     bool FCancelled = false;

@@ -9,8 +9,8 @@ namespace Quor {
 
 namespace {
 
-// Lines gather in memory and reach the file in blocks of this size.
-constexpr qsizetype FlushBytes = qsizetype(1) << 20;
+// Lines gather in memory and reach the file, as UTF-8, in blocks of about this many characters.
+constexpr qsizetype FlushChars = qsizetype(1) << 19;
 
 // Writes through a QSaveFile: nothing reaches the target until Commit.
 class TQuorGridExportTextWriter : public TQuorGridExportWriter {
@@ -31,17 +31,20 @@ protected:
     bool Open() {
         if (!FFile.open(QIODevice::WriteOnly))
             return Error(FFile.errorString());
-        FBuffer.reserve(FlushBytes + FlushBytes / 4);
+        FPending.reserve(FlushChars + FlushChars / 4);
         return true;
     }
     bool Put(const QString& text) {
-        FBuffer += text.toUtf8();
-        return FBuffer.size() < FlushBytes || Flush();
+        FPending += text;
+        return FPending.size() < FlushChars || Flush();
     }
     bool Flush() {
-        if (!FBuffer.isEmpty() && FFile.write(FBuffer) != FBuffer.size())
+        if (FPending.isEmpty())
+            return true;
+        const QByteArray bytes = FPending.toUtf8();
+        FPending.truncate(0); // keeps its capacity for the next block
+        if (FFile.write(bytes) != bytes.size())
             return Error(FFile.errorString());
-        FBuffer.clear();
         return true;
     }
     bool Error(const QString& error) {
@@ -51,7 +54,7 @@ protected:
 
 private:
     QSaveFile FFile;
-    QByteArray FBuffer;
+    QString FPending;
     QString FError;
 };
 

@@ -34,10 +34,15 @@ void AppendTsvField(QString& out, QStringView text) {
     out += Quote;
 }
 
+// Runs of plain characters go in at once; only the characters HTML gives a meaning are replaced.
 void AppendHtmlText(QString& out, QStringView text) {
+    qsizetype plain = 0; // start of the run not yet written
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
+        const char16_t c = text[i].unicode();
+        if (c != '&' && c != '<' && c != '>' && c != '"' && c != '\r' && c != '\n')
+            continue;
+        out += text.mid(plain, i - plain);
+        switch (c) {
         case '&':
             out += u"&amp;";
             break;
@@ -55,13 +60,12 @@ void AppendHtmlText(QString& out, QStringView text) {
                 ++i; // CR LF is one break
             out += u"<br>";
             break;
-        case '\n':
-            out += u"<br>";
-            break;
         default:
-            out += c;
+            out += u"<br>";
         }
+        plain = i + 1;
     }
+    out += text.mid(plain);
 }
 
 std::vector<QStringList> ParseTsv(QStringView text) {
@@ -163,6 +167,14 @@ void TQuorGridClipboardWriter::EndRow() {
         FHtml += u"</tr>\n";
     ++FRowCount;
     FField = 0;
+}
+
+void TQuorGridClipboardWriter::ExpectRows(double rows) {
+    if (FRowCount <= 0 || rows <= FRowCount)
+        return;
+    const double growth = rows / FRowCount * 1.05;
+    FText.reserve(qsizetype(double(FText.size()) * growth));
+    FHtml.reserve(qsizetype(double(FHtml.size()) * growth));
 }
 
 void TQuorGridClipboardWriter::Finish() {

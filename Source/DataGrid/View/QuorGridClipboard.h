@@ -21,6 +21,9 @@ public:
     // A group row: one field holding its caption, spanning the table in HTML.
     void AddCaptionLine(QStringView text);
     void EndRow();
+    // Makes room for about this many rows in all, judged by the rows written so far: a large copy then
+    // grows its strings once instead of doubling and copying them again and again.
+    void ExpectRows(double rows);
     // Closes the table; the writer is spent afterwards.
     void Finish();
     int GetRowCount() const { return FRowCount; }

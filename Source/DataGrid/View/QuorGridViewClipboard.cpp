@@ -119,15 +119,21 @@ public:
         , FBlock(block)
         , FWriter(writer)
         , FValues(block.Columns.size()) {
-        for (const TQuorGridColumnBase* column : block.Columns)
-            FRepositories.push_back(view.GetEditorRepository(column));
+        for (const TQuorGridColumnBase* column : block.Columns) {
+            const TQuorGridEditorRepositoryAbstract* repository = view.GetEditorRepository(column);
+            FFormatters.push_back(repository ? repository->CreateTextFormatter() : nullptr);
+        }
     }
 
     void Run() {
         for (int from = FBlock.Top; from <= FBlock.Bottom; from += ChunkRows) {
-            Collect(from, std::min(FBlock.Bottom, from + ChunkRows - 1));
+            const int to = std::min(FBlock.Bottom, from + ChunkRows - 1);
+            Collect(from, to);
             Read();
             Write();
+            if (from == FBlock.Top && to < FBlock.Bottom)
+                FWriter.ExpectRows(double(FWriter.GetRowCount()) * (FBlock.Bottom - FBlock.Top + 1) /
+                                   (to - from + 1));
         }
     }
 
@@ -176,13 +182,13 @@ private:
     }
 
     QString Text(std::size_t column, const Variant& value) const {
-        return FRepositories[column] ? FRepositories[column]->ValueToText(value) : value.DisplayText();
+        return FFormatters[column] ? FFormatters[column]->Text(value) : value.DisplayText();
     }
 
     const TQuorGridViewBase& FView;
     const TCopyBlock& FBlock;
     TQuorGridClipboardWriter& FWriter;
-    std::vector<const TQuorGridEditorRepositoryAbstract*> FRepositories;
+    std::vector<std::unique_ptr<TQuorGridValueTextFormatter>> FFormatters;
     std::vector<const TQuorGridRow*> FRows;
     std::vector<int> FModelRows;
     std::vector<std::vector<Variant>> FValues;

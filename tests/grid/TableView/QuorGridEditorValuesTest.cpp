@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <sqlite3.h>
 
@@ -432,6 +433,73 @@ TEST(EditorValues, FormatFloatPictures) {
     };
     for (const auto& [format, value, text] : cases)
         EXPECT_EQ(FormatFloat(format, value, c), text) << format.toStdString() << " " << value;
+}
+
+// A copy or an export writes through a formatter made once per column; every text must be the one the
+// cell shows. Locales with other groupings (Indian, Swiss, none), other digits and currency patterns, and
+// values at the edges of the fast path (ties, values that round to zero, the exact-double limit).
+TEST(EditorValues, AFormatterWritesWhatTheCellShows) {
+    const QLocale saved;
+    std::mt19937_64 random(7);
+    std::vector<Variant> values = {Variant(0),
+                                   Variant(-0.0),
+                                   Variant(0.125),
+                                   Variant(-0.125),
+                                   Variant(2.675),
+                                   Variant(-0.001),
+                                   Variant(0.005),
+                                   Variant(999.995),
+                                   Variant(1e14 + 0.5),
+                                   Variant(9.99e14),
+                                   Variant(1e15),
+                                   Variant(1e16),
+                                   Variant(-1e17),
+                                   Variant(std::numeric_limits<qint64>::min()),
+                                   Variant(qint64(999)),
+                                   Variant(qint64(1000)),
+                                   Variant(qint64(-10000)),
+                                   Variant(qint64(123456)),
+                                   Variant::FromUInt64(18446744073709551615ULL),
+                                   Variant(true),
+                                   Variant("12x"),
+                                   Variant::Null(),
+                                   Variant(std::numeric_limits<double>::infinity())};
+    for (int i = 0; i < 300; ++i) {
+        const qint64 whole = qint64(random() % 2000000000000ULL) - 1000000000000LL;
+        values.push_back(Variant(whole >> (random() % 40)));
+        values.push_back(Variant(double(whole) / std::pow(10.0, double(random() % 8))));
+        values.push_back(Variant::FromCurrency(TCurrency::FromScaled(whole)));
+    }
+    for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "es_ES", "de_CH", "hi_IN", "ar_EG", "pt_BR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const bool currency : {false, true})
+            for (const int decimals : {0, 2, 4})
+                for (const QString& prefix : {QString(), QStringLiteral("~")}) {
+                    TQuorGridNumericEditorRepository numbers;
+                    numbers.SetDecimals(decimals);
+                    numbers.SetCurrency(currency);
+                    numbers.SetPrefix(prefix);
+                    const auto formatter = numbers.CreateTextFormatter();
+                    for (const Variant& value : values)
+                        ASSERT_EQ(formatter->Text(value), numbers.ValueToText(value))
+                            << name << " " << value.DisplayText().toStdString() << " currency " << currency
+                            << " decimals " << decimals;
+                }
+    }
+    QLocale::setDefault(saved);
+
+    ValuesGrid g;
+    g.View()->GetTableColumn(ColAt)->SetEditorType(TQuorGridEditorType::DateTimeEditorType);
+    const TQuorGridEditorRepositoryAbstract* dates =
+        g.View()->GetEditorRepository(g.View()->GetColumn(ColAt));
+    const auto formatter = dates->CreateTextFormatter();
+    for (int i = 0; i < 200; ++i) {
+        // Repeated instants come from the formatter's store; each must still be its own text.
+        const Variant value = Variant::FromDateTime(double(40000 + random() % 50) + double(random() % 4) / 8);
+        ASSERT_EQ(formatter->Text(value), dates->ValueToText(value)) << value.DisplayText().toStdString();
+    }
+    EXPECT_EQ(formatter->Text(Variant()), dates->ValueToText(Variant()));
+    EXPECT_EQ(formatter->Text(Variant::Null()), QString());
 }
 
 } // namespace
