@@ -76,6 +76,17 @@ public:
     // The outermost call runs the update cycle.
     void EndUpdate();
     bool IsDataUpdating() const { return FUpdateDataStack > 0; }
+    // A batch of edits to many records (a paste): changed records keep their places, so the grid's rows and
+    // the records map agree while the batch walks them, and the map is sorted, filtered and grouped once at
+    // the end. Outside a batch a changed record moves to its new place at once.
+    void BeginEditBatch() {
+        BeginUpdate();
+        ++FEditBatchDepth;
+    }
+    void EndEditBatch() {
+        --FEditBatchDepth;
+        EndUpdate();
+    }
 
     // --- Sorting and grouping (callers follow these with Refresh)
     void SetSortOrder(TQuorGridModelDataBinding* dataBinding, int sortIndex, TQuorGridSortOrder order,
@@ -244,6 +255,7 @@ private:
     std::unique_ptr<TQuorGridPersistentRow> FFocusedRowIndex;
     TQuorGridCell FOldFocusCell;
     int FUpdateDataStack = 0;
+    int FEditBatchDepth = 0;
     // Inside a group of model notifications: the model is read once the group ends.
     int FNotificationDepth = 0;
     int FPureRowCount = 0;

@@ -335,7 +335,9 @@ void TQuorGridModelController::ModelDataChanged(const TModelIndex& index) {
     bool ruleColumn = false;
     for (int i = 0; i < FSortRules.GetCount(); ++i)
         ruleColumn = ruleColumn || FSortRules.GetRule(i)->DataBinding->GetColumn() == index.Column;
-    if (ruleColumn || FFilter->IsActive() || FModelFilter->IsActive()) {
+    if ((ruleColumn || FFilter->IsActive() || FModelFilter->IsActive()) && FEditBatchDepth > 0) {
+        FRecordSortingDirty = true; // placed with every other change of the batch, at its end
+    } else if (ruleColumn || FFilter->IsActive() || FModelFilter->IsActive()) {
         // A row outside the map (filtered out) may re-enter; a row in it moves to its new place or leaves.
         const int record = FindRecord(index.Row);
         if (record >= 0) {

@@ -1,7 +1,7 @@
 #include "DataGrid/TableView/QuorGridTableView.h"
 
-#include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/Model/QuorGridFilter.h"
+#include "DataGrid/Model/QuorGridSelection.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
 #include "DataGrid/TableView/QuorGridFieldChooser.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
@@ -49,7 +49,8 @@ std::unique_ptr<TQuorGridViewPrimitiveBase> TQuorGridTableView::CreateViewGraphi
     return std::make_unique<TQuorGridTableViewGraphic>(GetGrid());
 }
 
-std::unique_ptr<TQuorGridColumnBase> TQuorGridTableView::CreateColumn(int modelColumn, const QString& caption) {
+std::unique_ptr<TQuorGridColumnBase> TQuorGridTableView::CreateColumn(int modelColumn,
+                                                                      const QString& caption) {
     return std::make_unique<TQuorGridTableColumn>(this, caption, modelColumn);
 }
 
@@ -71,7 +72,8 @@ bool TQuorGridTableView::RowAutoHeight() const {
 
 // --- Editing -----------------------------------------------------------------------------------------------
 
-TQuorGridEditorRepositoryAbstract* TQuorGridTableView::GetEditorRepository(const TQuorGridColumnBase* column) const {
+TQuorGridEditorRepositoryAbstract*
+TQuorGridTableView::GetEditorRepository(const TQuorGridColumnBase* column) const {
     auto* table = dynamic_cast<TQuorGridTableColumn*>(const_cast<TQuorGridColumnBase*>(column));
     return table ? table->GetEditorRepository() : nullptr;
 }
@@ -111,7 +113,7 @@ bool TQuorGridTableView::ApplyColumnFilters() {
 }
 
 TQuorGridFilterColumnPopup* TQuorGridTableView::ShowColumnFilterPopup(TQuorGridTableColumn* column,
-                                                                     const QPoint& screenPos) {
+                                                                      const QPoint& screenPos) {
     if (!column || !column->IsFilterEnabled())
         return nullptr;
     TQuorGridFilterColumnPopup* popup = column->GetFilterPopup();
@@ -179,7 +181,8 @@ QFont TQuorGridTableView::GetHeaderFont(const TQuorGridColumnBase*) const {
 bool TQuorGridTableView::CanMoveColumn(const TQuorGridTableColumnBase* column) const {
     if (!GetOptions().GetColumnMovingEnabled() || !column->GetMovingEnabled())
         return false;
-    return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 || !IsColumnVisible(column);
+    return GetOptions().GetMoveLastColumn() || GetVisibleColumnsInOrder().size() > 1 ||
+           !IsColumnVisible(column);
 }
 
 bool TQuorGridTableView::CanHideColumn(const TQuorGridTableColumnBase* column) const {
@@ -199,7 +202,10 @@ TQuorDragDropObject* TQuorGridTableView::CreateColumnDragObject(TQuorGraphicPrim
 }
 
 int TQuorGridTableView::GetHeaderTextHeight() const {
-    return GetGrid()->GetMetrics().BoundedText(ZoomedFont(GetOptions().GetColumnFont()), QStringLiteral("Hg"), false).cy;
+    return GetGrid()
+        ->GetMetrics()
+        .BoundedText(ZoomedFont(GetOptions().GetColumnFont()), QStringLiteral("Hg"), false)
+        .cy;
 }
 
 namespace {
@@ -240,7 +246,8 @@ bool TQuorGridTableView::ShowSummaryContextMenu(const QPoint& screenPos) {
     GetEditorRepository(cell->GetTableColumn()); // the repository says which kinds the column offers
     const TQuorGridSummaryType current = cell->GetValue().SummaryType;
     const TQuorGridModelDataBinding* binding = cell->GetTableColumn()->GetDataBinding();
-    const TQuorGridSummaryTypes supported = binding ? binding->GetSupportedSummaryTypes() : TQuorGridSummaryTypes();
+    const TQuorGridSummaryTypes supported =
+        binding ? binding->GetSupportedSummaryTypes() : TQuorGridSummaryTypes();
     TQuorGridSummaryTarget target;
     target.ColumnIndex = IndexOfColumn(cell->GetTableColumn());
     if (auto* groupCell = dynamic_cast<TQuorGridTableGroupSummaryCellGraphic*>(cell)) {
@@ -305,8 +312,9 @@ void TQuorGridTableView::ColumnDestroying(TQuorGridColumnBase* column) {
 }
 
 TQuorGridTableColumnBase* TQuorGridTableView::GetColumnInOrder(int visualIndex) const {
-    return visualIndex >= 0 && visualIndex < GetColumnCountInOrder() ? FColumnVisualIndexies[std::size_t(visualIndex)]
-                                                                      : nullptr;
+    return visualIndex >= 0 && visualIndex < GetColumnCountInOrder()
+               ? FColumnVisualIndexies[std::size_t(visualIndex)]
+               : nullptr;
 }
 
 TQuorGridTableColumnBase* TQuorGridTableView::GetNextColumn(const TQuorGridTableColumnBase* anchor) const {
@@ -367,7 +375,8 @@ int TQuorGridTableView::GetLastColumnIndex() const {
 
 // --- Fixed columns -----------------------------------------------------------------------------------------
 
-TQuorGridColumnFixedKind TQuorGridTableView::GetColumnFixedKind(const TQuorGridTableColumnBase* column) const {
+TQuorGridColumnFixedKind
+TQuorGridTableView::GetColumnFixedKind(const TQuorGridTableColumnBase* column) const {
     return column->GetFixedKind();
 }
 
@@ -563,6 +572,10 @@ int TQuorGridTableView::VisibleColumnIndexAfter(int columnIndex, bool forward, b
     return IndexOfColumn(next);
 }
 
+bool TQuorGridTableView::CanAppendRows() const {
+    return GetOptions().GetNewRowPlace() != TQuorGridNewRowPlace::NewRowNone;
+}
+
 void TQuorGridTableView::NavigateUp(TShiftState shift) {
     const TQuorGridNewRowPlace place = GetOptions().GetNewRowPlace();
     const bool modifiers = shift.testFlag(ssShift) || shift.testFlag(ssCtrl);
@@ -720,7 +733,8 @@ void TQuorGridTableView::UpdateFocusPrimitive() {
             if (const TQuorGridTableVirtualRow* item = rows.FindVirtualRow(row->GetRowIndex()))
                 if (TQuorGraphicPrimitive* group = item->GetGroupGraphic())
                     target = group;
-        } else if (auto* cell = dynamic_cast<TQuorGraphicPrimitive*>(rows.GetEditCellPrimitive(GetFocusedColumnIndex()))) {
+        } else if (auto* cell = dynamic_cast<TQuorGraphicPrimitive*>(
+                       rows.GetEditCellPrimitive(GetFocusedColumnIndex()))) {
             target = cell;
         }
     }
@@ -782,7 +796,8 @@ void TQuorGridTableView::SelectRange(int firstRow, int lastRow, TQuorGridSelecti
     if (columns.empty())
         ranges.Add(std::make_unique<TQuorGridCellSelectionRange>(controller, firstRow, -1, lastRow, -1));
     for (int column : columns)
-        ranges.Add(std::make_unique<TQuorGridCellSelectionRange>(controller, firstRow, column, lastRow, column));
+        ranges.Add(
+            std::make_unique<TQuorGridCellSelectionRange>(controller, firstRow, column, lastRow, column));
     SelectCurrentRanges(ranges, operation);
 }
 

@@ -83,6 +83,7 @@ public:
     virtual std::vector<TQuorGridTableColumnBase*> GetVisibleColumnsInOrder() const;
     std::vector<TQuorGridColumnBase*> GetColumnsInVisualOrder() const override;
     virtual int GetLastVisualIndex() const { return GetColumnCountInOrder() - 1; }
+    bool CanAppendRows() const override;
     // The width the columns share: the rows' width minus the header indent.
     virtual int GetAvailableWidth() const;
     // Zoomed limits; with auto width the maximum leaves the following columns their minimum.
@@ -96,7 +97,9 @@ public:
     virtual bool HasGroupIndent(const TQuorGridTableColumnBase* column) const;
     virtual int GetRowLineCount() const { return 1; }
     // One line here; a view with several cell lines places each column on its own.
-    virtual TQuorGridCellLines GetColumnCellLines(const TQuorGridTableColumnBase* /*column*/) const { return {}; }
+    virtual TQuorGridCellLines GetColumnCellLines(const TQuorGridTableColumnBase* /*column*/) const {
+        return {};
+    }
     // The zoomed font a column's header paints its caption in.
     virtual QFont GetHeaderFont(const TQuorGridColumnBase* column) const;
     // Whether the user may drag the column's header (to move, group or hide it).
@@ -107,7 +110,8 @@ public:
     virtual TQuorGridQuickCustomization GetQuickCustomization(bool bands) const;
     // The object that drags a column's header; it is owned by the host's drag machinery.
     virtual TQuorDragDropObject* CreateColumnDragObject(TQuorGraphicPrimitive* source,
-                                                       TQuorGridTableColumnBase* column, const TPoint& grabPoint);
+                                                        TQuorGridTableColumnBase* column,
+                                                        const TPoint& grabPoint);
     int GetFirstColumnIndex() const override;
     int GetLastColumnIndex() const override;
     // The column's header lies wholly inside the horizontal viewport.
@@ -229,7 +233,8 @@ protected:
 
 private:
     // Applies saved visual and group positions of `count` columns in ascending target order.
-    void ApplyLayoutPositions(std::size_t count, const std::function<TQuorGridTableColumn*(std::size_t)>& column,
+    void ApplyLayoutPositions(std::size_t count,
+                              const std::function<TQuorGridTableColumn*(std::size_t)>& column,
                               const std::function<std::optional<int>(std::size_t)>& visualIndex,
                               const std::function<std::optional<int>(std::size_t)>& groupIndex);
     bool Focus(int rowIndex, int columnIndex, TShiftState shift);
@@ -238,7 +243,7 @@ private:
     int VisibleColumnIndexAfter(int columnIndex, bool forward, bool wrap) const;
 
     std::vector<TQuorGridTableColumnBase*> FColumnVisualIndexies; // not owned: the view's columns
-    std::unique_ptr<TQuorGridFilterDialog> FFilterDialog; // kept between runs
+    std::unique_ptr<TQuorGridFilterDialog> FFilterDialog;         // kept between runs
     QPointer<QMenu> FSummaryMenu; // the open summary menu; it deletes itself and its actions on close
     int FChangedColumnVisualIndex = -1;
     int FExportProgressDelay = TQuorGridExporter::DefaultProgressDelayMs;

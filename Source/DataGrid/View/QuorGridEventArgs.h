@@ -65,7 +65,8 @@ private:
     TQuorGridEditorActivationPolicy FActivationPolicy;
 };
 
-// An editor asks whether its editing value may be taken; a handler sets Handled and decides.
+// An editor asks whether its editing value may be taken; a handler sets Handled and decides. A pasted value
+// asks too, with no editor: the cell it goes to is then the focused cell, as while a user edits.
 class TQuorGridEditorValidationEventArgs : public TQuorBaseEventArgs {
 public:
     TQuorGridEditorValidationEventArgs(TQuorGridEditorAbstract* editor, const Variant& editValue,

@@ -213,7 +213,8 @@ public:
     // Every visible column that uses the repository refreshes its cell editors.
     virtual void EditorRepositoryChanged(TQuorGridEditorRepositoryAbstract* repository);
     // The column's repository (nil: the column cannot be edited).
-    virtual TQuorGridEditorRepositoryAbstract* GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
+    virtual TQuorGridEditorRepositoryAbstract*
+    GetEditorRepository(const TQuorGridColumnBase* /*column*/) const {
         return nullptr;
     }
     bool WasEditorChanged() const { return FEditContext.Changed; }
@@ -221,6 +222,8 @@ public:
 
     // --- the new-row line
     virtual bool IsNewRowEditing() const;
+    // Whether users may add records through the new row (a paste past the last row then appends).
+    virtual bool CanAppendRows() const { return false; }
     virtual bool ShowNewRowEditor();
     void HideNewRowEditor();
     virtual bool CloseNewRowEditor();
@@ -366,6 +369,11 @@ private:
     void EndEditing();
     void FocusChangedStep();
     bool SubmitOrReport();
+    // Appends a record for each line, through the new row as a user would.
+    bool PasteAppendedRows(const std::vector<QStringList>& lines, std::size_t first,
+                           const std::vector<TQuorGridColumnBase*>& columns, std::size_t firstColumn);
+    // The view's validation handler on a pasted value (with no editor); false when it refuses the value.
+    bool ValidatePastedValue(TQuorGridColumnBase& column, Variant& value);
     bool PasteRow(TQuorGridRow& row, const QStringList& fields,
                   const std::vector<TQuorGridColumnBase*>& columns, std::size_t firstColumn);
     void RemoveColumnAt(int index);

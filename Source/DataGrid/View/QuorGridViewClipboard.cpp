@@ -245,6 +245,24 @@ bool TQuorGridViewBase::CopyToClipboard(bool withHeaders) {
     return true;
 }
 
+namespace {
+
+class TEditBatch {
+public:
+    explicit TEditBatch(TQuorGridModelController& controller)
+        : FController(controller) {
+        FController.BeginEditBatch();
+    }
+    ~TEditBatch() { FController.EndEditBatch(); }
+    TEditBatch(const TEditBatch&) = delete;
+    TEditBatch& operator=(const TEditBatch&) = delete;
+
+private:
+    TQuorGridModelController& FController;
+};
+
+} // namespace
+
 bool TQuorGridViewBase::PasteFromClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText() && PasteText(data->text());
@@ -268,20 +286,63 @@ bool TQuorGridViewBase::PasteText(const QString& text) {
     if (targets.empty())
         return false;
     const int focusedColumn = GetFocusedColumnIndex();
-    // A grouped, sorted view settles once, after the last row.
-    TQuorGridViewUpdate update(*this);
-    for (std::size_t line = 0; line < targets.size(); ++line) {
-        TQuorGridRow* row = targets[line]->IsValid() ? targets[line]->GetRow() : nullptr;
-        if (!row)
-            break; // the record went while earlier rows were posted
-        // Moving the focus onto the row posts the one before, the way a user's move does.
-        if (!SetCellFocus(row->GetRowIndex(), focusedColumn, 0, {}))
-            return false;
-        row = targets[line]->GetRow();
-        if (!row || !PasteRow(*row, lines[line], columns, firstColumn))
+    {
+        // A grouped, sorted view settles once, after the last row; until then each row stays where it was.
+        TQuorGridViewUpdate update(*this);
+        TEditBatch batch(*FModelController);
+        for (std::size_t line = 0; line < targets.size(); ++line) {
+            TQuorGridRow* row = targets[line]->IsValid() ? targets[line]->GetRow() : nullptr;
+            if (!row)
+                return SubmitOrReport(); // the record went while earlier rows were posted
+            // Moving the focus onto the row posts the one before, the way a user's move does.
+            if (!SetCellFocus(row->GetRowIndex(), focusedColumn, 0, {}))
+                return false;
+            row = targets[line]->GetRow();
+            if (!row || !PasteRow(*row, lines[line], columns, firstColumn))
+                return false;
+        }
+        if (!SubmitOrReport())
             return false;
     }
-    return SubmitOrReport();
+    if (targets.size() < lines.size() && CanAppendRows())
+        return PasteAppendedRows(lines, targets.size(), columns, firstColumn);
+    return true;
+}
+
+// Each record is added as the new row adds it: shown, filled, posted. A refused value leaves that new row
+// open with the values pasted so far, for the user to mend or take back with Esc.
+bool TQuorGridViewBase::PasteAppendedRows(const std::vector<QStringList>& lines, std::size_t first,
+                                          const std::vector<TQuorGridColumnBase*>& columns,
+                                          std::size_t firstColumn) {
+    for (std::size_t line = first; line < lines.size(); ++line) {
+        if (!ShowNewRowEditor())
+            return false;
+        TQuorGridRow* row = GetFocusedRow();
+        if (!row || !PasteRow(*row, lines[line], columns, firstColumn))
+            return false;
+        FNewRowModify = true;
+        if (!CloseNewRowEditor())
+            return false;
+    }
+    return true;
+}
+
+bool TQuorGridViewBase::ValidatePastedValue(TQuorGridColumnBase& column, Variant& value) {
+    const TQuorGridEditorRepositoryAbstract* repository = GetEditorRepository(&column);
+    if (!OnEditorValidate || !repository || !repository->IsValidationEnabled())
+        return true;
+    // The handler finds the cell the way it does while a user edits: it is the focused one.
+    SetFocusedColumnIndex(column.GetIndex());
+    TQuorGridEditorValidationEventArgs args(nullptr, value, value);
+    OnEditorValidate(this, args);
+    if (!args.IsHandled())
+        return true;
+    if (!args.IsValueValid()) {
+        DoError(DataError, args.GetErrorHint());
+        return false;
+    }
+    value = args.GetEditingValue();
+    return true;
 }
 
 bool TQuorGridViewBase::PasteRow(TQuorGridRow& row, const QStringList& fields,
@@ -299,6 +360,8 @@ bool TQuorGridViewBase::PasteRow(TQuorGridRow& row, const QStringList& fields,
             continue;
         Variant value;
         bool written = repository->TextToValue(fields[field], value);
+        if (written && !ValidatePastedValue(*column, value))
+            return false; // the handler's own message has been shown
         try {
             written = written && binding->SetValue(modelRow, binding->GetEditRole(), value);
         } catch (const std::exception&) {
