@@ -35,6 +35,9 @@ constexpr qint64 MaxDocumentBytes = 16 * 1024 * 1024;
 constexpr int MaxDocumentDepth = 32;
 // Screen coordinates of a stored window, in pixels either way of the origin.
 constexpr int MaxScreenCoordinate = 1000000;
+// Pixels of a stored window whose rectangle is upside down and that has no size of its own: the size a
+// panel floats in when it has no place of its own.
+constexpr QSize DefaultWindowSize(250, 350);
 
 // ---------------------------------------------------------------- a small element tree
 
@@ -229,11 +232,18 @@ bool ReadWindow(const TElement& element, TQuorDockStoredWindow& window, QString&
         if (!ReadInteger(element, names[i], rect[i], error))
             return false;
     window.ScreenRect = TRect(rect[0], rect[1], rect[2], rect[3]);
-    if (window.ScreenRect.Right < window.ScreenRect.Left ||
-        window.ScreenRect.Bottom < window.ScreenRect.Top) {
-        error = "a window whose rectangle is upside down";
-        return false;
-    }
+    // An upside-down rectangle (a hand-edited file, a screen set-up that changed) keeps its top-left corner
+    // and takes the window's own size, or the default size of a floating window: refusing the whole
+    // document would lose the arrangement of every other panel.
+    const QSizeF own = window.DockSize.value_or(QSizeF());
+    const auto sideOr = [](qreal stored, int fallback) {
+        return stored >= 1 ? int(std::lround(std::min<qreal>(stored, MaxScreenCoordinate))) : fallback;
+    };
+    TRect& r = window.ScreenRect;
+    if (r.Right < r.Left)
+        r.Right = r.Left + sideOr(own.width(), DefaultWindowSize.width());
+    if (r.Bottom < r.Top)
+        r.Bottom = r.Top + sideOr(own.height(), DefaultWindowSize.height());
     window.Visible = element.Value(VisibleValueXML) == TrueValueXML;
     const TElement* root = element.Child(RootPanelTagNameXML);
     if (!root || !root->Has(IDAttrXML)) {

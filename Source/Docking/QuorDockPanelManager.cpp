@@ -398,6 +398,7 @@ void TQuorDockPanelManager::RemoveDockPanel(TQuorDockPanelBase* panel) {
 }
 
 void TQuorDockPanelManager::ClearDockPanels() {
+    CancelDrag();
     const TQuorDockManagerBatch batch(this);
     FLayoutEngine->ReleaseData(false);
     RebuildSkeleton();
@@ -760,8 +761,16 @@ bool TQuorDockPanelManager::LoadFromFile(const QString& fileName) {
     return LoadFromStream(file);
 }
 
+// A drag in progress carries a window of the arrangement about to go: it ends first, dropping nothing, and
+// the move loop lets go of the window when the window is destroyed.
+void TQuorDockPanelManager::CancelDrag() {
+    if (FDragDropObject && FDragDropObject->IsDragStart())
+        FDragDropObject->StopDrag();
+}
+
 void TQuorDockPanelManager::SetLayoutEngine(std::unique_ptr<TQuorDockLayoutEngine> engine) {
     QUOR_ASSERT(engine && engine->IsValid() && engine->DockManager() == this);
+    CancelDrag();
     const TQuorDockManagerBatch batch(this);
     std::unique_ptr<TQuorDockLayoutEngine> old = std::move(FLayoutEngine);
     // Panels the new engine did not adopt stay the application's: closed, owners forgotten, in the new

@@ -283,6 +283,10 @@ private:
         if (window->IsVisible() == root->IsEmpty())
             Problem(QString("a floating window holding %1 is %2")
                         .arg(DescribeTree(root), window->IsVisible() ? "shown" : "hidden"));
+        // A panel in a hidden window counts as floating, but no one can see it or reach its title bar.
+        if (!window->IsVisible())
+            for (const TQuorDockControlPanel* panel : GetControlPanels(root))
+                Problem(QString("%1 floats in a hidden window").arg(Name(panel)));
         Walk(root, nullptr, window->IsVisible());
     }
 
