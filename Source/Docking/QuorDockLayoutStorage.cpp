@@ -374,8 +374,13 @@ private:
                 return false;
             if (kind != TStoredKind::AutoHide)
                 continue;
-            if (!layout.DockArea || *layout.DockArea < 0 || *layout.DockArea >= DockAreaCount)
+            if (!layout.DockArea)
                 return Fail(QString("the auto-hide layout %1 has no side").arg(layout.Panel.ID));
+            if (*layout.DockArea < 0 || *layout.DockArea >= DockAreaCount)
+                return Fail(QString("the auto-hide layout %1 has side %2, not 0 to %3")
+                                .arg(layout.Panel.ID)
+                                .arg(*layout.DockArea)
+                                .arg(DockAreaCount - 1));
             if (sides.contains(*layout.DockArea))
                 return Fail(QString("two auto-hide layouts for side %1").arg(*layout.DockArea));
             sides.insert(*layout.DockArea);
@@ -447,18 +452,28 @@ private:
     // Walking up from any layout or placed panel ends at a root; only a closed control panel stands alone.
     // (A group a closed panel remembers stays in its tree, empty, so showing the panel puts it back there.)
     // The central panel ends at the main root.
+    // In document order (panels, the central panel, layouts), so that a document with a fault is always
+    // refused for the same reason.
     bool CheckTrees() {
-        for (auto it = FKinds.cbegin(); it != FKinds.cend(); ++it) {
-            QString top = it.key();
+        QStringList ids;
+        for (const TQuorDockStoredPanel& panel : FDocument.Panels)
+            ids << panel.ID;
+        if (FDocument.Central)
+            ids << FDocument.Central->ID;
+        for (const TQuorDockStoredLayout& layout : FDocument.Layouts)
+            ids << layout.Panel.ID;
+        for (const QString& id : ids) {
+            const TStoredKind kind = FKinds.value(id);
+            QString top = id;
             for (int steps = 0; FParents.contains(top); ++steps) {
                 if (steps > FKinds.size())
-                    return Fail(QString("%1 lies in a cycle of children").arg(it.key()));
+                    return Fail(QString("%1 lies in a cycle of children").arg(id));
                 top = FParents.value(top);
             }
-            const bool closed = it.value() == TStoredKind::Control && top == it.key();
+            const bool closed = kind == TStoredKind::Control && top == id;
             if (!closed && !FRoots.contains(top))
-                return Fail(QString("%1 lies outside every tree").arg(it.key()));
-            if (it.value() == TStoredKind::Central && top != *FDocument.RootID)
+                return Fail(QString("%1 lies outside every tree").arg(id));
+            if (kind == TStoredKind::Central && top != *FDocument.RootID)
                 return Fail("the central panel is not in the main tree");
         }
         return true;

@@ -148,16 +148,25 @@ TEST_F(DragDropTest, OtherVisibleWindowsComeFirstTheDraggedAndHiddenOnesNever) {
     const TPoint overOther = At(d->GetTitleBar(), {20, 5});
     EXPECT_TRUE(Drag().FindLayout(overOther));
     EXPECT_EQ(Drag().GetTargetPanel(), GroupOf(d));
+    // Under that point the site has the middle of A's group, far from its edges and its caption: no drop.
+    ASSERT_TRUE(GroupOf(A)->ScreenRect().Contains(overOther));
+    ASSERT_FALSE(GroupOf(A)->CanDockInRect(GroupOf(A)->ScreenRect(), overOther));
     other->Hide();
     Drag().MoveDrag(overOther, TShiftState());
-    EXPECT_NE(Drag().GetTargetPanel(), GroupOf(d));
+    EXPECT_EQ(Drag().GetTargetPanel(), nullptr);
+    EXPECT_TRUE(Drag().GetLastRect().IsEmpty());
     // The dragged window itself is skipped: over its own caption the site underneath answers.
     Drag().StopDrag();
     other->Show();
     Drag().StartDrag();
     Drag().InitDrag(other->GetLayoutPanel(), TPoint(0, 0), other->GetScreenGeometry());
     Drag().MoveDrag(overOther, TShiftState());
-    EXPECT_NE(Drag().GetTargetPanel(), GroupOf(d));
+    EXPECT_EQ(Drag().GetTargetPanel(), nullptr);
+    EXPECT_TRUE(Drag().GetLastRect().IsEmpty());
+    // Moved over the site's left edge, the same drag finds the site beneath its own window.
+    Drag().MoveDrag(At(Manager->GetRootLayout(), {-5, 300}), TShiftState());
+    EXPECT_EQ(Drag().GetTargetPanel(), Root());
+    EXPECT_EQ(Drag().GetTargetArea(), LeftDockPanelArea);
 }
 
 TEST_F(DragDropTest, CtrlAndUndockableContentNeverShowAPreview) {
