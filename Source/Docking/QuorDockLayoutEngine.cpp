@@ -236,8 +236,8 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
             } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Document)) {
                 // A floating window's document area that lost its last group goes, as an empty split
                 // does; the main site's document layout stands for the central panel and stays.
-                if (static_cast<TQuorDockLayoutPanel*>(panel)->GetChildCount() != 0 || panel == FCentralPanel ||
-                    !IsFloatingWindow(panel->TopDockWindow()))
+                if (static_cast<TQuorDockLayoutPanel*>(panel)->GetChildCount() != 0 ||
+                    panel == FCentralPanel || !IsFloatingWindow(panel->TopDockWindow()))
                     continue;
                 DetachDockPanel(panel);
                 delete panel;

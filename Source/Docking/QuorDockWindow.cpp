@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QTimer>
 #include <QMargins>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>

@@ -395,7 +395,8 @@ TEST_F(LayoutStorageTest, ANewPanelTakesAnIDNoPanelHolds) {
     ASSERT_TRUE(Load(saved)) << Manager->GetLastError().toStdString();
     EXPECT_EQ(Save(), saved);
     EXPECT_TRUE(b->IsDocked() && c->IsDocked() && d->IsDocked());
-    EXPECT_EQ(Dump(false).toStdString(), QString(before).remove(QRegularExpression("@[0-9a-f]+")).toStdString());
+    EXPECT_EQ(Dump(false).toStdString(),
+              QString(before).remove(QRegularExpression("@[0-9a-f]+")).toStdString());
     ExpectSoundTree();
 }
 
