@@ -756,6 +756,11 @@ void TQuorDockDragDropObject::CalculateDockRect(TQuorDockPanelBase* panel, TQuor
     if (target != root && !IsWindowRoot(target)) {
         if (IsLayoutPanelSupported(target->GetParentPanel(), TQuorDockLayoutPanel::Tabbed))
             target = target->GetParentPanel();
+        // Where the drop goes (the manager's rule): beside the whole document area, unless documents come.
+        if (TQuorDockPanelBase* documents = target->GetParentPanel();
+            IsLayoutPanelSupported(documents, TQuorDockLayoutPanel::Document) &&
+            documents->GetParentPanel() && PlainControlPanels(panel).size() == GetControlPanels(panel).size())
+            target = documents;
         auto* parent = qobject_cast<TQuorDockSplitLayoutPanel*>(target->GetParentPanel());
         if (!parent)
             return;
