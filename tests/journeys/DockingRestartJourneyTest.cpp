@@ -5,17 +5,17 @@
 
 #include "XcbSupport.h"
 
-#include "DockingDemoForm.h"
 #include "Docking/QuorDockingControlPanel.h"
 #include "Docking/QuorDockingPanelManager.h"
+#include "DockingDemoForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -32,7 +32,8 @@ TEST(DockingProgram, AFloatingWindowOfTheSavedArrangementStartsAboveTheMainForm)
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_DEMO_DATABASE), database));
     // The arrangement a user left: the Items group floating. Written where the program reads it.
     const QString config = dir.filePath(QStringLiteral("config"));
-    const QString layout = config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
+    const QString layout =
+        config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(layout).path()));
     {
         TDockingDemoForm form(database, layout);
@@ -103,7 +104,8 @@ TEST(DockingProgram, AFloatingWindowClosedByTheWindowManagerClosesItsPanels) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_DEMO_DATABASE), database));
     // The Items group (Editor and Items) floats.
     const QString config = dir.filePath(QStringLiteral("config"));
-    const QString layout = config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
+    const QString layout =
+        config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(layout).path()));
     {
         TDockingDemoForm form(database, layout);
