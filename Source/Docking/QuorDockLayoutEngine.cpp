@@ -206,7 +206,7 @@ bool TQuorDockLayoutEngine::IsFloatingWindow(const TQuorDockWindowBase* window) 
 }
 
 // A tabbed layout is kept while a control panel sits in it or remembers it as its docking or floating
-// owner. An empty split goes, and so does an empty document layout in a floating window; a split whose
+// owner. An empty split goes, and so does an empty document layout (not the central panel); a split whose
 // only child is a split with one child is collapsed into it.
 void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
     if (!FDirty)
@@ -234,10 +234,9 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
                 delete panel;
                 deleted = true;
             } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Document)) {
-                // A floating window's document area that lost its last group goes, as an empty split
-                // does; the main site's document layout stands for the central panel and stays.
-                if (static_cast<TQuorDockLayoutPanel*>(panel)->GetChildCount() != 0 ||
-                    panel == FCentralPanel || !IsFloatingWindow(panel->TopDockWindow()))
+                // A document area that lost its last group goes, as an empty split does; a document
+                // layout that is the central panel stands for it and stays.
+                if (static_cast<TQuorDockLayoutPanel*>(panel)->GetChildCount() != 0 || panel == FCentralPanel)
                     continue;
                 DetachDockPanel(panel);
                 delete panel;
