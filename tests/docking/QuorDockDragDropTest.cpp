@@ -207,4 +207,32 @@ TEST_F(DragDropTest, AcceptDragDocksWhereThePreviewShowed) {
     ExpectSoundTree();
 }
 
+// A window holding a document and a panel beside it, dropped at the bottom edge of the central panel,
+// brings its document layout into the site; hiding the central panel then leaves the document where it
+// is: only the central panel's own layout stands for it.
+TEST_F(DragDropTest, DocumentsDroppedIntoTheSiteStayWhenTheCentralPanelHides) {
+    auto* document = new TQuorDockDocumentPanel(Manager.get(), "Doc");
+    Dragged = Manager->AddDockWindow(document, TRect(Px(300), Px(300), Px(600), Px(500)));
+    Manager->AddDockPanel("Tool", RightDockPanelArea, Dragged->GetLayoutPanel());
+    QCoreApplication::processEvents();
+    Begin();
+    Drag().MoveDrag(At(Central(), {Central()->width() / 2.0, Central()->height() - 3.0}), TShiftState());
+    ASSERT_EQ(Drag().GetTargetPanel(), Central());
+    ASSERT_EQ(Drag().GetTargetArea(), BottomDockPanelArea);
+    Drag().AcceptDrag();
+    Drag().StopDrag();
+    ASSERT_TRUE(document->IsDocked()) << Tree().toStdString();
+    EXPECT_EQ(FindParentDocumentLayout(GroupOf(document))->TopDockWindow(), nullptr);
+    TQuorDockPanelBase* documents = FindParentDocumentLayout(GroupOf(document));
+    Manager->SetCentralPanelVisible(false);
+    Site.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(documents->IsEmpty());
+    EXPECT_FALSE(documents->GetGeometry().isEmpty());
+    EXPECT_TRUE(document->isVisible()) << Tree().toStdString();
+    EXPECT_GT(document->width(), 0);
+    EXPECT_TRUE(Central()->IsEmpty());
+    ExpectSoundTree();
+}
+
 } // namespace
