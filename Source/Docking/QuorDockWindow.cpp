@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QMargins>
 #include <QTimer>
+#include <QMargins>
 #include <QWindow>
 
 #include <cmath>
