@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 QUOR_UNIT("Source/Base/QuorGraphics")
@@ -63,7 +64,8 @@ Qt::CursorShape CursorOf(TQuorFormFrameSection section) {
 
 // Follows the mouse with a window until the left button goes up, keeping the point of the window that was
 // taken hold of under the mouse. The mouse is grabbed by the window, so every move and the release arrive
-// here whatever lies under the pointer.
+// here whatever lies under the pointer. A window destroyed while it is carried (the program replaced
+// what it showed from a key or a timer) ends the loop as a release would.
 class TWindowMoveLoop : public TQuorMessageLoop, public QObject {
 public:
     // `grabOffset`: the mouse position relative to the window's top-left, logical units.
@@ -73,14 +75,18 @@ public:
         , FStartFrame(startFrame) {
         qApp->installEventFilter(this);
         FForm->grabMouse();
+        QObject::connect(form, &QObject::destroyed, this, [this] { Quit(); });
     }
     ~TWindowMoveLoop() override {
-        FForm->releaseMouse();
+        if (FForm)
+            FForm->releaseMouse();
         qApp->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (!FForm)
+            return false;
         switch (event->type()) {
         case QEvent::MouseMove:
             Follow(static_cast<QMouseEvent*>(event)->globalPosition());
@@ -104,7 +110,7 @@ protected:
     // A release that went astray (another grab, a lost event) must not leave the window glued to the mouse.
     void ProcessStep() override {
         const IQuorMouseService* mouse = Services().Mouse();
-        if (mouse && !mouse->IsLeftButtonDown())
+        if (!FForm || (mouse && !mouse->IsLeftButtonDown()))
             Quit();
     }
 
@@ -114,7 +120,10 @@ public:
 private:
     void Cancel() {
         FCancelled = true;
-        QuorGuard([&] { FForm->SetBounds(FStartFrame); });
+        QuorGuard([&] {
+            if (FForm)
+                FForm->SetBounds(FStartFrame);
+        });
         Quit();
     }
 
@@ -125,6 +134,8 @@ private:
     }
 
     void MoveTo(const QPointF& globalPos) {
+        if (!FForm)
+            return;
         const TPoint mouse = RoundPoint(globalPos);
         QRect frame = FForm->frameGeometry();
         frame.moveTopLeft(ToQPoint(mouse) - FGrabOffset);
@@ -132,7 +143,7 @@ private:
             FForm->SetBounds(frame);
     }
 
-    TQuorCustomForm* FForm;
+    QPointer<TQuorCustomForm> FForm;
     QPoint FGrabOffset;
     QRect FStartFrame;
     bool FCancelled = false;

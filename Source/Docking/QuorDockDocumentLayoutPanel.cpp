@@ -40,21 +40,16 @@ bool TQuorDockDocumentLayoutPanel::IsSplitEmpty() const {
     return TQuorDockLayoutPanel::IsEmpty();
 }
 
-// In the main dock site the layout stands for the central panel; in a floating window it is empty only
-// when no document is left in it and no control panel in the whole window.
+// As the central panel it is empty while the central panel is hidden. Anywhere else (a floating window, or
+// the main site it was carried into with its documents) it is empty when no document is left in it: it then
+// takes no room, and a window stays shown for as long as control panels beside it have something to show
+// (the window's own emptiness is that of its root). Documents never hide with the central panel.
 bool TQuorDockDocumentLayoutPanel::IsEmpty() const {
-    TQuorDockWindowBase* window = TopDockWindow();
-    if (!GetLayoutEngine()->IsFloatingWindow(window)) {
+    if (GetLayoutEngine()->GetCentralPanel() == this) {
         const TQuorDockPanelManagerBase* manager = DockManager();
         return manager && !manager->IsCentralPanelVisible();
     }
-    if (!IsSplitEmpty())
-        return false;
-    auto* floating = dynamic_cast<TQuorDockCustomWindow*>(window);
-    TQuorDockLayoutPanel* root = floating ? floating->GetLayoutPanel() : nullptr;
-    if (!root)
-        return false;
-    return CountPanelsOfClass(root, ControlPanelClassName) == 0;
+    return IsSplitEmpty();
 }
 
 TQuorDockDocumentTabbedLayoutPanel* TQuorDockDocumentLayoutPanel::GetActivTabbedLayout() const {

@@ -20,9 +20,12 @@ void TQuorDockDocumentPanel::SetGeometry(const QRectF& rect) {
     setVisible(!rect.isEmpty());
 }
 
+// A document behind another tab is given no room: it keeps the size it last showed at, which a window or
+// a document layout made for it later takes (a zero size there leaves the documents no room at all).
 void TQuorDockDocumentPanel::resizeEvent(QResizeEvent* event) {
     TQuorDockControlPanel::resizeEvent(event);
-    SetDockSize(QSizeF(size()));
+    if (!size().isEmpty())
+        SetDockSize(QSizeF(size()));
 }
 
 } // namespace Quor

@@ -417,11 +417,14 @@ void TQuorDockDragDropObject::ExecDrag(TQuorDockPanelBase* panel, const QPointF&
     FUseAlphaDragDrop = true;
     const float scale = GetScaleFactorForControl(panel);
     TQuorDockWindow* window = nullptr;
+    FOrigin = TDragOrigin();
     {
         const TQuorDockManagerBatch batch(FManager);
         if (IsWindowRoot(panel)) {
             window = FloatingWindowOf(panel);
         } else {
+            // Inside the batch: the owners the panels remember are the ones the batch has just taken.
+            RememberOrigin(panel);
             window = FManager->AddDockWindow(panel, panel->ScreenRect());
         }
     }
@@ -432,11 +435,54 @@ void TQuorDockDragDropObject::ExecDrag(TQuorDockPanelBase* panel, const QPointF&
     // The grabbed point is where the drag frame is measured from, so the frame follows the window exactly.
     InitDrag(window->GetLayoutPanel(), ToPixelPoint(offset, scale), window->GetScreenGeometry());
     const bool released = TQuorCustomForm::StartDrag(window->GetForm(), RoundPoint(offset));
-    if (!released) {
-        // Esc: the loop has put the window back; nothing is dropped.
+    if (!released && FStartDrag) {
+        // Esc: the loop has put the window back; nothing is dropped, and what was docked docks again.
         FStartDrag = false;
         FPhantomControl.reset();
+        RestoreOrigin();
     }
+    FOrigin = TDragOrigin();
+}
+
+void TQuorDockDragDropObject::RememberOrigin(TQuorDockPanelBase* panel) {
+    auto* group = qobject_cast<TQuorDockTabbedLayoutPanel*>(panel);
+    if (!group)
+        group = qobject_cast<TQuorDockTabbedLayoutPanel*>(panel->GetParentPanel());
+    if (!group || group->IsAutoHide())
+        return;
+    FOrigin.Group = group;
+    FOrigin.Active = group->ActivePanel();
+    for (TQuorDockPanelBase* child : group->Children()) {
+        auto* tab = qobject_cast<TQuorDockControlPanel*>(child);
+        if (!tab)
+            continue;
+        FOrigin.Tabs.append(tab);
+        FOrigin.Infos.append(*tab->GetInfo());
+    }
+}
+
+// The tabs go back into their group in their old order (the ones that stayed are taken out and put in
+// again behind those before them), with the same tab shown and the owners they remembered, so that the
+// window the drag made is no one's owner and goes at the end of the batch.
+void TQuorDockDragDropObject::RestoreOrigin() {
+    TQuorDockTabbedLayoutPanel* group = FOrigin.Group;
+    if (!group || !FDockPanel)
+        return;
+    const QList<TQuorDockControlPanel*> carried = GetControlPanels(FDockPanel);
+    const TQuorDockManagerBatch batch(FManager);
+    TQuorDockLayoutEngine* engine = FManager->LayoutEngine();
+    for (qsizetype i = 0; i < FOrigin.Tabs.size(); ++i) {
+        TQuorDockControlPanel* tab = FOrigin.Tabs[i];
+        if (!tab || (tab->GetParentPanel() != group && !carried.contains(tab)))
+            continue;
+        engine->DetachDockPanel(tab);
+        tab->SetParentPanel(group);
+        tab->GetInfo()->Assign(FOrigin.Infos[i]);
+    }
+    if (FOrigin.Active && FOrigin.Active->GetParentPanel() == group)
+        group->SetActivePanel(FOrigin.Active, false, true);
+    if (auto* window = dynamic_cast<TQuorDockWindow*>(group->TopDockWindow()); window && !window->IsVisible())
+        window->Show();
 }
 
 void TQuorDockDragDropObject::InitDrag(TQuorDockPanelBase* panel, const TPoint& point, const TRect& rect) {
@@ -710,6 +756,11 @@ void TQuorDockDragDropObject::CalculateDockRect(TQuorDockPanelBase* panel, TQuor
     if (target != root && !IsWindowRoot(target)) {
         if (IsLayoutPanelSupported(target->GetParentPanel(), TQuorDockLayoutPanel::Tabbed))
             target = target->GetParentPanel();
+        // Where the drop goes (the manager's rule): beside the whole document area, unless documents come.
+        if (TQuorDockPanelBase* documents = target->GetParentPanel();
+            IsLayoutPanelSupported(documents, TQuorDockLayoutPanel::Document) &&
+            documents->GetParentPanel() && PlainControlPanels(panel).size() == GetControlPanels(panel).size())
+            target = documents;
         auto* parent = qobject_cast<TQuorDockSplitLayoutPanel*>(target->GetParentPanel());
         if (!parent)
             return;

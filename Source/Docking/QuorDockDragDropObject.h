@@ -3,11 +3,12 @@
 // a real window under the cursor; the window-move loop moves that window with the mouse, and at every move
 // the controller looks for a place to dock: a tab strip or title bar to join as a tab (attach mode), or an
 // edge of a panel or of the dock site to dock beside (edge mode). A translucent highlight window shows the
-// place; the release docks there, or leaves the window floating where it was dropped. Esc puts the window
-// back where the drag began and drops nothing.
+// place; the release docks there, or leaves the window floating where it was dropped. Esc drops nothing:
+// a floating window goes back where the drag began, a docked panel or group back into its place.
 //
 // All rectangles and points are integer screen pixels.
 
+#include "Docking/QuorDockControlPanelInfo.h"
 #include "Docking/QuorDockTypes.h"
 #include "Docking/QuorForm.h"
 #include "Platform/QuorInput.h"
@@ -22,6 +23,7 @@ namespace Quor {
 
 class TQuorDockControlPanel;
 class TQuorDockDragDropObject;
+class TQuorDockTabbedLayoutPanel;
 class TQuorDockPanelBase;
 class TQuorDockPanelManager;
 
@@ -158,6 +160,17 @@ public:
     bool IsCenterDock() const { return FCenterDock; }
 
 private:
+    // Where a docked panel or group was before the drag floated it: its group, that group's tabs in order
+    // with the one shown, and the owners each tab remembered. Esc puts it all back.
+    struct TDragOrigin {
+        QPointer<TQuorDockTabbedLayoutPanel> Group;
+        QList<QPointer<TQuorDockControlPanel>> Tabs;
+        QList<TQuorDockControlPanelInfo> Infos;
+        QPointer<TQuorDockControlPanel> Active;
+    };
+    void RememberOrigin(TQuorDockPanelBase* panel);
+    void RestoreOrigin();
+
     bool FindLayoutIn(TQuorDockPanelBase* root, const TPoint& point);
     float DragScale() const;
     void ClearTarget();
@@ -197,6 +210,7 @@ private:
     TPoint FSnapPoint;
     QPointer<TQuorDockControlPanel> FArmedTabPanel;
     QPointF FArmedTabPos;
+    TDragOrigin FOrigin;
 };
 
 } // namespace Quor

@@ -90,15 +90,25 @@ TQuorDockPanelBase* TQuorDockLayoutEngine::GetControlPanelByID(const QString& id
     return nullptr;
 }
 
+// A panel without an ID is numbered by its place in the list, as panels created in the same order are
+// numbered alike at the next start; a number some panel already holds (panels deleted and created since
+// the last numbering move the places) is passed over for the next free one, so no two panels share an ID.
 void TQuorDockLayoutEngine::AssignPanelIDs() {
     if (FCentralPanel)
         FCentralPanel->SetID(CentralPanelID);
+    QSet<QString> taken;
+    for (const TQuorDockControlPanel* panel : FControlPanelList)
+        taken.insert(panel->GetID());
     for (int i = 0; i < FControlPanelList.size(); ++i) {
         TQuorDockControlPanel* panel = FControlPanelList[i];
         if (!panel->GetID().isEmpty())
             continue;
-        const bool document = panel->GetClassName() == DocumentPanelClassName;
-        panel->SetID(QString(document ? "Document%1" : "Panel%1").arg(i));
+        const QString pattern = panel->GetClassName() == DocumentPanelClassName ? "Document%1" : "Panel%1";
+        int number = i;
+        while (taken.contains(pattern.arg(number)))
+            ++number;
+        panel->SetID(pattern.arg(number));
+        taken.insert(panel->GetID());
     }
     for (int i = 0; i < FLayoutPanelList.size(); ++i)
         FLayoutPanelList[i]->SetID(QString("Layout%1").arg(i));
@@ -196,7 +206,8 @@ bool TQuorDockLayoutEngine::IsFloatingWindow(const TQuorDockWindowBase* window) 
 }
 
 // A tabbed layout is kept while a control panel sits in it or remembers it as its docking or floating
-// owner. An empty split goes; a split whose only child is a split with one child is collapsed into it.
+// owner. An empty split goes, and so does an empty document layout (not the central panel); a split whose
+// only child is a split with one child is collapsed into it.
 void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
     if (!FDirty)
         return;
@@ -218,6 +229,14 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
                 continue;
             if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Tabbed)) {
                 if (kept.contains(panel))
+                    continue;
+                DetachDockPanel(panel);
+                delete panel;
+                deleted = true;
+            } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Document)) {
+                // A document area that lost its last group goes, as an empty split does; a document
+                // layout that is the central panel stands for it and stays.
+                if (static_cast<TQuorDockLayoutPanel*>(panel)->GetChildCount() != 0 || panel == FCentralPanel)
                     continue;
                 DetachDockPanel(panel);
                 delete panel;

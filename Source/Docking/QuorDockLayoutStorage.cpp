@@ -35,6 +35,9 @@ constexpr qint64 MaxDocumentBytes = 16 * 1024 * 1024;
 constexpr int MaxDocumentDepth = 32;
 // Screen coordinates of a stored window, in pixels either way of the origin.
 constexpr int MaxScreenCoordinate = 1000000;
+// Pixels of a stored window whose rectangle is upside down and that has no size of its own: the size a
+// panel floats in when it has no place of its own.
+constexpr QSize DefaultWindowSize(250, 350);
 
 // ---------------------------------------------------------------- a small element tree
 
@@ -229,11 +232,18 @@ bool ReadWindow(const TElement& element, TQuorDockStoredWindow& window, QString&
         if (!ReadInteger(element, names[i], rect[i], error))
             return false;
     window.ScreenRect = TRect(rect[0], rect[1], rect[2], rect[3]);
-    if (window.ScreenRect.Right < window.ScreenRect.Left ||
-        window.ScreenRect.Bottom < window.ScreenRect.Top) {
-        error = "a window whose rectangle is upside down";
-        return false;
-    }
+    // An upside-down rectangle (a hand-edited file, a screen set-up that changed) keeps its top-left corner
+    // and takes the window's own size, or the default size of a floating window: refusing the whole
+    // document would lose the arrangement of every other panel.
+    const QSizeF own = window.DockSize.value_or(QSizeF());
+    const auto sideOr = [](qreal stored, int fallback) {
+        return stored >= 1 ? int(std::lround(std::min<qreal>(stored, MaxScreenCoordinate))) : fallback;
+    };
+    TRect& r = window.ScreenRect;
+    if (r.Right < r.Left)
+        r.Right = r.Left + sideOr(own.width(), DefaultWindowSize.width());
+    if (r.Bottom < r.Top)
+        r.Bottom = r.Top + sideOr(own.height(), DefaultWindowSize.height());
     window.Visible = element.Value(VisibleValueXML) == TrueValueXML;
     const TElement* root = element.Child(RootPanelTagNameXML);
     if (!root || !root->Has(IDAttrXML)) {
@@ -364,8 +374,13 @@ private:
                 return false;
             if (kind != TStoredKind::AutoHide)
                 continue;
-            if (!layout.DockArea || *layout.DockArea < 0 || *layout.DockArea >= DockAreaCount)
+            if (!layout.DockArea)
                 return Fail(QString("the auto-hide layout %1 has no side").arg(layout.Panel.ID));
+            if (*layout.DockArea < 0 || *layout.DockArea >= DockAreaCount)
+                return Fail(QString("the auto-hide layout %1 has side %2, not 0 to %3")
+                                .arg(layout.Panel.ID)
+                                .arg(*layout.DockArea)
+                                .arg(DockAreaCount - 1));
             if (sides.contains(*layout.DockArea))
                 return Fail(QString("two auto-hide layouts for side %1").arg(*layout.DockArea));
             sides.insert(*layout.DockArea);
@@ -437,18 +452,28 @@ private:
     // Walking up from any layout or placed panel ends at a root; only a closed control panel stands alone.
     // (A group a closed panel remembers stays in its tree, empty, so showing the panel puts it back there.)
     // The central panel ends at the main root.
+    // In document order (panels, the central panel, layouts), so that a document with a fault is always
+    // refused for the same reason.
     bool CheckTrees() {
-        for (auto it = FKinds.cbegin(); it != FKinds.cend(); ++it) {
-            QString top = it.key();
+        QStringList ids;
+        for (const TQuorDockStoredPanel& panel : FDocument.Panels)
+            ids << panel.ID;
+        if (FDocument.Central)
+            ids << FDocument.Central->ID;
+        for (const TQuorDockStoredLayout& layout : FDocument.Layouts)
+            ids << layout.Panel.ID;
+        for (const QString& id : ids) {
+            const TStoredKind kind = FKinds.value(id);
+            QString top = id;
             for (int steps = 0; FParents.contains(top); ++steps) {
                 if (steps > FKinds.size())
-                    return Fail(QString("%1 lies in a cycle of children").arg(it.key()));
+                    return Fail(QString("%1 lies in a cycle of children").arg(id));
                 top = FParents.value(top);
             }
-            const bool closed = it.value() == TStoredKind::Control && top == it.key();
+            const bool closed = kind == TStoredKind::Control && top == id;
             if (!closed && !FRoots.contains(top))
-                return Fail(QString("%1 lies outside every tree").arg(it.key()));
-            if (it.value() == TStoredKind::Central && top != *FDocument.RootID)
+                return Fail(QString("%1 lies outside every tree").arg(id));
+            if (kind == TStoredKind::Central && top != *FDocument.RootID)
                 return Fail("the central panel is not in the main tree");
         }
         return true;

@@ -44,6 +44,13 @@ TQuorDockPanelBase* GroupOrSelf(TQuorDockPanelBase* panel) {
     return panel;
 }
 
+bool ContainsDocuments(TQuorDockPanelBase* panel) {
+    for (const TQuorDockControlPanel* control : GetControlPanels(panel))
+        if (control->GetClassName() == DocumentPanelClassName)
+            return true;
+    return false;
+}
+
 bool HoldsFocus(const QWidget* panel) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == panel || panel->isAncestorOf(focus));
@@ -321,6 +328,11 @@ void TQuorDockPanelManager::InsertDockPanelInternal(TQuorDockPanelBase* panel, T
     // Next to a tab means next to its whole group.
     if (IsLayoutPanelSupported(target->GetParentPanel(), TQuorDockLayoutPanel::Tabbed))
         target = target->GetParentPanel();
+    // A document layout holds document groups only: other panels dock beside the whole document area.
+    if (TQuorDockPanelBase* documents = target->GetParentPanel();
+        IsLayoutPanelSupported(documents, TQuorDockLayoutPanel::Document) && documents->GetParentPanel() &&
+        !ContainsDocuments(panel))
+        target = documents;
     auto* parent = qobject_cast<TQuorDockSplitLayoutPanel*>(target->GetParentPanel());
     QUOR_ASSERT(parent);
     if (parent->GetHorizontal() == horizontal) {
@@ -398,6 +410,7 @@ void TQuorDockPanelManager::RemoveDockPanel(TQuorDockPanelBase* panel) {
 }
 
 void TQuorDockPanelManager::ClearDockPanels() {
+    CancelDrag();
     const TQuorDockManagerBatch batch(this);
     FLayoutEngine->ReleaseData(false);
     RebuildSkeleton();
@@ -711,6 +724,9 @@ void TQuorDockPanelManager::StyleChanged(QWidget* window) {
 void TQuorDockPanelManager::SaveToStream(QIODevice& stream) {
     FSaveMode = true;
     const auto restore = qScopeGuard([this] { FSaveMode = false; });
+    // Collected whether or not the tree changed since: the owners the panels remember change at every
+    // batch, and a group no one remembers any more (with the hidden window around it) is not written.
+    FLayoutEngine->SetLayoutDirty();
     FLayoutEngine->DeleteEmptyDockControls();
     FLayoutEngine->AssignPanelIDs();
     QXmlStreamWriter writer(&stream);
@@ -760,8 +776,16 @@ bool TQuorDockPanelManager::LoadFromFile(const QString& fileName) {
     return LoadFromStream(file);
 }
 
+// A drag in progress carries a window of the arrangement about to go: it ends first, dropping nothing, and
+// the move loop lets go of the window when the window is destroyed.
+void TQuorDockPanelManager::CancelDrag() {
+    if (FDragDropObject && FDragDropObject->IsDragStart())
+        FDragDropObject->StopDrag();
+}
+
 void TQuorDockPanelManager::SetLayoutEngine(std::unique_ptr<TQuorDockLayoutEngine> engine) {
     QUOR_ASSERT(engine && engine->IsValid() && engine->DockManager() == this);
+    CancelDrag();
     const TQuorDockManagerBatch batch(this);
     std::unique_ptr<TQuorDockLayoutEngine> old = std::move(FLayoutEngine);
     // Panels the new engine did not adopt stay the application's: closed, owners forgotten, in the new

@@ -189,6 +189,7 @@ private:
     // 250 x 350 centred on the desktop, or on the root layout (at (100, 100) without one); screen pixels.
     TRect DefaultFloatRect(bool onDesktop) const;
     void RebuildSkeleton();
+    void CancelDrag();
 
     std::unique_ptr<TQuorDockThemeManager> FThemeManager;
     int FUpdateCount = 0;

@@ -17,6 +17,8 @@
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QTimer>
 #include <QMargins>
@@ -59,6 +61,25 @@ void TQuorDockWindowForm::changeEvent(QEvent* event) {
         else
             FDockWindow->Deactivated();
     });
+}
+
+// Never hidden behind the tree's back: a panel left in a hidden window would float out of reach. The
+// panels close after the event has returned (closing may collect the window with its form), and the
+// collection hides the window once its tree is empty; a panel that may not close keeps it on screen.
+void TQuorDockWindowForm::closeEvent(QCloseEvent* event) {
+    if (!event->spontaneous()) {
+        TQuorForm::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    const QPointer<TQuorDockWindowForm> form(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [form] {
+            if (form)
+                QuorGuard([&] { form->GetDockWindow()->CloseDockPanel(); });
+        },
+        Qt::QueuedConnection);
 }
 
 // The window layout fills the client, inside the frame the form keeps free for resizing.
@@ -343,14 +364,11 @@ void TQuorDockWindow::UpdatePanel(bool) {
     }
 }
 
+// A window that still holds a panel stays as it is shown, whatever its document area holds.
 void TQuorDockWindow::ChildLayoutChanged() {
     TQuorDockLayoutPanel* root = GetLayoutPanel();
     QUOR_ASSERT(root);
     if (root->IsEmpty())
-        return;
-    auto* documents =
-        qobject_cast<TQuorDockDocumentLayoutPanel*>(root->GetChildCount() ? root->GetChild(0) : nullptr);
-    if (documents && documents->IsSplitEmpty())
         return;
     UpdatePanel(true);
     UpdatePosition();
@@ -388,13 +406,13 @@ void TQuorDockWindow::CloseDockPanel() {
             panel->ClosePanel();
 }
 
+// Hidden only once nothing in the tree shows: a window whose documents are gone but that still holds
+// control panels beside them stays, or those panels would float where nobody can see them.
 void TQuorDockWindow::CheckToFinalize() {
     TQuorDockLayoutPanel* root = GetLayoutPanel();
     if (!root)
         return;
-    auto* documents =
-        qobject_cast<TQuorDockDocumentLayoutPanel*>(root->GetChildCount() ? root->GetChild(0) : nullptr);
-    if (root->IsEmpty() || (documents && documents->IsSplitEmpty()))
+    if (root->IsEmpty())
         FinitWindow();
     UpdatePanel(false);
 }

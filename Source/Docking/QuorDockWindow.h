@@ -33,6 +33,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closed by the window manager (its close button, Alt+F4): the panels close as with the window's own
+    // close button, and the window hides only once it has nothing left to show.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TQuorDockWindow* FDockWindow;

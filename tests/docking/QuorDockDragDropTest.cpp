@@ -148,16 +148,25 @@ TEST_F(DragDropTest, OtherVisibleWindowsComeFirstTheDraggedAndHiddenOnesNever) {
     const TPoint overOther = At(d->GetTitleBar(), {20, 5});
     EXPECT_TRUE(Drag().FindLayout(overOther));
     EXPECT_EQ(Drag().GetTargetPanel(), GroupOf(d));
+    // Under that point the site has the middle of A's group, far from its edges and its caption: no drop.
+    ASSERT_TRUE(GroupOf(A)->ScreenRect().Contains(overOther));
+    ASSERT_FALSE(GroupOf(A)->CanDockInRect(GroupOf(A)->ScreenRect(), overOther));
     other->Hide();
     Drag().MoveDrag(overOther, TShiftState());
-    EXPECT_NE(Drag().GetTargetPanel(), GroupOf(d));
+    EXPECT_EQ(Drag().GetTargetPanel(), nullptr);
+    EXPECT_TRUE(Drag().GetLastRect().IsEmpty());
     // The dragged window itself is skipped: over its own caption the site underneath answers.
     Drag().StopDrag();
     other->Show();
     Drag().StartDrag();
     Drag().InitDrag(other->GetLayoutPanel(), TPoint(0, 0), other->GetScreenGeometry());
     Drag().MoveDrag(overOther, TShiftState());
-    EXPECT_NE(Drag().GetTargetPanel(), GroupOf(d));
+    EXPECT_EQ(Drag().GetTargetPanel(), nullptr);
+    EXPECT_TRUE(Drag().GetLastRect().IsEmpty());
+    // Moved over the site's left edge, the same drag finds the site beneath its own window.
+    Drag().MoveDrag(At(Manager->GetRootLayout(), {-5, 300}), TShiftState());
+    EXPECT_EQ(Drag().GetTargetPanel(), Root());
+    EXPECT_EQ(Drag().GetTargetArea(), LeftDockPanelArea);
 }
 
 TEST_F(DragDropTest, CtrlAndUndockableContentNeverShowAPreview) {
@@ -195,6 +204,34 @@ TEST_F(DragDropTest, AcceptDragDocksWhereThePreviewShowed) {
     Drag().StopDrag();
     EXPECT_TRUE(C->IsDocked());
     EXPECT_EQ(Root()->GetChild(0), GroupOf(C)) << Tree().toStdString();
+    ExpectSoundTree();
+}
+
+// A window holding a document and a panel beside it, dropped at the bottom edge of the central panel,
+// brings its document layout into the site; hiding the central panel then leaves the document where it
+// is: only the central panel's own layout stands for it.
+TEST_F(DragDropTest, DocumentsDroppedIntoTheSiteStayWhenTheCentralPanelHides) {
+    auto* document = new TQuorDockDocumentPanel(Manager.get(), "Doc");
+    Dragged = Manager->AddDockWindow(document, TRect(Px(300), Px(300), Px(600), Px(500)));
+    Manager->AddDockPanel("Tool", RightDockPanelArea, Dragged->GetLayoutPanel());
+    QCoreApplication::processEvents();
+    Begin();
+    Drag().MoveDrag(At(Central(), {Central()->width() / 2.0, Central()->height() - 3.0}), TShiftState());
+    ASSERT_EQ(Drag().GetTargetPanel(), Central());
+    ASSERT_EQ(Drag().GetTargetArea(), BottomDockPanelArea);
+    Drag().AcceptDrag();
+    Drag().StopDrag();
+    ASSERT_TRUE(document->IsDocked()) << Tree().toStdString();
+    EXPECT_EQ(FindParentDocumentLayout(GroupOf(document))->TopDockWindow(), nullptr);
+    TQuorDockPanelBase* documents = FindParentDocumentLayout(GroupOf(document));
+    Manager->SetCentralPanelVisible(false);
+    Site.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(documents->IsEmpty());
+    EXPECT_FALSE(documents->GetGeometry().isEmpty());
+    EXPECT_TRUE(document->isVisible()) << Tree().toStdString();
+    EXPECT_GT(document->width(), 0);
+    EXPECT_TRUE(Central()->IsEmpty());
     ExpectSoundTree();
 }
 

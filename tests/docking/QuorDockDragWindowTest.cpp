@@ -1,6 +1,7 @@
 // Real drags under Xvfb, driven by synthetic mouse events: a panel torn off by its title bar past the
 // threshold, carried by our move loop over the left edge of the site or over another group's title bar, and
-// dropped there; Esc mid-drag. Pictures of the preview in edge and attach mode over the main window.
+// dropped there; Esc mid-drag (a docked panel goes back into its place); the arrangement replaced from a key
+// mid-drag. Pictures of the preview in edge and attach mode over the main window.
 #include "QuorDockManagerFixtures.h"
 #include "QuorImageProbe.h"
 
@@ -8,6 +9,8 @@
 #include "Docking/QuorDockingDragDropObject.h"
 #include "Docking/QuorDockingTitleBar.h"
 
+#include <QBuffer>
+#include <QKeyEvent>
 #include <QTabBar>
 
 #include <QPainter>
@@ -166,23 +169,33 @@ TEST_F(DragWindowTest, DropOnAnotherGroupsCaptionAttachesAsATab) {
     ExpectSoundTree();
 }
 
-TEST_F(DragWindowTest, EscMidDragPutsTheWindowBackAndDropsNothing) {
+// A window that already floated goes back where the drag began; nothing is dropped.
+TEST_F(DragWindowTest, EscMidDragOfAFloatingWindowPutsTheWindowBack) {
+    Manager->SetDockPanelFloat(B, true);
+    TQuorDockWindow* window = WindowOf(B);
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    const QRect before = window->GetForm()->frameGeometry();
     const QPoint edge = Manager->GetRootLayout()->mapToGlobal(QPoint(-5, 300));
-    QRect tornOff;
-    DragCaption(B, {[&] {
-                        tornOff = WindowOf(B)->GetForm()->frameGeometry();
-                        MoveMouse(edge);
-                    },
-                    [&] { QTest::keyClick(WindowOf(B)->GetForm(), Qt::Key_Escape); }});
+    bool moved = false;
+    // The caption of a window's only group carries the window from the press on.
+    TQuorDockTitleBar* title = B->GetTitleBar();
+    const QPoint press = title->mapToGlobal(QPoint(20, title->height() / 2));
+    Services.Mouse().SetMousePos(press);
+    Services.Mouse().SetLeftButtonDown(true);
+    RunSteps({[&] {
+                  MoveMouse(edge);
+                  moved = window->GetForm()->frameGeometry() != before;
+              },
+              [&] { QTest::keyClick(window->GetForm(), Qt::Key_Escape); }},
+             [&] { QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, title->mapFromGlobal(press)); });
     Services.Mouse().SetLeftButtonDown(false);
-    EXPECT_TRUE(B->IsFloat());
-    // Back where the loop began: before it caught up with the mouse, so the edge is far from it.
-    const QRect back = WindowOf(B)->GetForm()->frameGeometry();
-    EXPECT_FALSE(back.contains(edge));
-    EXPECT_LE((back.topLeft() - tornOff.topLeft()).manhattanLength(), 80);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(WindowOf(B), window);
+    EXPECT_EQ(window->GetForm()->frameGeometry(), before);
+    EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(Manager->GetDragDropObject()->GetHighlightWindow(), nullptr);
     EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
-    EXPECT_NE(Root()->GetChild(0), GroupOf(B));
     ExpectSoundTree();
 }
 
@@ -198,6 +211,153 @@ protected:
     TQuorDockControlPanel* C = nullptr;
     TQuorDockControlPanel* D = nullptr;
 };
+
+// Esc while a docked panel or group is carried puts it back where it was: the same group, the same order
+// of tabs, the same tab shown, no window left behind, and the owners the panels remembered.
+TEST_F(TabDragTest, EscMidDragPutsADockedPanelBackInItsPlace) {
+    struct Case {
+        const char* Name;
+        TQuorDockControlPanel* Selected; // the tab shown in its group before the drag
+        std::function<void(const std::function<void()>& esc)> Drag;
+    };
+    const QPoint edge = Manager->GetRootLayout()->mapToGlobal(QPoint(-5, 300));
+    const Case cases[] = {
+        {"the group B C by its caption", C,
+         [&](const std::function<void()>& esc) {
+             DragCaption(C, {[&] { MoveMouse(edge); }, esc});
+         }},
+        {"the last tab C", C,
+         [&](const std::function<void()>& esc) {
+             DragTab(C, QPoint(-30, -60), {[&] { MoveMouse(edge); }, esc});
+         }},
+        {"the first tab A", A,
+         [&](const std::function<void()>& esc) {
+             DragTab(A, QPoint(30, -60), {[&] { MoveMouse(edge); }, esc});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GroupOf(c.Selected)->SetActivePanel(c.Selected, false, true);
+        QCoreApplication::processEvents();
+        // Any change has the panels remember the groups they are in: those are the owners to keep.
+        Manager->BeginUpdate();
+        Manager->EndUpdate();
+        const QString before = Tree();
+        QStringList owners;
+        for (TQuorDockControlPanel* panel : {A, B, C, D})
+            owners << DescribeTree(panel->GetInfo()->DockingOwner) + " " +
+                          DescribeTree(panel->GetInfo()->FloatingOwner);
+        bool floated = false;
+        c.Drag([&] {
+            floated = Windows().size() == 1 && Windows().first()->IsVisible();
+            QTest::keyClick(Windows().first()->GetForm(), Qt::Key_Escape);
+        });
+        Services.Mouse().SetLeftButtonDown(false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(floated);
+        EXPECT_EQ(Tree().toStdString(), before.toStdString());
+        EXPECT_TRUE(A->IsDocked() && B->IsDocked() && C->IsDocked() && D->IsDocked());
+        EXPECT_TRUE(Windows().isEmpty());
+        QStringList after;
+        for (TQuorDockControlPanel* panel : {A, B, C, D})
+            after << DescribeTree(panel->GetInfo()->DockingOwner) + " " +
+                         DescribeTree(panel->GetInfo()->FloatingOwner);
+        EXPECT_EQ(after, owners);
+        EXPECT_EQ(Manager->GetDragDropObject()->GetHighlightWindow(), nullptr);
+        EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
+        ExpectSoundTree();
+    }
+}
+
+// A tab of a floating window's group, carried off and brought back by Esc, returns to that window.
+TEST_F(TabDragTest, EscPutsATabBackIntoItsFloatingWindow) {
+    Manager->SetDockPanelFloat(C, true);
+    TQuorDockWindow* window = WindowOf(C);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(GroupOf(B), GroupOf(C));
+    QCoreApplication::processEvents();
+    const QString before = DescribeTree(window->GetLayoutPanel());
+    const QPoint open = Window.geometry().bottomRight() + QPoint(120, 60);
+    DragTab(C, QPoint(-30, -60),
+            {[&] { MoveMouse(open); }, [&] { QTest::keyClick(WindowOf(C)->GetForm(), Qt::Key_Escape); }});
+    Services.Mouse().SetLeftButtonDown(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WindowOf(C), window);
+    EXPECT_EQ(DescribeTree(window->GetLayoutPanel()).toStdString(), before.toStdString());
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(Windows().size(), 1);
+    ExpectSoundTree();
+}
+
+// The application replaces the arrangement from a key pressed while a tab is carried (its shortcut for
+// loading a layout, or for starting afresh): the drag ends and the carried window goes with the old
+// arrangement, without the move loop touching it again.
+class ReplaceMidDragTest : public TabDragTest {
+protected:
+    // Presses F5 on the main form mid-drag; the application's key handler runs `replace`.
+    void DragAndPressKey(const std::function<void()>& replace) {
+        TKeyHandler handler(Qt::Key_F5, replace);
+        qApp->installEventFilter(&handler);
+        const QPoint open = Window.geometry().bottomRight() + QPoint(120, 60);
+        DragTab(C, QPoint(-30, -60),
+                {[&] { MoveMouse(open); }, [&] { QTest::keyClick(&Window, Qt::Key_F5); },
+                 [&] { Release(open); }});
+        qApp->removeEventFilter(&handler);
+        Services.Mouse().SetLeftButtonDown(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handler.Count, 1);
+        EXPECT_FALSE(Manager->GetDragDropObject()->IsDragStart());
+        EXPECT_EQ(Manager->GetDragDropObject()->GetHighlightWindow(), nullptr);
+        EXPECT_EQ(Manager->GetDragDropObject()->GetDockPanel(), nullptr);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+
+    class TKeyHandler : public QObject {
+    public:
+        TKeyHandler(int key, std::function<void()> action)
+            : FKey(key)
+            , FAction(std::move(action)) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != FKey)
+                return false;
+            ++Count;
+            FAction();
+            return true;
+        }
+        int Count = 0;
+
+    private:
+        int FKey;
+        std::function<void()> FAction;
+    };
+};
+
+TEST_F(ReplaceMidDragTest, LoadingALayoutEndsTheDrag) {
+    QBuffer saved;
+    saved.open(QIODevice::ReadWrite);
+    Manager->SaveToStream(saved);
+    const QString before = QString(Tree()).remove('*');
+    bool loaded = false;
+    DragAndPressKey([&] {
+        saved.seek(0);
+        loaded = Manager->LoadFromStream(saved);
+    });
+    EXPECT_TRUE(loaded) << Manager->GetLastError().toStdString();
+    EXPECT_EQ(QString(Tree()).remove('*').toStdString(), before.toStdString());
+    EXPECT_TRUE(C->IsDocked());
+    EXPECT_EQ(GroupOf(C), GroupOf(B));
+    EXPECT_TRUE(Windows().isEmpty());
+    ExpectSoundTree();
+}
+
+TEST_F(ReplaceMidDragTest, ClearingThePanelsEndsTheDrag) {
+    DragAndPressKey([&] { Manager->ClearDockPanels(); });
+    for (TQuorDockControlPanel* panel : {A, B, C, D})
+        EXPECT_TRUE(panel->IsClosed()) << panel->GetTitle().toStdString();
+    EXPECT_EQ(Tree(), "S|(C)");
+    EXPECT_TRUE(Windows().isEmpty());
+    ExpectSoundTree();
+}
 
 TEST_F(TabDragTest, TearOffBySelectedTabAndDropOnAnotherTabStripAttachesAsATab) {
     ASSERT_EQ(GroupOf(C)->ActivePanel(), C);

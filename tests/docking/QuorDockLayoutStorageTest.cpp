@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Quor;
@@ -236,7 +237,7 @@ TEST_F(LayoutStorageTest, SaveToFileReplacesAWholeFileOrLeavesItAlone) {
 
 // The arrangement the files under layouts/ are written against: Panel0 "A" at the left, Panel1 "B" at the
 // right, Panel2 "C" floating, Panel3 "D" closed. Each file is this arrangement's document with one fault.
-class MalformedLayoutTest : public LayoutStorageTest, public testing::WithParamInterface<QString> {
+class MalformedLayoutTest : public LayoutStorageTest {
 protected:
     void Build() {
         Manager->AddDockPanel("A", LeftDockPanelArea);
@@ -254,24 +255,89 @@ QStringList MalformedFiles() {
     return QDir(LayoutsFolder() + "/malformed").entryList({"*.xml"}, QDir::Files, QDir::Name);
 }
 
-TEST_P(MalformedLayoutTest, IsRefusedAndChangesNothing) {
+// Each file of the folder (without ".xml") with the reason the reader must give for refusing it: the one
+// fault the file was written with, not some other fault met first.
+struct TMalformedCase {
+    const char* File;
+    const char* Reason;
+};
+
+const TMalformedCase MalformedCases[] = {
+    {"auto-hide-side-not-a-number", R"(DockArea="Left" of Panel is not an integer within 1000000)"},
+    {"auto-hide-side-out-of-range", R"(the auto-hide layout Layout6 has side 7, not 0 to 3)"},
+    {"auto-hide-without-side", R"(the auto-hide layout Layout6 has no side)"},
+    {"central-is-a-control-panel", R"(the central panel is not Panel3)"},
+    {"central-outside-main-tree", R"(the central panel is not in the main tree)"},
+    {"child-without-id", R"(a child of Layout2 without ID)"},
+    {"control-panel-in-split", R"(Layout0 may not hold Panel3)"},
+    {"cycle-in-children", R"(Layout6 lies in a cycle of children)"},
+    {"deeply-nested", R"(the document is nested too deeply)"},
+    {"dtd-entity-expansion", R"(a document type declaration is not accepted)"},
+    {"dtd-external-entity", R"(a document type declaration is not accepted)"},
+    {"duplicate-auto-hide-side", R"(two auto-hide layouts for side 0)"},
+    {"duplicate-id", R"(the ID Layout2 is used twice)"},
+    {"duplicate-panel", R"(the ID Panel0 is used twice)"},
+    {"empty", R"(not well-formed XML: Premature end of document.)"},
+    {"group-outside-every-tree", R"(Panel0 lies outside every tree)"},
+    {"huge-size", R"(SizeX="1e30" of Panel is not a number within 100000)"},
+    {"layout-is-its-own-child", R"(the Parent of Layout4 disagrees with the children lists)"},
+    {"missing-central-panel", R"(the document has no CentralPanel)"},
+    {"missing-root-panel", R"(the document has no RootPanel)"},
+    {"negative-size", R"(a negative dock size in Panel)"},
+    {"not-xml", R"(not well-formed XML: Encountered incorrectly encoded content.)"},
+    {"orphan-layout", R"(Layout6 lies outside every tree)"},
+    {"owner-not-a-group", R"(the owner Layout0 of Panel0 is not a tabbed layout)"},
+    {"panel-under-two-parents", R"(Panel0 is listed under two parents)"},
+    {"parent-attribute-disagrees", R"(the Parent of Panel3 disagrees with the children lists)"},
+    {"root-names-tabbed", R"(the root Layout1 is not a split layout)"},
+    {"root-names-unknown", R"(the root Layout42 is not a split layout)"},
+    {"size-infinite", R"(SizeX="inf" of Panel is not a number within 100000)"},
+    {"size-locale-comma", R"(SizeX="150,5" of Panel is not a number within 100000)"},
+    {"size-nan", R"(SizeX="nan" of Panel is not a number within 100000)"},
+    {"size-not-a-number", R"(SizeX="wide" of Panel is not a number within 100000)"},
+    {"truncated", R"(not well-formed XML: Premature end of document.)"},
+    {"undeclared-entity", R"(not well-formed XML: Entity 'panel' not declared.)"},
+    {"unknown-class", R"(TQuorDockFancyLayoutPanel is not a layout class)"},
+    {"unknown-info-id", R"(the owner Layout99 of Panel0 is not a tabbed layout)"},
+    {"unknown-panel", R"(no control panel has the ID Panel9)"},
+    {"unknown-window-class", R"(TQuorDockPopupWindow is not a window class)"},
+    {"window-coordinate-huge", R"(Left="99999999999" of Window is not an integer within 1000000)"},
+    {"window-root-is-main-root", R"(the root Layout0 is also the root of a window)"},
+    {"window-root-is-tabbed", R"(the window root Layout5 is not a split or document layout)"},
+    {"window-root-unknown", R"(the window root Layout44 is not a split or document layout)"},
+    {"window-without-root", R"(a window without its root panel)"},
+    {"wrong-root", R"(not a docking layout of this version)"},
+    {"wrong-type", R"(not a docking layout of this version)"},
+    {"wrong-version", R"(not a docking layout of this version)"},
+};
+
+class MalformedFileTest : public MalformedLayoutTest, public testing::WithParamInterface<TMalformedCase> {};
+
+TEST_P(MalformedFileTest, IsRefusedForItsFaultAndChangesNothing) {
     Build();
     const QString before = Dump(true);
     const QByteArray saved = Save();
     ASSERT_EQ(Dump(true), before);
-    EXPECT_FALSE(Manager->LoadFromFile(LayoutsFolder() + "/malformed/" + GetParam()));
-    EXPECT_FALSE(Manager->GetLastError().isEmpty());
-    RecordProperty("reason", Manager->GetLastError().toStdString());
+    EXPECT_FALSE(Manager->LoadFromFile(LayoutsFolder() + "/malformed/" + GetParam().File + ".xml"));
+    EXPECT_EQ(Manager->GetLastError().toStdString(), std::string(GetParam().Reason));
     EXPECT_EQ(Dump(true).toStdString(), before.toStdString());
     EXPECT_EQ(Save(), saved);
     ExpectSoundTree();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MalformedLayoutTest, testing::ValuesIn(MalformedFiles()),
-                         [](const testing::TestParamInfo<QString>& info) {
-                             QString name = QFileInfo(info.param).baseName();
-                             return name.replace('-', '_').toStdString();
+INSTANTIATE_TEST_SUITE_P(Files, MalformedFileTest, testing::ValuesIn(MalformedCases),
+                         [](const testing::TestParamInfo<TMalformedCase>& info) {
+                             return QString(info.param.File).replace('-', '_').toStdString();
                          });
+
+// The table and the folder name the same files: a file added without its reason fails here.
+TEST(MalformedLayoutFolder, EveryFileHasItsReason) {
+    QStringList listed;
+    for (const TMalformedCase& c : MalformedCases)
+        listed << QString(c.File) + ".xml";
+    listed.sort();
+    EXPECT_EQ(MalformedFiles().join('\n').toStdString(), listed.join('\n').toStdString());
+}
 
 // The folder's fault-free document loads: every refusal above is due to its one fault.
 TEST_F(MalformedLayoutTest, TheFoldersReferenceDocumentLoads) {
@@ -289,6 +355,49 @@ TEST_F(MalformedLayoutTest, TheFoldersReferenceDocumentLoads) {
     EXPECT_TRUE(d->IsDocked() || d->IsFloat());
     ExpectSoundTree();
     EXPECT_GE(MalformedFiles().size(), 40);
+}
+
+// The reference arrangement with its floating window stored upside down (Left 350 right of Right 100, no
+// size of its own): the window keeps its corner and takes the default size; the rest loads with it.
+TEST_F(MalformedLayoutTest, AWindowStoredUpsideDownOpensAtItsCornerWithTheDefaultSize) {
+    Build();
+    ASSERT_TRUE(Manager->LoadFromFile(LayoutsFolder() + "/window-upside-down.xml"))
+        << Manager->GetLastError().toStdString();
+    const QList<TQuorDockControlPanel*> panels = Engine().GetControlPanelList();
+    ASSERT_EQ(panels.size(), 4);
+    EXPECT_TRUE(panels[0]->IsDocked() && panels[1]->IsDocked());
+    EXPECT_TRUE(panels[2]->IsFloat());
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_TRUE(Windows()[0]->IsVisible());
+    const TRect r = Windows()[0]->GetScreenGeometry();
+    EXPECT_EQ(r.TopLeft(), TPoint(350, 100));
+    EXPECT_EQ(r.Width(), 250);
+    EXPECT_EQ(r.Height(), 350);
+    EXPECT_TRUE(panels[2]->isVisible());
+    ExpectSoundTree();
+}
+
+// Panels without IDs of their own, one deleted and another created since the last save: the new one is
+// not given the number a remaining panel holds, so the document the manager writes loads again and comes
+// back the same.
+TEST_F(LayoutStorageTest, ANewPanelTakesAnIDNoPanelHolds) {
+    TQuorDockControlPanel* a = Manager->AddDockPanel("A", LeftDockPanelArea);
+    TQuorDockControlPanel* b = Manager->AddDockPanel("B", RightDockPanelArea);
+    TQuorDockControlPanel* c = Manager->AddDockPanel("C", BottomDockPanelArea);
+    Save();
+    EXPECT_EQ(QStringList({a->GetID(), b->GetID(), c->GetID()}), QStringList({"Panel0", "Panel1", "Panel2"}));
+    Manager->RemoveDockPanel(a);
+    delete a;
+    TQuorDockControlPanel* d = Manager->AddDockPanel("D", TopDockPanelArea);
+    const QByteArray saved = Save();
+    EXPECT_EQ(QStringList({b->GetID(), c->GetID(), d->GetID()}), QStringList({"Panel1", "Panel2", "Panel3"}));
+    const QString before = Dump(true);
+    ASSERT_TRUE(Load(saved)) << Manager->GetLastError().toStdString();
+    EXPECT_EQ(Save(), saved);
+    EXPECT_TRUE(b->IsDocked() && c->IsDocked() && d->IsDocked());
+    EXPECT_EQ(Dump(false).toStdString(),
+              QString(before).remove(QRegularExpression("@[0-9a-f]+")).toStdString());
+    ExpectSoundTree();
 }
 
 } // namespace

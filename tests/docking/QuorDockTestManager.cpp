@@ -283,6 +283,10 @@ private:
         if (window->IsVisible() == root->IsEmpty())
             Problem(QString("a floating window holding %1 is %2")
                         .arg(DescribeTree(root), window->IsVisible() ? "shown" : "hidden"));
+        // A panel in a hidden window counts as floating, but no one can see it or reach its title bar.
+        if (!window->IsVisible())
+            for (const TQuorDockControlPanel* panel : GetControlPanels(root))
+                Problem(QString("%1 floats in a hidden window").arg(Name(panel)));
         Walk(root, nullptr, window->IsVisible());
     }
 
@@ -406,9 +410,15 @@ private:
             return;
         if (!tabbed->ActivePanel() || tabbed->IndexOfChild(tabbed->ActivePanel()) == -1)
             Problem(QString("%1 shows no tab of its own").arg(Name(tabbed)));
-        for (TQuorDockPanelBase* child : tabbed->Children())
+        for (TQuorDockPanelBase* child : tabbed->Children()) {
+            // The shown document given no room at all (its site squeezed to nothing) may hide until it has
+            // some: it has nothing to show either way.
+            if (child == tabbed->ActivePanel() && child->GetClassName() == DocumentPanelClassName &&
+                child->GetGeometry().isEmpty())
+                continue;
             if (child->IsVisible() != (child == tabbed->ActivePanel()))
                 Problem(QString("tab %1 of %2 has the wrong visibility").arg(Name(child), Name(tabbed)));
+        }
     }
 
     void CheckAutoHide(const TQuorDockAutoHideLayoutPanel* autoHide) {

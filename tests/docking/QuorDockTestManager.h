@@ -101,7 +101,7 @@ private:
 // may, owners are live tabbed layouts, and visible children tile their split with splitters between them.
 QStringList CheckDockTree(const TTestDockManager& manager);
 // The same rules for the trees of any engine, floating windows included: a window shows exactly while its
-// tree is not empty.
+// tree is not empty, and no control panel sits in a hidden one.
 QStringList CheckDockTree(const TQuorDockLayoutEngine& engine);
 // A one-line picture of a subtree: S-(..) / S|(..) for vertical / horizontal splits, T[...] for tabbed
 // layouts (* marks the active tab), A{...} for auto-hide layouts, C for the central panel.

@@ -3,10 +3,12 @@
 // After every step the tree must be sound (see CheckDockTree) and collecting must be idempotent.
 #include "QuorDockTestFixtures.h"
 
+#include "Docking/QuorDockingDragDropObject.h"
 #include "Docking/QuorDockingPanelManager.h"
 #include "Docking/QuorDockingPanelSplitter.h"
 #include "Platform/QuorServiceDoubles.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 #include <memory>
@@ -25,6 +27,7 @@ unsigned Seed() {
 }
 constexpr int Steps = 400;
 constexpr int PanelCount = 7;
+constexpr int DocumentCount = 3;
 
 class DockTreeFuzz {
 public:
@@ -196,7 +199,9 @@ TEST(DockTreeFuzzTest, RandomOperationsKeepTheTreeSound) {
 }
 
 // The same kind of run through the real manager, with floating windows: float, dock back, switch,
-// auto-hide, restore, show and close, next to inserting, resizing and hiding the central panel.
+// auto-hide, restore, show and close, next to inserting, resizing and hiding the central panel; documents
+// floating in document layouts with panels beside them; windows carried and dropped by the drag
+// controller; and the arrangement saved, loaded and saved again into the same document.
 class DockManagerFuzz {
 public:
     DockManagerFuzz()
@@ -210,6 +215,8 @@ public:
         for (int i = 0; i < PanelCount; ++i)
             FPanels.append(new TQuorDockControlPanel(static_cast<TQuorDockPanelManagerBase*>(Manager.get()),
                                                      QString("P%1").arg(i)));
+        for (int i = 0; i < DocumentCount; ++i)
+            FDocuments.append(new TQuorDockDocumentPanel(Manager.get(), QString("Doc%1").arg(i)));
     }
 
     // The manager goes before its site.
@@ -217,7 +224,15 @@ public:
 
     QString Step() {
         TQuorDockPanelManager& m = *Manager;
-        switch (Pick(12)) {
+        switch (Pick(17)) {
+        case 12:
+        case 13:
+            return DocumentStep();
+        case 14:
+        case 15:
+            return Drag();
+        case 16:
+            return SaveLoadSave();
         case 0:
         case 1:
             return Insert();
@@ -319,9 +334,131 @@ private:
             .arg(target->GetTitle());
     }
 
+    template <typename F> TQuorDockControlPanel* AnyDocument(F predicate) {
+        QList<TQuorDockControlPanel*> candidates;
+        for (TQuorDockControlPanel* panel : FDocuments)
+            if (predicate(panel))
+                candidates.append(panel);
+        return candidates.isEmpty() ? nullptr : candidates[int(Pick(unsigned(candidates.size())))];
+    }
+
+    // Documents float in document layouts: shown, closed, joined to another document's group, and with
+    // control panels docked beside them inside their window.
+    QString DocumentStep() {
+        TQuorDockPanelManager& m = *Manager;
+        switch (Pick(4)) {
+        case 0:
+            return Apply("show document", AnyDocument([](auto*) { return true; }),
+                         [&](auto* p) { m.ShowDockPanel(p, false); });
+        case 1:
+            return Apply("close document", AnyDocument([](auto* p) { return !p->IsClosed(); }),
+                         [&](auto* p) { m.CloseDockPanel(p); });
+        case 2: {
+            TQuorDockControlPanel* document = AnyDocument([](auto* p) { return p->IsClosed(); });
+            TQuorDockControlPanel* target = AnyDocument([](auto* p) { return p->IsFloat(); });
+            if (!document || !target)
+                return "document to a group (nothing to do)";
+            m.TabifyDockPanelInternal(document, target);
+            return QString("document %1 to the group of %2").arg(document->GetTitle(), target->GetTitle());
+        }
+        default: {
+            TQuorDockControlPanel* panel = Any([](auto* p) { return p->IsClosed(); });
+            TQuorDockControlPanel* document = AnyDocument([](auto* p) { return p->IsFloat(); });
+            auto* window = document ? dynamic_cast<TQuorDockWindow*>(document->TopDockWindow()) : nullptr;
+            if (!panel || !window)
+                return "beside a document (nothing to do)";
+            const auto area = TQuorDockPanelArea(Pick(4));
+            m.InsertDockPanel(panel, area, window->GetLayoutPanel());
+            return QString("insert %1 at %2 beside document %3")
+                .arg(panel->GetTitle())
+                .arg(area)
+                .arg(document->GetTitle());
+        }
+        }
+    }
+
+    // A visible floating window carried by the drag controller to a point in, on or just outside a panel
+    // of the site or of another window, and dropped there (a tab, a side, or floating where it is).
+    QString Drag() {
+        TQuorDockLayoutEngine& engine = *Manager->LayoutEngine();
+        QList<TQuorDockWindow*> windows;
+        QList<TQuorDockPanelBase*> targets{engine.GetRootPanel()};
+        for (TQuorDockCustomWindow* custom : engine.GetWindowList())
+            if (auto* window = dynamic_cast<TQuorDockWindow*>(custom); window && window->IsVisible())
+                windows.append(window);
+        for (TQuorDockPanelBase* layout : engine.GetLayoutPanelList())
+            if (layout->isVisible() && !layout->IsAutoHide() && !layout->ScreenRect().IsEmpty())
+                targets.append(layout);
+        if (windows.isEmpty())
+            return "drag (no window)";
+        TQuorDockWindow* dragged = windows[int(Pick(unsigned(windows.size())))];
+        TQuorDockPanelBase* target = targets[int(Pick(unsigned(targets.size())))];
+        // Mostly where drops are taken: the caption band, or within a few pixels of a side.
+        const TRect r = target->ScreenRect();
+        const int x = r.Left + int(Pick(unsigned(r.Width())));
+        const int y = r.Top + int(Pick(unsigned(r.Height())));
+        const int near = int(Pick(17)) - 8;
+        TPoint point;
+        switch (Pick(6)) {
+        case 0:
+            point = TPoint(x, r.Top + 2 + int(Pick(10)));
+            break;
+        case 1:
+            point = TPoint(r.Left + near, y);
+            break;
+        case 2:
+            point = TPoint(r.Right + near, y);
+            break;
+        case 3:
+            point = TPoint(x, r.Top + near);
+            break;
+        case 4:
+            point = TPoint(x, r.Bottom + near);
+            break;
+        default:
+            point = TPoint(x, y);
+            break;
+        }
+        const QString what = DescribeTree(dragged->GetLayoutPanel());
+        TQuorDockDragDropObject& drag = *Manager->GetDragDropObject();
+        drag.StartDrag();
+        drag.InitDrag(dragged->GetLayoutPanel(), TPoint(0, 0), dragged->GetScreenGeometry());
+        drag.MoveDrag(point, TShiftState());
+        const QString where = drag.GetTargetPanel() ? QString("%1 %2 of %3")
+                                                          .arg(drag.IsAttach() ? "into" : "at")
+                                                          .arg(int(drag.GetTargetArea()))
+                                                          .arg(DescribeTree(drag.GetTargetPanel()))
+                                                    : QString("nowhere");
+        drag.AcceptDrag();
+        drag.StopDrag();
+        return QString("drag %1 %2").arg(what, where);
+    }
+
+    // The saved arrangement loads, and saved again it is the same document.
+    QString SaveLoadSave() {
+        const QByteArray first = Save();
+        QBuffer buffer;
+        buffer.setData(first);
+        buffer.open(QIODevice::ReadOnly);
+        if (!Manager->LoadFromStream(buffer))
+            return "save and load: refused: " + Manager->GetLastError();
+        const QByteArray second = Save();
+        return first == second ? QString("save, load, save: the same")
+                               : QString("save, load, save: differ:\n%1\n%2")
+                                     .arg(QString::fromUtf8(first), QString::fromUtf8(second));
+    }
+
+    QByteArray Save() {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        Manager->SaveToStream(buffer);
+        return buffer.data();
+    }
+
     std::mt19937 FRandom;
     QWidget FWindow;
     QList<TQuorDockControlPanel*> FPanels;
+    QList<TQuorDockControlPanel*> FDocuments;
 };
 
 TEST(DockTreeFuzzTest, RandomManagerOperationsWithFloatingWindowsKeepEveryTreeSound) {
@@ -337,6 +474,9 @@ TEST(DockTreeFuzzTest, RandomManagerOperationsWithFloatingWindowsKeepEveryTreeSo
                    << history.join('\n').toStdString();
         }
         history << QString("%1: %2  ->  %3").arg(step).arg(operation, fuzz.Snapshot());
+        ASSERT_FALSE(operation.startsWith("save and load: refused") || operation.contains(": differ"))
+            << operation.toStdString() << "\nafter\n"
+            << history.mid(qMax(0, int(history.size()) - 12)).join('\n').toStdString();
         const QStringList problems = CheckDockTree(*fuzz.Manager->LayoutEngine());
         ASSERT_TRUE(problems.isEmpty())
             << problems.join('\n').toStdString() << "\nafter\n"
@@ -352,6 +492,11 @@ TEST(DockTreeFuzzTest, RandomManagerOperationsWithFloatingWindowsKeepEveryTreeSo
     EXPECT_GT(history.filter(QRegularExpression("^\\d+: auto-hide P")).size(), 5);
     EXPECT_GT(history.filter("of floating").size(), 3);
     EXPECT_GT(history.filter(" W").size(), 50);
+    EXPECT_GT(history.filter(QRegularExpression("^\\d+: drag S.* (into|at) ")).size(), 5);
+    EXPECT_GT(history.filter("save, load, save: the same").size(), 5);
+    EXPECT_GT(history.filter(QRegularExpression("^\\d+: show document Doc")).size(), 3);
+    EXPECT_GE(history.filter("beside document").size(), 1);
+    EXPECT_GT(history.filter("D(").size(), 20);
 }
 
 } // namespace

@@ -103,6 +103,51 @@ TEST_F(DockWindowTest, TheCloseButtonOfTheWindowClosesItsClosablePanels) {
     EXPECT_TRUE(window->IsVisible());
 }
 
+// A window made for a document, with a control panel docked beside the document inside it: closing the
+// document leaves the panel showing in the window, and the empty document area takes no room. Once no
+// panel remembers the document's group any more, the document layout goes with it.
+TEST_F(DockWindowTest, AWindowKeepsShowingThePanelsBesideItsClosedDocument) {
+    auto* document = new TQuorDockDocumentPanel(Manager.get(), "Doc");
+    TQuorDockWindow* window = Manager->AddDockWindow(document, TRect(100, 100, 600, 400));
+    TQuorDockControlPanel* tool = Manager->AddDockPanel("Tool", RightDockPanelArea, window->GetLayoutPanel());
+    ASSERT_EQ(WindowOf(tool), window);
+    EXPECT_EQ(DescribeTree(window->GetLayoutPanel()), "S|(D(T[*Doc]) T[*Tool])");
+
+    Manager->CloseDockPanel(document);
+    EXPECT_TRUE(document->IsClosed());
+    EXPECT_TRUE(tool->IsFloat());
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(tool->isVisible());
+    // The document's group stays, remembered and empty, and gives the panel the whole window.
+    EXPECT_EQ(DescribeTree(window->GetLayoutPanel()), "S|(D(T[]) T[*Tool])");
+    EXPECT_EQ(GroupOf(tool)->GetGeometry(), window->GetLayoutPanel()->GetGeometry().translated(
+                                                -window->GetLayoutPanel()->GetGeometry().topLeft()));
+    ExpectSoundTree();
+
+    // Shown again, the document returns to its place in the window.
+    Manager->ShowDockPanel(document, false);
+    EXPECT_EQ(WindowOf(document), window);
+    EXPECT_EQ(DescribeTree(window->GetLayoutPanel()), "S|(D(T[*Doc]) T[*Tool])");
+    ExpectSoundTree();
+
+    // Floated into a window of its own, the document remembers its new group from the next change on (here
+    // closing it there), which collects the old group and the document layout that held it.
+    TQuorDockWindow* own = Manager->AddDockWindow(document, TRect(700, 100, 1000, 400));
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_NE(own, window);
+    ExpectSoundTree();
+    Manager->CloseDockPanel(document);
+    EXPECT_EQ(DescribeTree(window->GetLayoutPanel()), "S|(T[*Tool])");
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_FALSE(own->IsVisible());
+    ExpectSoundTree();
+
+    // With its last panel closed the window hides, holding no panel.
+    Manager->CloseDockPanel(tool);
+    EXPECT_FALSE(window->IsVisible());
+    ExpectSoundTree();
+}
+
 TEST_F(DockWindowTest, ADocumentFloatsInADocumentLayoutWithTabsOnTop) {
     auto* document = new TQuorDockDocumentPanel(Manager.get(), "Doc");
     EXPECT_EQ(document->GetAllowedAreas(), TQuorDockPanelAreas({InsideDockPanelArea}));
