@@ -1,11 +1,14 @@
 #include "DataGrid/TableView/QuorGridExport.h"
 
+#include "DataGrid/BandedView/QuorGridTableBand.h"
+#include "DataGrid/Editors/QuorGridEditorKinds.h"
 #include "DataGrid/Editors/QuorGridEditors.h"
 #include "DataGrid/Model/QuorGridModelController.h"
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/View/QuorDataGrid.h"
+#include "DataGrid/View/QuorGridEventArgs.h"
 #include "Platform/QuorAssert.h"
 
 #include <QApplication>
@@ -130,8 +133,13 @@ TQuorGridExporter::TQuorGridExporter(TQuorGridTableView* view)
         TColumn& reader = FReaders.emplace_back();
         reader.Column = column;
         reader.Binding = column->GetDataBinding();
-        if (const TQuorGridEditorRepositoryAbstract* repository = view->GetEditorRepository(column))
+        const TQuorGridEditorRepositoryAbstract* repository = view->GetEditorRepository(column);
+        if (repository)
             reader.Formatter = repository->CreateTextFormatter();
+        const auto* numbers = dynamic_cast<const TQuorGridNumericEditorRepository*>(repository);
+        reader.Currency =
+            (numbers && numbers->IsCurrency()) ||
+            (reader.Binding && TFieldType(reader.Binding->GetValueType()) == TFieldType::ftCurrency);
     }
 }
 
@@ -142,6 +150,17 @@ QStringList TQuorGridExporter::GetCaptions() const {
     for (const TQuorGridTableColumnBase* column : FColumns)
         captions << column->GetCaption();
     return captions;
+}
+
+QStringList TQuorGridExporter::GetBandCaptions() const {
+    QStringList bands;
+    for (const TQuorGridTableColumnBase* column : FColumns) {
+        const auto* banded = dynamic_cast<const TQuorGridBandedTableColumn*>(column);
+        if (!banded)
+            return {};
+        bands << (banded->GetParentBand() ? banded->GetParentBand()->GetCaption() : QString());
+    }
+    return bands;
 }
 
 // Written as the group row writes it: the grouping column's caption and its value by the column's repository.
@@ -166,23 +185,70 @@ bool TQuorGridExporter::HasFooter() const {
     return false;
 }
 
-// The footer's texts as its cells write them.
+namespace {
+
+// The value a summary cell hands to the text events: an average as the mean, not the sum it keeps.
+Variant ShownSummaryValue(const TQuorGridSummaryValue& value) {
+    if (value.SummaryType == TQuorGridSummaryType::SummaryAverage && value.Count != 0 &&
+        !value.Value.IsClear())
+        return Variant(value.Value.ToDouble() / value.Count);
+    return value.Value;
+}
+
+} // namespace
+
+// The footer's texts as its cells write them, the view's footer text event included.
 QStringList TQuorGridExporter::FooterTexts() const {
     TQuorGridSummary& summary = FView->GetModelController().GetSummary();
     summary.Recalculate();
     QStringList texts;
     for (const TColumn& reader : FReaders) {
-        if (!reader.Binding) {
+        const TQuorGridSummaryValue value =
+            reader.Binding ? summary.GetFooterSummaryValue(reader.Binding) : TQuorGridSummaryValue{};
+        if (value.SummaryType == TQuorGridSummaryType::SummaryNone) {
             texts << QString();
             continue;
         }
-        const TQuorGridSummaryValue value = summary.GetFooterSummaryValue(reader.Binding);
-        texts << (value.SummaryType == TQuorGridSummaryType::SummaryNone
-                      ? QString()
-                      : SummaryDisplayText(FView, static_cast<const TQuorGridTableColumnBase*>(reader.Column),
-                                           value));
+        QString text = SummaryDisplayText(FView, reader.Column, value);
+        if (FView->OnSummaryFooterText) {
+            TQuorGridSummaryTextEventArgs args(reader.Binding, FView->GetOptions().GetCellPalette(), text,
+                                               ShownSummaryValue(value), value.SummaryType);
+            FView->OnSummaryFooterText(FView, args);
+            text = args.GetText();
+        }
+        texts << text;
     }
     return texts;
+}
+
+QStringList TQuorGridExporter::GroupSummaryTexts(int groupIndex) const {
+    if (FView->GetOptions().GetGroupSummaryPlace() == TQuorGridGroupSummaryPlace::GroupSummaryHide)
+        return {};
+    TQuorGridModelController& controller = FView->GetModelController();
+    const TQuorGridModelGroup& group = controller.GetGroups()[std::size_t(groupIndex)];
+    TQuorGridSummary& summary = controller.GetSummary();
+    const int groupColumn = group.DataBinding ? group.DataBinding->GetColumn() : -1;
+    QStringList texts;
+    bool any = false;
+    for (const TColumn& reader : FReaders) {
+        const TQuorGridSummaryValue value =
+            reader.Binding ? summary.GetGroupSummaryValue(&group, reader.Binding) : TQuorGridSummaryValue{};
+        if (value.SummaryType == TQuorGridSummaryType::SummaryNone) {
+            texts << QString();
+            continue;
+        }
+        any = true;
+        QString text = SummaryDisplayText(FView, reader.Column, value);
+        if (FView->OnSummaryGroupText) {
+            TQuorGridSummaryGroupTextEventArgs args(reader.Binding, FView->GetOptions().GetCellPalette(),
+                                                    text, ShownSummaryValue(value), value.SummaryType,
+                                                    groupColumn);
+            FView->OnSummaryGroupText(FView, args);
+            text = args.GetText();
+        }
+        texts << text;
+    }
+    return any ? texts : QStringList();
 }
 
 std::vector<TQuorGridExportPageColumn> TQuorGridExporter::PageColumns() const {
@@ -212,6 +278,12 @@ void TQuorGridExporter::TakeRecord(std::size_t offset, bool typedValues,
         TColumn& reader = FReaders[i];
         TQuorGridExportCell& cell = cells[i];
         cell.Value = std::move(reader.Values[offset]);
+        if (reader.Currency && typedValues && cell.Value.IsNumeric() && !cell.Value.IsBoolean())
+            try {
+                cell.Value = Variant::FromCurrency(cell.Value.ToCurrency());
+            } catch (const EVariantTypeCastError&) {
+                // beyond the currency range: it leaves as the number it is
+            }
         const Variant& value = cell.Value;
         cell.Text.truncate(0); // the cell's text keeps its capacity from record to record
         if (typedValues && (value.IsNumeric() || value.IsDateTime() || value.IsBoolean()))
@@ -258,32 +330,47 @@ bool TQuorGridExporter::Export(TQuorGridExportWriter& writer) {
     const int groupCount = controller.ModelGroupCount();
     const bool footer = HasFooter();
     TProgress progress(FView, (long long)recordCount + groupCount + 1, FProgressDelayMs, FShowProgress);
+    writer.SetBandCaptions(GetBandCaptions());
     if (!writer.Begin(GetCaptions()))
         return Fail(writer.GetError());
+    controller.GetSummary().Recalculate();
     const std::vector<TQuorGridModelGroup>& groups = controller.GetGroups();
     std::vector<TQuorGridExportCell> cells;
     const bool typedValues = writer.WritesTypedValues();
-    std::vector<int> openLastRecord; // the last record of each group around the current line
+    std::vector<int> openGroups; // the groups around the current line, outermost first
+    // Closes the groups that end before `record`, each with its summaries after its last record.
+    const auto closeGroups = [&](int record) {
+        while (!openGroups.empty() && groups[std::size_t(openGroups.back())].LastRecord < record) {
+            const int closing = openGroups.back();
+            openGroups.pop_back();
+            const QStringList summaries = GroupSummaryTexts(closing);
+            if (!summaries.isEmpty() && !writer.WriteGroupFooter(int(openGroups.size()) + 1, summaries))
+                return false;
+        }
+        return true;
+    };
     int nextGroup = 0;
     for (int record = 0; record < recordCount; ++record) {
-        while (!openLastRecord.empty() && openLastRecord.back() < record)
-            openLastRecord.pop_back();
+        if (!closeGroups(record))
+            return Fail(writer.GetError());
         for (; nextGroup < groupCount && groups[std::size_t(nextGroup)].FirstRecord == record; ++nextGroup) {
             const TQuorGridModelGroup& group = groups[std::size_t(nextGroup)];
             if (!writer.WriteGroup(group.Depth, GroupCaption(nextGroup), !group.Expanded))
                 return Fail(writer.GetError());
-            openLastRecord.push_back(group.LastRecord);
+            openGroups.push_back(nextGroup);
             if (!progress.Step())
                 return FCancelled = true, Fail(QObject::tr("Export cancelled"));
         }
         if (record % ReadAheadRecords == 0)
             ReadAhead(record, std::min(ReadAheadRecords, recordCount - record));
         TakeRecord(std::size_t(record % ReadAheadRecords), typedValues, cells);
-        if (!writer.WriteRecord(int(openLastRecord.size()), cells))
+        if (!writer.WriteRecord(int(openGroups.size()), cells))
             return Fail(writer.GetError());
         if (!progress.Step())
             return FCancelled = true, Fail(QObject::tr("Export cancelled"));
     }
+    if (!closeGroups(recordCount))
+        return Fail(writer.GetError());
     if (footer && !writer.WriteFooter(FooterTexts()))
         return Fail(writer.GetError());
     if (!progress.Report())

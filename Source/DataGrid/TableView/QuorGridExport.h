@@ -63,12 +63,22 @@ public:
     virtual bool WriteGroup(int depth, const QString& caption, bool collapsed) = 0;
     // depth is the number of groups around the record.
     virtual bool WriteRecord(int depth, const std::vector<TQuorGridExportCell>& cells) = 0;
+    // The summaries of a group, after its last record (depth as its records').
+    virtual bool WriteGroupFooter(int depth, const QStringList& texts) = 0;
     virtual bool WriteFooter(const QStringList& texts) = 0;
     // Moves the written file into place.
     virtual bool Commit() = 0;
     virtual QString GetError() const = 0;
     // A writer that stores numbers, dates and Booleans as values needs no text for them.
     virtual bool WritesTypedValues() const { return false; }
+    // A banded view's bands: each column's band caption, written above the captions by Begin.
+    void SetBandCaptions(const QStringList& bands) { FBandCaptions = bands; }
+
+protected:
+    const QStringList& BandCaptions() const { return FBandCaptions; }
+
+private:
+    QStringList FBandCaptions;
 };
 
 std::unique_ptr<TQuorGridExportWriter> CreateCsvExportWriter(const QString& fileName);
@@ -106,8 +116,12 @@ public:
     // What the export writes, line by line (for writers and tests alike).
     const std::vector<TQuorGridTableColumnBase*>& GetColumns() const { return FColumns; }
     QStringList GetCaptions() const;
+    // Each column's band caption in a banded view; empty for other views.
+    QStringList GetBandCaptions() const;
     QString GroupCaption(int groupIndex) const;
     QStringList FooterTexts() const;
+    // The group's summaries as its summary cells show them; empty when the view shows none for it.
+    QStringList GroupSummaryTexts(int groupIndex) const;
     bool HasFooter() const;
     std::vector<TQuorGridExportPageColumn> PageColumns() const;
 
@@ -117,7 +131,8 @@ private:
         TQuorGridTableColumnBase* Column = nullptr;
         TQuorGridModelDataBinding* Binding = nullptr;
         std::unique_ptr<TQuorGridValueTextFormatter> Formatter; // null: the value's own display text
-        std::vector<Variant> Values;                            // of the records read ahead
+        bool Currency = false;       // a money field or a currency column: its numbers leave as currency
+        std::vector<Variant> Values; // of the records read ahead
     };
     // Reads the values of records [first, first + count) column by column, one model call per column.
     void ReadAhead(int first, int count);

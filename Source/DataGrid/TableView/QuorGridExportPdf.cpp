@@ -67,6 +67,14 @@ public:
         FY += FLineHeight;
         return true;
     }
+    bool WriteGroupFooter(int /*depth*/, const QStringList& texts) override {
+        NextLine();
+        FPainter->setFont(FBold);
+        for (qsizetype i = 0; i < texts.size() && std::size_t(i) < FLefts.size(); ++i)
+            DrawCell(std::size_t(i), texts[i]);
+        FY += FLineHeight;
+        return true;
+    }
     bool WriteFooter(const QStringList& texts) override {
         NextLine();
         FPainter->setPen(QPen(Qt::black, 0));
@@ -111,9 +119,25 @@ private:
         if (FPageCount++ > 0)
             FWriter->newPage();
         FY = 0;
+        FPainter->setFont(FBold);
+        if (!BandCaptions().isEmpty()) {
+            // Each band's caption across its columns.
+            const QStringList& bands = BandCaptions();
+            FPainter->fillRect(QRectF(0, FY, FTableWidth, FLineHeight), QColor(0xcc, 0xcc, 0xcc));
+            for (std::size_t i = 0; i < FLefts.size() && qsizetype(i) < bands.size();) {
+                std::size_t end = i + 1;
+                while (end < FLefts.size() && qsizetype(end) < bands.size() &&
+                       bands[qsizetype(end)] == bands[qsizetype(i)])
+                    ++end;
+                const double right = FLefts[end - 1] + FWidths[end - 1];
+                DrawText(QRectF(FLefts[i] + FPad, FY, right - FLefts[i] - 2 * FPad, FLineHeight),
+                         bands[qsizetype(i)], Qt::AlignHCenter);
+                i = end;
+            }
+            FY += FLineHeight;
+        }
         const QRectF line(0, FY, FTableWidth, FLineHeight);
         FPainter->fillRect(line, QColor(0xdd, 0xdd, 0xdd));
-        FPainter->setFont(FBold);
         for (std::size_t i = 0; i < FLefts.size() && qsizetype(i) < FCaptions.size(); ++i)
             DrawCell(i, FCaptions[qsizetype(i)]);
         FY += FLineHeight;

@@ -69,8 +69,9 @@ public:
 
     bool Begin(const QStringList& captions) override {
         FColumnCount = int(captions.size());
-        return Open() && WriteLine(captions);
+        return Open() && (BandCaptions().isEmpty() || WriteLine(BandCaptions())) && WriteLine(captions);
     }
+    bool WriteGroupFooter(int /*depth*/, const QStringList& texts) override { return WriteLine(texts); }
     bool WriteGroup(int /*depth*/, const QString& caption, bool /*collapsed*/) override {
         FLine.clear();
         AppendField(caption);
@@ -144,8 +145,10 @@ public:
         QString head = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n"
                                       "<style>table{border-collapse:collapse}th,td{border:1px solid #bbb;"
                                       "padding:2px 6px}tr.group td{background:#eee;font-weight:bold}"
-                                      "tfoot td{font-weight:bold}</style>\n</head>\n<body>\n<table>\n"
-                                      "<thead><tr>");
+                                      "tr.groupfooter td{font-style:italic}tfoot td{font-weight:bold}"
+                                      "</style>\n</head>\n<body>\n<table>\n<thead>");
+        head += BandRow();
+        head += QStringLiteral("<tr>");
         for (const QString& caption : captions)
             head += QStringLiteral("<th>") + Escaped(caption) + QStringLiteral("</th>");
         head += QStringLiteral("</tr></thead>\n<tbody>\n");
@@ -164,6 +167,13 @@ public:
         FLine += QStringLiteral("</tr>\n");
         return Put(FLine);
     }
+    bool WriteGroupFooter(int /*depth*/, const QStringList& texts) override {
+        FLine = QStringLiteral("<tr class=\"groupfooter\">");
+        for (const QString& text : texts)
+            FLine += QStringLiteral("<td>") + Escaped(text) + QStringLiteral("</td>");
+        FLine += QStringLiteral("</tr>\n");
+        return Put(FLine);
+    }
     bool WriteFooter(const QStringList& texts) override {
         FFooter = QStringLiteral("<tfoot><tr>");
         for (const QString& text : texts)
@@ -177,6 +187,22 @@ public:
     }
 
 private:
+    // One header cell per run of columns under the same band.
+    QString BandRow() const {
+        const QStringList& bands = BandCaptions();
+        if (bands.isEmpty())
+            return QString();
+        QString row = QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < bands.size();) {
+            qsizetype end = i + 1;
+            while (end < bands.size() && bands[end] == bands[i])
+                ++end;
+            row += QStringLiteral("<th colspan=\"%1\">").arg(end - i) + Escaped(bands[i]) +
+                   QStringLiteral("</th>");
+            i = end;
+        }
+        return row + QStringLiteral("</tr>");
+    }
     static QString Escaped(const QString& text) {
         QString escaped = text.toHtmlEscaped();
         escaped.replace(QLatin1String("\r\n"), QLatin1String("\n"));

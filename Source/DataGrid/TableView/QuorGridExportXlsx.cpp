@@ -54,15 +54,19 @@ public:
         format_set_num_format(FCurrency, "#,##0.00");
         // Fold buttons on the group caption rows, which stand above their records.
         worksheet_outline_settings(FSheet, LXW_TRUE, LXW_FALSE, LXW_FALSE, LXW_FALSE);
-        worksheet_freeze_panes(FSheet, 1, 0);
+        const QStringList& bands = BandCaptions();
+        const lxw_row_t captionRow = bands.isEmpty() ? 0 : 1;
+        worksheet_freeze_panes(FSheet, captionRow + 1, 0);
+        if (!WriteBands(bands))
+            return false;
         for (qsizetype i = 0; i < captions.size(); ++i)
             worksheet_set_column(FSheet, lxw_col_t(i), lxw_col_t(i),
                                  std::max(MinColumnChars, double(captions[i].size() + 2)), nullptr);
         for (qsizetype i = 0; i < captions.size(); ++i)
-            if (!Check(
-                    worksheet_write_string(FSheet, 0, lxw_col_t(i), captions[i].toUtf8().constData(), FBold)))
+            if (!Check(worksheet_write_string(FSheet, captionRow, lxw_col_t(i),
+                                              captions[i].toUtf8().constData(), FBold)))
                 return false;
-        FRow = 1;
+        FRow = captionRow + 1;
         return true;
     }
     bool WriteGroup(int depth, const QString& caption, bool collapsed) override {
@@ -80,6 +84,18 @@ public:
             return false;
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (!WriteCell(lxw_col_t(i), cells[i]))
+                return false;
+        ++FRow;
+        return true;
+    }
+    // Inside the group's outline, so it folds with the records it sums.
+    bool WriteGroupFooter(int depth, const QStringList& texts) override {
+        OpenGroups(depth);
+        if (!SetRow(depth, false))
+            return false;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (!texts[i].isEmpty() && !Check(worksheet_write_string(FSheet, FRow, lxw_col_t(i),
+                                                                     texts[i].toUtf8().constData(), FBold)))
                 return false;
         ++FRow;
         return true;
@@ -107,6 +123,23 @@ public:
     bool WritesTypedValues() const override { return true; }
 
 private:
+    // Each band's caption over its run of columns, merged across them.
+    bool WriteBands(const QStringList& bands) {
+        for (qsizetype i = 0; i < bands.size();) {
+            qsizetype end = i + 1;
+            while (end < bands.size() && bands[end] == bands[i])
+                ++end;
+            const QByteArray text = bands[i].toUtf8();
+            const bool written =
+                end - i > 1 ? Check(worksheet_merge_range(FSheet, 0, lxw_col_t(i), 0, lxw_col_t(end - 1),
+                                                          text.constData(), FBold))
+                            : Check(worksheet_write_string(FSheet, 0, lxw_col_t(i), text.constData(), FBold));
+            if (!written)
+                return false;
+            i = end;
+        }
+        return true;
+    }
     // Leaves the folding state of the groups around a line at `depth` levels.
     void OpenGroups(int depth) {
         while (int(FFolded.size()) > depth)

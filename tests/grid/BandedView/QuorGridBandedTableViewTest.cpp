@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Quor;
 using namespace Quor::Test;
 
@@ -331,6 +334,29 @@ TEST_F(BandedView, TheFieldChooserListsTheHiddenBandsLeftOfTheColumns) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->GetColumn(), extra);
     EXPECT_LT(chooser->GetPanel(1)->GetLeft(), chooser->GetPanel(0)->GetLeft());
+}
+
+// An export of a banded view heads its columns with their bands' captions, one line above the captions.
+TEST_F(BandedView, AnExportWritesEachColumnsBandAboveItsCaption) {
+    TQuorGridTableBand* people = Band(0);
+    people->SetCaption("People");
+    TQuorGridTableBand* money = View()->AddBand("Money");
+    Column(ColAmount)->SetBandIndex(View()->IndexOfBand(money));
+    QApplication::processEvents();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bands.csv");
+    ASSERT_TRUE(View()->ExportToCsv(path)) << View()->GetExportError().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].trimmed(), "People,People,People,Money");
+    EXPECT_EQ(lines[1].trimmed(), "id,name,city,amount");
+    const QString html = dir.filePath("bands.html");
+    ASSERT_TRUE(View()->ExportToHtml(html));
+    QFile htmlFile(html);
+    ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(htmlFile.readAll().contains("<th colspan=\"3\">People</th><th colspan=\"1\">Money</th>"));
 }
 
 } // namespace

@@ -391,6 +391,116 @@ TEST_F(GridExport, XlsxSheetKeepsTypesOutlineAndFolding) {
         << "no partial file is left";
 }
 
+// Group summaries follow each group's last record in every format, written as the grid's summary cells
+// write them; the application's text events restyle them in the file as on screen.
+TEST_F(GridExport, GroupSummariesAndSummaryTextEventsReachTheFile) {
+    View()->GetOptions().SetGroupSummaryPlace(TQuorGridGroupSummaryPlace::GroupSummaryFooter);
+    Column(ColAmount)->SetDefaultGroupSummary(TQuorGridSummaryType::SummarySum);
+    Column(ColName)->SetDefaultGroupSummary(TQuorGridSummaryType::SummaryCount);
+    View()->OnSummaryFooterText = [](TQuorGridViewBase*, TQuorGridSummaryTextEventArgs& args) {
+        args.SetText(QStringLiteral("Total %1").arg(args.GetValue().ToDouble()));
+    };
+    View()->OnSummaryGroupText = [](TQuorGridViewBase*, TQuorGridSummaryTextEventArgs& args) {
+        if (args.SummaryType() == TQuorGridSummaryType::SummaryCount)
+            args.SetText(QStringLiteral("%1 people").arg(args.GetValue().ToInt64()));
+    };
+    QApplication::processEvents();
+    const QString csv = File("sums.csv");
+    ASSERT_TRUE(View()->ExportToCsv(csv)) << View()->GetExportError().toStdString();
+    const TLines lines = ParseCsv(ReadAll(csv));
+    // Captions, then per city: its caption, its records, its summaries; then the footer.
+    int groups = 0;
+    double groupSum = 0;
+    int groupCount = 0;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QStringList& line = lines[i];
+        if (line[0].startsWith(QStringLiteral("SUM="))) {
+            ++groups;
+            EXPECT_DOUBLE_EQ(line[0].mid(4).toDouble(), groupSum) << "line " << i;
+            EXPECT_EQ(line[1], QStringLiteral("%1 people").arg(groupCount)) << "line " << i;
+            EXPECT_TRUE(line[2].isEmpty());
+            continue;
+        }
+        if (line[1].isEmpty() && line[2].isEmpty()) { // a group's caption
+            groupSum = 0;
+            groupCount = 0;
+            continue;
+        }
+        groupSum += line[0].toDouble();
+        ++groupCount;
+    }
+    EXPECT_EQ(groups, 5);
+    EXPECT_EQ(lines.last()[0], QStringLiteral("Total 283.5"));
+
+    const QString html = File("sums.html");
+    ASSERT_TRUE(View()->ExportToHtml(html));
+    EXPECT_EQ(ReadAll(html).count("<tr class=\"groupfooter\">"), 5);
+    EXPECT_TRUE(ReadAll(html).contains("Total 283.5"));
+
+    if (!CreateXlsxExportWriter(File("probe.xlsx")))
+        return;
+    const QString xlsx = File("sums.xlsx");
+    ASSERT_TRUE(View()->ExportToXlsx(xlsx));
+    const QList<TSheetRow> rows = ReadSheet(xlsx);
+    ASSERT_EQ(rows.size(), lines.size());
+    for (qsizetype i = 1; i + 1 < rows.size(); ++i)
+        if (lines[i][0].startsWith(QStringLiteral("SUM="))) {
+            EXPECT_EQ(rows[i].Texts.value(0), lines[i][0]);
+            EXPECT_EQ(rows[i].Level, 1) << "a group's summaries fold with its records";
+        }
+    EXPECT_EQ(rows.last().Texts.value(0), QStringLiteral("Total 283.5"));
+}
+
+// Dates, Booleans and currency keep their types in the spreadsheet: dates as serial numbers with a date
+// format, Booleans as Booleans, currency as numbers with two decimals.
+TEST(GridExportTypes, XlsxKeepsDatesBooleansAndCurrency) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typed.db");
+    {
+        TRawDatabase db(path);
+        db.Exec("CREATE TABLE t (id INTEGER PRIMARY KEY, born DATE, active BOOLEAN, price MONEY)");
+        db.Exec("INSERT INTO t VALUES (1, '2024-02-29', 1, 12.5), (2, '1999-12-31', 0, 1234.5678), "
+                "(3, NULL, NULL, NULL)");
+    }
+    TSQLConnection connection;
+    connection.SetParams({"Database=" + path, "DriverID=SQLite"});
+    TSQLTable table;
+    table.SetConnection(&connection);
+    table.SetTableName("t");
+    table.Open();
+    TDataSource source;
+    source.SetDataSet(&table);
+    TQuorDataGrid grid;
+    grid.SetViewType(TQuorCustomDataGrid::TQuorGridViewType::TableView);
+    auto* view = static_cast<TQuorGridTableView*>(grid.GetRootView());
+    view->SetDataSource(&source);
+    grid.resize(600, 300);
+    grid.show();
+    QApplication::processEvents();
+    if (!CreateXlsxExportWriter(dir.filePath("probe.xlsx")))
+        GTEST_SKIP() << "built without libxlsxwriter";
+    const QString xlsx = dir.filePath("typed.xlsx");
+    ASSERT_TRUE(view->ExportToXlsx(xlsx)) << view->GetExportError().toStdString();
+    const QList<TSheetRow> rows = ReadSheet(xlsx);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].Types, QStringList({"n", "n", "b", "n"}));
+    // Spreadsheet serial days count from 1899-12-30.
+    EXPECT_EQ(rows[1].Texts[1].toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2024, 2, 29))));
+    EXPECT_EQ(rows[2].Texts[1].toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(1999, 12, 31))));
+    EXPECT_EQ(rows[1].Texts[2], "1");
+    EXPECT_EQ(rows[2].Texts[2], "0");
+    EXPECT_DOUBLE_EQ(rows[1].Texts[3].toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(rows[2].Texts[3].toDouble(), 1234.5678);
+    EXPECT_EQ(rows[3].Types.size(), 1) << "blanks write no cells";
+    // The styles: the date cells and the currency cells carry their number formats.
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/styles.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QByteArray styles = unzip.readAllStandardOutput();
+    EXPECT_TRUE(styles.contains("formatCode=\"yyyy-mm-dd\"")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
+}
+
 // Cancelling leaves no file where there was none and the old file where there was one.
 TEST_F(GridExport, CancelLeavesNoPartialFile) {
     struct TCase {
