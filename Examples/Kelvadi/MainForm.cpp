@@ -11,6 +11,7 @@
 #include "Platform/QuorServices.h"
 
 #include <QLayout>
+#include <QScrollArea>
 
 namespace Quor {
 
@@ -144,9 +145,18 @@ void TMainForm::LeaveCityToTheDatabase() {
         }
 }
 
+// The settings scroll when the window is lower than they are, so the form can be made small.
 void TMainForm::CreateSettingsFrame() {
-    FSettingsFrame = new TQuorDataGridSettingsFrame(SettingsLayout);
-    SettingsLayout->layout()->addWidget(FSettingsFrame);
+    auto* scroll = new QScrollArea(SettingsLayout);
+    scroll->setObjectName(QStringLiteral("SettingsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false); // the form's style shows through
+    FSettingsFrame = new TQuorDataGridSettingsFrame(scroll);
+    FSettingsFrame->setAutoFillBackground(false);
+    scroll->setWidget(FSettingsFrame);
+    SettingsLayout->layout()->addWidget(scroll);
     FSettingsFrame->Initialize(FGrid);
     FSettingsFrame->EnableNewRowPositionSetting(true);
     FSettingsFrame->OnViewTypeChange = [this](TQuorDataGrid*) { ViewTypeChanged(); };

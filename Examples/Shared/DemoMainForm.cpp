@@ -137,7 +137,9 @@ void TQuorDemoForm::CreateStyleStrip() {
         connect(button, &QAbstractButton::clicked, this, [this, i] { StyleButtonClick(i); });
         StyleButtons[size_t(i)] = button;
         strip->addWidget(button, 0, Qt::AlignVCenter);
-        strip->addSpacing(StyleButtonRightMargin);
+        // The gaps give way first when the window is narrow.
+        strip->addSpacerItem(
+            new QSpacerItem(StyleButtonRightMargin, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
     }
     CustomizationDescription = new QLabel(DescriptionText, StyleCustomization);
     CustomizationDescription->setObjectName(QStringLiteral("CustomizationDescription"));

@@ -9,10 +9,13 @@
 #include "Platform/Data/SQLTable.h"
 #include "Platform/QuorServiceDoubles.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,10 +66,38 @@ TEST_F(MainForm, TitleCaptionAndSettingsColumn) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kelvadi"));
     EXPECT_EQ(Form->GetProductTitle(), QStringLiteral("QuorDataGrid 1.9.0 for Qt 6 on Linux"));
     EXPECT_EQ(Form->SettingsLayout->width(), TMainForm::SettingsWidth);
-    EXPECT_EQ(Frame().parentWidget(), Form->SettingsLayout);
+    EXPECT_TRUE(Form->SettingsLayout->isAncestorOf(&Frame()));
     EXPECT_EQ(Frame().GetGrid(), Grid());
     EXPECT_EQ(Grid()->parentWidget(), Form->Contents);
     EXPECT_EQ(Grid()->GetViewType(), TQuorDataGrid::TQuorGridViewType::TableView);
+}
+
+// The form can be made as small as 800 x 500: the settings then scroll instead of squeezing their controls
+// on top of each other, and no control overlaps another.
+TEST_F(MainForm, ASmallWindowScrollsTheSettingsAndOverlapsNothing) {
+    EXPECT_LE(Form->minimumSizeHint().width(), 800);
+    EXPECT_LE(Form->minimumSizeHint().height(), 500);
+    Form->resize(800, 500);
+    Settle();
+    EXPECT_EQ(Form->size(), QSize(800, 500));
+    auto* scroll = Form->SettingsLayout->findChild<QScrollArea*>(QStringLiteral("SettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    std::vector<QRect> placed;
+    for (QWidget* control : Frame().findChildren<QWidget*>()) {
+        if (!control->isVisible() ||
+            !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)))
+            continue;
+        const QRect rect(control->mapTo(&Frame(), QPoint(0, 0)), control->size());
+        EXPECT_GE(rect.height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+        for (const QRect& other : placed)
+            EXPECT_FALSE(rect.intersects(other))
+                << control->objectName().toStdString() << " overlaps a control";
+        placed.push_back(rect);
+    }
+    EXPECT_GT(placed.size(), 5u);
+    EXPECT_GT(Grid()->height(), 100);
 }
 
 TEST_F(MainForm, DesignedViewOptions) {
