@@ -90,6 +90,18 @@ TQuorDockPanelBase* TQuorDockLayoutEngine::GetControlPanelByID(const QString& id
     return nullptr;
 }
 
+// The first panel of an ID wins, the central panel before all, as GetControlPanelByID finds them.
+QHash<QString, TQuorDockPanelBase*> TQuorDockLayoutEngine::GetControlPanelsByID() const {
+    QHash<QString, TQuorDockPanelBase*> panels;
+    panels.reserve(FControlPanelList.size() + 1);
+    if (FCentralPanel)
+        panels.insert(FCentralPanel->GetID(), FCentralPanel);
+    for (TQuorDockControlPanel* panel : FControlPanelList)
+        if (!panels.contains(panel->GetID()))
+            panels.insert(panel->GetID(), panel);
+    return panels;
+}
+
 void TQuorDockLayoutEngine::AssignPanelIDs() {
     if (FCentralPanel)
         FCentralPanel->SetID(CentralPanelID);
@@ -200,6 +212,27 @@ bool TQuorDockLayoutEngine::IsFloatingWindow(const TQuorDockWindowBase* window) 
 void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
     if (!FDirty)
         return;
+    DeleteEmptyLayouts();
+    CollectWindows();
+    FDirty = false;
+}
+
+// A layout without children leaves its parent in the model and its widget goes with it where it stands:
+// taking it out of its window first would cost Qt a walk over the whole window for each layout collected.
+void TQuorDockLayoutEngine::DeleteLayout(TQuorDockLayoutPanel* layout) {
+    TQuorDockPanelBase* parent = layout->GetParentPanel();
+    if (!parent || layout->GetChildCount() != 0) {
+        DetachDockPanel(layout);
+        delete layout;
+        return;
+    }
+    parent->RemoveChildPanel(layout);
+    layout->ForgetParentPanel();
+    SetLayoutDirty();
+    delete layout;
+}
+
+void TQuorDockLayoutEngine::DeleteEmptyLayouts() {
     QSet<const TQuorDockPanelBase*> kept;
     for (TQuorDockControlPanel* panel : FControlPanelList) {
         kept.insert(panel->GetInfo()->DockingOwner);
@@ -219,14 +252,12 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
             if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Tabbed)) {
                 if (kept.contains(panel))
                     continue;
-                DetachDockPanel(panel);
-                delete panel;
+                DeleteLayout(static_cast<TQuorDockLayoutPanel*>(panel));
                 deleted = true;
             } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Split)) {
                 auto* split = static_cast<TQuorDockSplitLayoutPanel*>(panel);
                 if (split->GetChildCount() == 0) {
-                    DetachDockPanel(split);
-                    delete split;
+                    DeleteLayout(split);
                     deleted = true;
                     continue;
                 }
@@ -234,15 +265,30 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
                 if (split->GetChildCount() == 1 && parent &&
                     IsLayoutPanelSupported(parent, TQuorDockLayoutPanel::Split) &&
                     parent->GetChildCount() == 1) {
-                    split->ReplaceChildToParent();
+                    split->CollapseChainIntoParent();
                     delete split;
                     deleted = true;
                 }
             }
         }
     }
-    CollectWindows();
-    FDirty = false;
+}
+
+void TQuorDockLayoutEngine::NotifyLoadedTrees() {
+    const QList<TQuorDockPanelBase*> layouts = FLayoutPanelList;
+    for (TQuorDockPanelBase* layout : layouts)
+        if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(layout))
+            split->UpdateSplitters();
+    // From each root the parents' news goes down the whole tree, the children's news up to its window.
+    for (TQuorDockPanelBase* layout : layouts) {
+        if (layout->GetParentPanel())
+            continue;
+        layout->ParentLayoutChanged();
+        layout->ChildLayoutChanged();
+    }
+    for (TQuorDockControlPanel* panel : FControlPanelList)
+        if (!panel->GetParentPanel())
+            panel->ParentLayoutChanged();
 }
 
 void TQuorDockLayoutEngine::CollectWindows() {
@@ -270,6 +316,11 @@ void TQuorDockLayoutEngine::ReleaseData(bool full) {
     for (auto& window : FAutoHideWindows)
         window.reset();
     const QList<TQuorDockPanelBase*> layouts = FLayoutPanelList;
+    // When everything goes, the tree is unlinked in the model and its widgets deleted where they are: taking
+    // each panel out of its window first costs Qt a walk over the whole window per panel.
+    if (full)
+        for (TQuorDockPanelBase* layout : layouts)
+            static_cast<TQuorDockLayoutPanel*>(layout)->ForgetChildren();
     for (TQuorDockPanelBase* layout : layouts)
         DetachDockPanel(layout);
     const QList<TQuorDockControlPanel*> controls = FControlPanelList;
@@ -284,8 +335,12 @@ void TQuorDockLayoutEngine::ReleaseData(bool full) {
         for (TQuorDockControlPanel* control : controls)
             delete control;
     }
+    // A layout may have gone already as the widget child of another.
+    QList<QPointer<TQuorDockPanelBase>> remaining;
     for (TQuorDockPanelBase* layout : layouts)
-        delete layout;
+        remaining.append(layout);
+    for (const QPointer<TQuorDockPanelBase>& layout : remaining)
+        delete layout.data();
     QUOR_ASSERT(FLayoutPanelList.isEmpty());
 }
 
