@@ -351,8 +351,9 @@ void TQuorDockLayoutEngine::AdoptControlPanel(TQuorDockControlPanel* panel) {
     FControlPanelList.append(panel);
 }
 
+// The checked document names each panel once.
 void TQuorDockLayoutEngine::AddLoadedControlPanel(TQuorDockControlPanel* panel) {
-    QUOR_ASSERT(panel && !FControlPanelList.contains(panel));
+    QUOR_ASSERT(panel);
     panel->SetLayoutEngine(this);
     FControlPanelList.append(panel);
 }

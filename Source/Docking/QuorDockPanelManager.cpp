@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 QUOR_UNIT("Source/Docking/QuorDockingPanelManager");
@@ -798,8 +799,10 @@ void TQuorDockPanelManager::SetLayoutEngine(std::unique_ptr<TQuorDockLayoutEngin
     // Panels the new engine did not adopt stay the application's: closed, owners forgotten, in the new
     // engine's list.
     const QList<TQuorDockControlPanel*> panels = old->GetControlPanelList();
+    const QSet<TQuorDockControlPanel*> adopted(engine->GetControlPanelList().cbegin(),
+                                               engine->GetControlPanelList().cend());
     for (TQuorDockControlPanel* panel : panels) {
-        if (engine->GetControlPanelList().contains(panel))
+        if (adopted.contains(panel))
             continue;
         old->DetachDockPanel(panel);
         engine->AdoptControlPanel(panel);
