@@ -1,9 +1,12 @@
 #include "Docking/QuorDockAutoHideLayoutPanel.h"
 
+#include "Base/QuorPainter.h"
+#include "Base/QuorThemeManager.h"
 #include "Docking/QuorDockAutoHidePanelSplitter.h"
 #include "Docking/QuorDockAutoHideWindow.h"
 #include "Docking/QuorDockControlPanel.h"
 #include "Docking/QuorDockLayoutEngineBase.h"
+#include "Docking/QuorDockPanelManagerBase.h"
 #include "Docking/QuorDockTabbedLayoutPanel.h"
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
@@ -20,6 +23,8 @@ TQuorDockAutoHideLayoutPanel::TQuorDockAutoHideLayoutPanel(TQuorDockLayoutEngine
     FAnimationTimer->setInterval(AutoHideAnimationInterval);
     connect(FAnimationTimer, &QTimer::timeout, this, [this] { QuorGuard([&] { AnimationTimeout(); }); });
     FSplitter->hide();
+    // Painted whole by paintEvent: Qt need not draw what lies beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TQuorDockAutoHideLayoutPanel::~TQuorDockAutoHideLayoutPanel() = default;
@@ -240,6 +245,17 @@ void TQuorDockAutoHideLayoutPanel::Assign(TQuorDockPanelBase* source, TQuorDockP
     QUOR_ASSERT(autoHide);
     TQuorDockLayoutPanel::Assign(source, panelMap);
     AssignChildren(autoHide, panelMap);
+}
+
+void TQuorDockAutoHideLayoutPanel::paintEvent(QPaintEvent*) {
+    QuorGuard([&] {
+        TQuorPainter painter(this);
+        const TQuorDockPanelManagerBase* manager = DockManager();
+        const TQuorThemeManager* theme = manager ? manager->GetThemeManager() : nullptr;
+        const TAlphaColor color =
+            theme ? theme->Palette().GetWindow() : FromQColor(palette().color(QPalette::Window));
+        painter.FillRect(painter.ToPixelRect(QRectF(rect())), color);
+    });
 }
 
 } // namespace Quor

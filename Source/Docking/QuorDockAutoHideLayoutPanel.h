@@ -61,6 +61,9 @@ public:
 
 protected:
     TQuorDockLayoutPanel* CreateSameKind() const override;
+    // The slide-out lies over the dock site: it paints the whole of its rectangle, so nothing of the panels
+    // beneath shows through the open panel's content.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TQuorDockTabbedLayoutPanel* OpenGroup() const;

@@ -90,6 +90,18 @@ TQuorDockPanelBase* TQuorDockLayoutEngine::GetControlPanelByID(const QString& id
     return nullptr;
 }
 
+// The first panel of an ID wins, the central panel before all, as GetControlPanelByID finds them.
+QHash<QString, TQuorDockPanelBase*> TQuorDockLayoutEngine::GetControlPanelsByID() const {
+    QHash<QString, TQuorDockPanelBase*> panels;
+    panels.reserve(FControlPanelList.size() + 1);
+    if (FCentralPanel)
+        panels.insert(FCentralPanel->GetID(), FCentralPanel);
+    for (TQuorDockControlPanel* panel : FControlPanelList)
+        if (!panels.contains(panel->GetID()))
+            panels.insert(panel->GetID(), panel);
+    return panels;
+}
+
 // A panel without an ID is numbered by its place in the list, as panels created in the same order are
 // numbered alike at the next start; a number some panel already holds (panels deleted and created since
 // the last numbering move the places) is passed over for the next free one, so no two panels share an ID.
@@ -211,6 +223,27 @@ bool TQuorDockLayoutEngine::IsFloatingWindow(const TQuorDockWindowBase* window) 
 void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
     if (!FDirty)
         return;
+    DeleteEmptyLayouts();
+    CollectWindows();
+    FDirty = false;
+}
+
+// A layout without children leaves its parent in the model and its widget goes with it where it stands:
+// taking it out of its window first would cost Qt a walk over the whole window for each layout collected.
+void TQuorDockLayoutEngine::DeleteLayout(TQuorDockLayoutPanel* layout) {
+    TQuorDockPanelBase* parent = layout->GetParentPanel();
+    if (!parent || layout->GetChildCount() != 0) {
+        DetachDockPanel(layout);
+        delete layout;
+        return;
+    }
+    parent->RemoveChildPanel(layout);
+    layout->ForgetParentPanel();
+    SetLayoutDirty();
+    delete layout;
+}
+
+void TQuorDockLayoutEngine::DeleteEmptyLayouts() {
     QSet<const TQuorDockPanelBase*> kept;
     for (TQuorDockControlPanel* panel : FControlPanelList) {
         kept.insert(panel->GetInfo()->DockingOwner);
@@ -230,8 +263,7 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
             if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Tabbed)) {
                 if (kept.contains(panel))
                     continue;
-                DetachDockPanel(panel);
-                delete panel;
+                DeleteLayout(static_cast<TQuorDockLayoutPanel*>(panel));
                 deleted = true;
             } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Document)) {
                 // A document area that lost its last group goes, as an empty split does; a document
@@ -244,8 +276,7 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
             } else if (IsLayoutPanelSupported(panel, TQuorDockLayoutPanel::Split)) {
                 auto* split = static_cast<TQuorDockSplitLayoutPanel*>(panel);
                 if (split->GetChildCount() == 0) {
-                    DetachDockPanel(split);
-                    delete split;
+                    DeleteLayout(split);
                     deleted = true;
                     continue;
                 }
@@ -253,15 +284,30 @@ void TQuorDockLayoutEngine::DeleteEmptyDockControls() {
                 if (split->GetChildCount() == 1 && parent &&
                     IsLayoutPanelSupported(parent, TQuorDockLayoutPanel::Split) &&
                     parent->GetChildCount() == 1) {
-                    split->ReplaceChildToParent();
+                    split->CollapseChainIntoParent();
                     delete split;
                     deleted = true;
                 }
             }
         }
     }
-    CollectWindows();
-    FDirty = false;
+}
+
+void TQuorDockLayoutEngine::NotifyLoadedTrees() {
+    const QList<TQuorDockPanelBase*> layouts = FLayoutPanelList;
+    for (TQuorDockPanelBase* layout : layouts)
+        if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(layout))
+            split->UpdateSplitters();
+    // From each root the parents' news goes down the whole tree, the children's news up to its window.
+    for (TQuorDockPanelBase* layout : layouts) {
+        if (layout->GetParentPanel())
+            continue;
+        layout->ParentLayoutChanged();
+        layout->ChildLayoutChanged();
+    }
+    for (TQuorDockControlPanel* panel : FControlPanelList)
+        if (!panel->GetParentPanel())
+            panel->ParentLayoutChanged();
 }
 
 void TQuorDockLayoutEngine::CollectWindows() {
@@ -289,6 +335,11 @@ void TQuorDockLayoutEngine::ReleaseData(bool full) {
     for (auto& window : FAutoHideWindows)
         window.reset();
     const QList<TQuorDockPanelBase*> layouts = FLayoutPanelList;
+    // When everything goes, the tree is unlinked in the model and its widgets deleted where they are: taking
+    // each panel out of its window first costs Qt a walk over the whole window per panel.
+    if (full)
+        for (TQuorDockPanelBase* layout : layouts)
+            static_cast<TQuorDockLayoutPanel*>(layout)->ForgetChildren();
     for (TQuorDockPanelBase* layout : layouts)
         DetachDockPanel(layout);
     const QList<TQuorDockControlPanel*> controls = FControlPanelList;
@@ -303,8 +354,12 @@ void TQuorDockLayoutEngine::ReleaseData(bool full) {
         for (TQuorDockControlPanel* control : controls)
             delete control;
     }
+    // A layout may have gone already as the widget child of another.
+    QList<QPointer<TQuorDockPanelBase>> remaining;
     for (TQuorDockPanelBase* layout : layouts)
-        delete layout;
+        remaining.append(layout);
+    for (const QPointer<TQuorDockPanelBase>& layout : remaining)
+        delete layout.data();
     QUOR_ASSERT(FLayoutPanelList.isEmpty());
 }
 
@@ -315,8 +370,9 @@ void TQuorDockLayoutEngine::AdoptControlPanel(TQuorDockControlPanel* panel) {
     FControlPanelList.append(panel);
 }
 
+// The checked document names each panel once.
 void TQuorDockLayoutEngine::AddLoadedControlPanel(TQuorDockControlPanel* panel) {
-    QUOR_ASSERT(panel && !FControlPanelList.contains(panel));
+    QUOR_ASSERT(panel);
     panel->SetLayoutEngine(this);
     FControlPanelList.append(panel);
 }

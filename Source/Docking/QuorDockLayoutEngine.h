@@ -9,6 +9,7 @@
 #include "Docking/QuorDockLayoutEngineBase.h"
 #include "Docking/QuorDockTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -49,6 +50,8 @@ public:
     const QList<TQuorDockPanelBase*>& GetLayoutPanelList() const { return FLayoutPanelList; }
     const QList<TQuorDockControlPanel*>& GetControlPanelList() const { return FControlPanelList; }
     TQuorDockPanelBase* GetControlPanelByID(const QString& id) const;
+    // GetControlPanelByID for every ID at once: one look-up each where a document names many panels.
+    QHash<QString, TQuorDockPanelBase*> GetControlPanelsByID() const;
     void AssignPanelIDs();
     TQuorDockArea FindDockPanelArea(TQuorDockPanelBase* panel) const override;
     bool IsValid() const;
@@ -63,6 +66,7 @@ public:
     void DeleteDockWindow(TQuorDockCustomWindow* window);
     void DockWindowActivated(TQuorDockCustomWindow* window);
     bool IsFloatingWindow(const TQuorDockWindowBase* window) const override;
+    bool IsLoading() const override { return FLoading; }
 
     void SetLayoutDirty() override { FDirty = true; }
     bool IsLayoutDirty() const { return FDirty; }
@@ -105,6 +109,11 @@ private:
     // The strip of `side` with a loaded auto-hide layout as its root.
     void CreateAutoHideWindow(TQuorDockArea side, TQuorDockLayoutPanel* layout);
     void CollectWindows();
+    // The collection of layouts alone, windows untouched.
+    void DeleteEmptyLayouts();
+    void DeleteLayout(TQuorDockLayoutPanel* layout);
+    // Sends the notifications a load held back, once for the finished trees.
+    void NotifyLoadedTrees();
 
     QPointer<TQuorDockSplitLayoutPanel> FRootSplitPanel;
     TQuorDockPanelBase* FCentralPanel = nullptr;
@@ -115,6 +124,7 @@ private:
     TQuorDockPanelManagerBase* FManager;
     bool FDirty = false;
     bool FFinalized = false;
+    bool FLoading = false;
 };
 
 } // namespace Quor

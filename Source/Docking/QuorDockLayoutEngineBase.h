@@ -30,6 +30,9 @@ public:
     virtual void CloseAutoHideActivePanels(bool animated) = 0;
     // Whether the window is one of the engine's floating windows.
     virtual bool IsFloatingWindow(const TQuorDockWindowBase* window) const = 0;
+    // True while a stored layout is being built: panels then skip the notifications of each insertion and
+    // splits their splitters, and the engine sends them once for the finished tree.
+    virtual bool IsLoading() const { return false; }
 };
 
 } // namespace Quor

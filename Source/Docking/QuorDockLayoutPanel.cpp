@@ -30,6 +30,12 @@ TQuorDockLayoutPanel::~TQuorDockLayoutPanel() {
     Unregister();
 }
 
+void TQuorDockLayoutPanel::ForgetChildren() {
+    for (TQuorDockPanelBase* child : FChildPanelList)
+        child->ForgetParentPanel();
+    FChildPanelList.clear();
+}
+
 bool TQuorDockLayoutPanel::CanDock(TQuorDockPanelArea area, TQuorDockPanelBase* dragPanel, bool) const {
     if (!dragPanel)
         return false;

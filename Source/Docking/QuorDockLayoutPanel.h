@@ -31,6 +31,9 @@ public:
     int GetChildCount() const { return int(FChildPanelList.size()); }
     TQuorDockPanelBase* GetChild(int index) const { return FChildPanelList.at(index); }
     const QList<TQuorDockPanelBase*>& Children() const { return FChildPanelList; }
+    // Lets go of the children in the model only, for a tree the engine destroys whole: no widget moves out
+    // of its window first.
+    void ForgetChildren();
     int IndexOfChild(const TQuorDockPanelBase* panel) const;
 
     // Append and remove; the kinds add their own rules.

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -324,11 +325,12 @@ class TDocumentChecker {
 public:
     TDocumentChecker(const TQuorDockLayoutDocument& document, const TQuorDockLayoutEngine& source)
         : FDocument(document)
-        , FSource(source) {}
+        , FSource(source)
+        , FSourcePanels(source.GetControlPanelsByID()) {}
 
     bool Check(QString& error) {
-        const bool ok = CheckPanels() && CheckLayouts() && CheckWindows() && CheckChildren() &&
-                        CheckRoots() && CheckOwners() && CheckTrees();
+        const bool ok = CheckLimits() && CheckPanels() && CheckLayouts() && CheckWindows() &&
+                        CheckChildren() && CheckRoots() && CheckOwners() && CheckTrees();
         error = FError;
         return ok;
     }
@@ -337,6 +339,18 @@ private:
     bool Fail(const QString& text) {
         FError = text;
         return false;
+    }
+
+    bool CheckLimits() {
+        if (FDocument.Layouts.size() > MaxDockLayoutPanels)
+            return Fail(QString("%1 layouts, more than the limit of %2")
+                            .arg(FDocument.Layouts.size())
+                            .arg(MaxDockLayoutPanels));
+        if (FDocument.Windows.size() > MaxDockWindows)
+            return Fail(QString("%1 windows, more than the limit of %2")
+                            .arg(FDocument.Windows.size())
+                            .arg(MaxDockWindows));
+        return true;
     }
 
     bool Enter(const TQuorDockStoredPanel& panel, TStoredKind kind) {
@@ -349,7 +363,7 @@ private:
 
     bool CheckPanels() {
         for (const TQuorDockStoredPanel& panel : FDocument.Panels) {
-            TQuorDockPanelBase* found = FSource.GetControlPanelByID(panel.ID);
+            TQuorDockPanelBase* found = FSourcePanels.value(panel.ID);
             if (!qobject_cast<TQuorDockControlPanel*>(found))
                 return Fail(QString("no control panel has the ID %1").arg(panel.ID));
             if (!Enter(panel, TStoredKind::Control))
@@ -358,8 +372,7 @@ private:
         if (!FDocument.Central)
             return Fail(QString("the document has no %1").arg(CentralPanelTagNameXML));
         const TQuorDockStoredPanel& central = *FDocument.Central;
-        if (!FSource.GetCentralPanel() ||
-            FSource.GetControlPanelByID(central.ID) != FSource.GetCentralPanel())
+        if (!FSource.GetCentralPanel() || FSourcePanels.value(central.ID) != FSource.GetCentralPanel())
             return Fail(QString("the central panel is not %1").arg(central.ID));
         return Enter(central, TStoredKind::Central);
     }
@@ -449,11 +462,48 @@ private:
         return true;
     }
 
+    // Where a panel lies: the top of its tree and how many layouts deep (the top layout counting one).
+    struct TPlace {
+        QString Top;
+        int Depth = 0;
+    };
+
+    // Places the panel and every panel on its way up that is not placed yet, so each panel is walked over
+    // once however deep the trees are. False for a walk that comes back to itself.
+    bool Place(const QString& id, QHash<QString, TPlace>& places) {
+        QStringList path;
+        QSet<QString> onPath;
+        QString current = id;
+        while (!places.contains(current) && FParents.contains(current)) {
+            if (onPath.contains(current))
+                return Fail(QString("%1 lies in a cycle of children").arg(id));
+            onPath.insert(current);
+            path.append(current);
+            current = FParents.value(current);
+        }
+        if (!places.contains(current))
+            places.insert(current, {current, IsLayout(current) ? 1 : 0});
+        TPlace place = places.value(current);
+        for (qsizetype i = path.size() - 1; i >= 0; --i) {
+            place.Depth += IsLayout(path[i]) ? 1 : 0;
+            if (place.Depth > MaxDockNestingDepth)
+                return Fail(
+                    QString("the layouts nest more than %1 deep, the limit").arg(MaxDockNestingDepth));
+            places.insert(path[i], place);
+        }
+        return true;
+    }
+
+    bool IsLayout(const QString& id) const {
+        const TStoredKind kind = FKinds.value(id);
+        return kind != TStoredKind::Control && kind != TStoredKind::Central;
+    }
+
     // Walking up from any layout or placed panel ends at a root; only a closed control panel stands alone.
     // (A group a closed panel remembers stays in its tree, empty, so showing the panel puts it back there.)
-    // The central panel ends at the main root.
-    // In document order (panels, the central panel, layouts), so that a document with a fault is always
-    // refused for the same reason.
+    // The central panel ends at the main root. No tree nests deeper than the limit. In document order
+    // (panels, the central panel, layouts), so that a document with a fault is always refused for the same
+    // reason; each walk stops where an earlier one placed the panel, so the check is linear.
     bool CheckTrees() {
         QStringList ids;
         for (const TQuorDockStoredPanel& panel : FDocument.Panels)
@@ -462,14 +512,13 @@ private:
             ids << FDocument.Central->ID;
         for (const TQuorDockStoredLayout& layout : FDocument.Layouts)
             ids << layout.Panel.ID;
+        QHash<QString, TPlace> places;
+        places.reserve(FKinds.size());
         for (const QString& id : ids) {
             const TStoredKind kind = FKinds.value(id);
-            QString top = id;
-            for (int steps = 0; FParents.contains(top); ++steps) {
-                if (steps > FKinds.size())
-                    return Fail(QString("%1 lies in a cycle of children").arg(id));
-                top = FParents.value(top);
-            }
+            if (!Place(id, places))
+                return false;
+            const QString top = places.value(id).Top;
             const bool closed = kind == TStoredKind::Control && top == id;
             if (!closed && !FRoots.contains(top))
                 return Fail(QString("%1 lies outside every tree").arg(id));
@@ -481,6 +530,7 @@ private:
 
     const TQuorDockLayoutDocument& FDocument;
     const TQuorDockLayoutEngine& FSource;
+    const QHash<QString, TQuorDockPanelBase*> FSourcePanels;
     QHash<QString, TStoredKind> FKinds;
     QHash<QString, bool> FHasParent;
     QHash<QString, QString> FParents;
@@ -633,6 +683,42 @@ void TQuorDockLayoutEngine::SaveLayoutToXML(QXmlStreamWriter& writer) const {
 
 namespace {
 
+// The layouts the collection would destroy at once: groups that hold nothing and that no panel keeps as its
+// docking or floating owner, and the splits inside a tree that they leave empty. They are not built at all: a
+// widget made and destroyed before the event loop runs costs Qt a search of its whole event queue.
+QSet<QString> NeedlessLayouts(const TQuorDockLayoutDocument& document) {
+    QSet<QString> kept;
+    for (const TQuorDockStoredPanel& panel : document.Panels) {
+        kept.insert(panel.Owner);
+        kept.insert(panel.Floating);
+    }
+    QHash<QString, QString> parents;
+    QHash<QString, const TQuorDockStoredLayout*> layouts;
+    QHash<QString, qsizetype> remaining;
+    QStringList work;
+    for (const TQuorDockStoredLayout& layout : document.Layouts) {
+        layouts.insert(layout.Panel.ID, &layout);
+        remaining.insert(layout.Panel.ID, layout.Children.size());
+        for (const QString& child : layout.Children)
+            parents.insert(child, layout.Panel.ID);
+        const bool group =
+            layout.ClassName == TabbedLayoutClassName || layout.ClassName == DocumentTabbedClassName;
+        if (group && layout.Children.isEmpty() && !kept.contains(layout.Panel.ID))
+            work.append(layout.Panel.ID);
+    }
+    QSet<QString> needless;
+    while (!work.isEmpty()) {
+        const QString id = work.takeLast();
+        needless.insert(id);
+        const QString parent = parents.value(id);
+        if (parent.isEmpty() || --remaining[parent] != 0)
+            continue;
+        if (layouts.value(parent)->ClassName == SplitClassName && parents.contains(parent))
+            work.append(parent);
+    }
+    return needless;
+}
+
 // Without a parent the panel leaves its present one: a control panel becomes closed, a layout stays the root
 // of the window it was given.
 void LoadPanelFromXML(TQuorDockPanelBase* panel, const TQuorDockStoredPanel& stored) {
@@ -651,16 +737,23 @@ bool TQuorDockLayoutEngine::LoadLayoutFromXML(const TQuorDockLayoutDocument& doc
     if (!CheckDockLayoutDocument(document, source, error))
         return false;
     ReleaseData(false);
+    // The tree is built without the notifications of each insertion; they go out once it is complete.
+    FLoading = true;
+    auto loading = qScopeGuard([this] { FLoading = false; });
     QHash<QString, TQuorDockPanelBase*> panels;
+    const QHash<QString, TQuorDockPanelBase*> sourcePanels = source.GetControlPanelsByID();
     for (const TQuorDockStoredPanel& stored : document.Panels) {
-        auto* panel = qobject_cast<TQuorDockControlPanel*>(source.GetControlPanelByID(stored.ID));
+        auto* panel = qobject_cast<TQuorDockControlPanel*>(sourcePanels.value(stored.ID));
         panels.insert(stored.ID, panel);
         AddLoadedControlPanel(panel);
     }
     FCentralPanel = source.GetCentralPanel();
     FCentralPanel->SetLayoutEngine(this);
     panels.insert(document.Central->ID, FCentralPanel);
+    const QSet<QString> needless = NeedlessLayouts(document);
     for (const TQuorDockStoredLayout& stored : document.Layouts) {
+        if (needless.contains(stored.Panel.ID))
+            continue;
         TQuorDockPanelBase* layout = CreatePanelByClassName(stored.ClassName);
         layout->SetID(stored.Panel.ID);
         panels.insert(stored.Panel.ID, layout);
@@ -686,19 +779,32 @@ bool TQuorDockLayoutEngine::LoadLayoutFromXML(const TQuorDockLayoutDocument& doc
     }
     for (const TQuorDockStoredLayout& stored : document.Layouts) {
         auto* layout = static_cast<TQuorDockLayoutPanel*>(panels.value(stored.Panel.ID));
+        if (!layout)
+            continue;
         LoadPanelFromXML(layout, stored.Panel);
         if (auto* split = qobject_cast<TQuorDockSplitLayoutPanel*>(layout))
             split->SetHorizontal(stored.Horizontal);
         else if (IsLayoutPanelSupported(layout, TQuorDockLayoutPanel::AutoHide))
             CreateAutoHideWindow(DockAreas[*stored.DockArea], layout);
         for (const QString& child : stored.Children)
-            panels.value(child)->SetParentPanel(layout);
+            if (TQuorDockPanelBase* panel = panels.value(child))
+                panel->SetParentPanel(layout);
         // A group that holds nothing is kept only because a panel remembers it.
         if (auto* tabbed = qobject_cast<TQuorDockTabbedLayoutPanel*>(layout);
-            tabbed && stored.Children.isEmpty())
+            tabbed && tabbed->GetChildCount() == 0)
             tabbed->SetPreserved(true);
     }
-    SetRootPanel(static_cast<TQuorDockSplitLayoutPanel*>(panels.value(*document.RootID)));
+    // Needless layouts go while the new trees are still apart from the site and the windows are hidden:
+    // nothing that goes was ever shown.
+    DeleteEmptyLayouts();
+    loading.dismiss();
+    FLoading = false;
+    NotifyLoadedTrees();
+    // Laid out once while still hidden, the tree joins the site with its widgets in place: placing and
+    // showing them one by one in a shown window costs Qt a queue of events per widget.
+    FRootSplitPanel = static_cast<TQuorDockSplitLayoutPanel*>(panels.value(*document.RootID));
+    UpdateGeometry();
+    SetRootPanel(FRootSplitPanel);
     LoadPanelFromXML(FCentralPanel, *document.Central);
     for (const auto& [window, stored] : windows) {
         if (stored->Visible)

@@ -29,6 +29,15 @@ inline const QString DockLayoutType = QStringLiteral("docking_layout");
 inline const QString DockLayoutVersion = QStringLiteral("1.0");
 inline const QString DockWindowClassName = QStringLiteral("TQuorDockWindow");
 
+// The limits of a stored layout. A document beyond any of them is refused with the limit named; each is far
+// beyond what a person arranges, and they keep loading time and the depth of the widget tree bounded.
+// Layout panels in the document (splits, groups, auto-hide and document layouts together).
+inline constexpr int MaxDockLayoutPanels = 16384;
+// Floating windows in the document.
+inline constexpr int MaxDockWindows = 256;
+// Layouts on the way from a tree's root down to its deepest layout, the root counting one.
+inline constexpr int MaxDockNestingDepth = 1024;
+
 struct TQuorDockStoredPanel {
     QString ID;
     std::optional<QSizeF> DockSize;

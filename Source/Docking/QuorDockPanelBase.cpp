@@ -81,11 +81,14 @@ void TQuorDockPanelBase::SetParentPanel(TQuorDockPanelBase* panel) {
         FParentPanel->RemoveChildPanel(this);
     FParentPanel = panel;
     SetPlatformParent(panel);
+    const bool notify = !FLayoutEngine->IsLoading();
     if (panel) {
         panel->InsertChildPanel(this);
-        panel->ChildLayoutChanged();
+        if (notify)
+            panel->ChildLayoutChanged();
     }
-    ParentLayoutChanged();
+    if (notify)
+        ParentLayoutChanged();
     FLayoutEngine->SetLayoutDirty();
 }
 

@@ -78,6 +78,10 @@ public:
     // Gives the widget another parent widget and keeps its own visibility.
     void SetPlatformParent(QWidget* parent);
 
+    // Clears the parent in the model only, for a panel whose parent let it go in the same step and that is
+    // destroyed with it (or is destroyed by the engine anyway): its widget stays where it is.
+    void ForgetParentPanel() { FParentPanel = nullptr; }
+
 protected:
     // Tells the engine of a new or departing panel; the constructors and destructors of the kinds that are
     // registered call them.

@@ -12,6 +12,7 @@
 #include "Docking/QuorDockLayoutStorage.h"
 #include "Docking/QuorDockMainFormLayout.h"
 #include "Docking/QuorDockSplitLayoutPanel.h"
+#include "Docking/QuorDockSplitterBase.h"
 #include "Docking/QuorDockTabbedLayoutPanel.h"
 #include "Docking/QuorDockWindow.h"
 #include "Docking/QuorDockingConst.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 QUOR_UNIT("Source/Docking/QuorDockingPanelManager");
@@ -184,6 +186,18 @@ void TQuorDockPanelManager::SetMargin(qreal value) {
     const TQuorDockManagerBatch batch(this);
     FMargin = value;
     FLayoutEngine->SetLayoutDirty();
+}
+
+// Every splitter lies in a layout panel of the engine (the auto-hide ones in the slide-out layouts), so the
+// engine's layouts reach them all, in the site and in the floating windows alike.
+void TQuorDockPanelManager::SetSplittersLocked(bool value) {
+    if (value == FLockSplitters)
+        return;
+    FLockSplitters = value;
+    for (TQuorDockPanelBase* layout : FLayoutEngine->GetLayoutPanelList())
+        for (TQuorDockSplitterBase* splitter :
+             layout->findChildren<TQuorDockSplitterBase*>(Qt::FindDirectChildrenOnly))
+            splitter->UpdateCursor();
 }
 
 // ---------------------------------------------------------------- batches and layout
@@ -674,8 +688,9 @@ bool TQuorDockPanelManager::RaiseEvent(const TQuorDockPanelNotifyEvent& event, T
 
 // ---------------------------------------------------------------- focus and style
 
-// The focus moving out of a slid-out panel slides it in (the first such side only).
-void TQuorDockPanelManager::FocusChanged(QWidget* oldControl, QWidget* newControl) {
+// The focus moving out of a slid-out panel slides it in (the first such side only). The groups learn where
+// the focus is, so the panel holding it becomes the active one.
+void TQuorDockPanelManager::FocusChanged(QWidget*, QWidget* newControl) {
     if (newControl && FLayoutEngine) {
         for (TQuorDockArea side : DockAreas) {
             TQuorDockAutoHideWindow* window = FLayoutEngine->GetAutoHideWindow(side);
@@ -686,8 +701,25 @@ void TQuorDockPanelManager::FocusChanged(QWidget* oldControl, QWidget* newContro
             break;
         }
     }
-    if (oldControl && newControl)
-        UpdateFocusPanel();
+    if (!newControl)
+        return;
+    UpdateFocusPanel();
+    // The focus went to the dock site outside every panel (the central content, say): no panel is active.
+    // Focus that leaves the site (a menu, another window) leaves the active panel as it was.
+    if (FActivePanel && !FActivePanel->isAncestorOf(newControl) && FActivePanel != newControl &&
+        LiesInDockSite(newControl))
+        ActiveDockPanelChanged(FActivePanel, false);
+}
+
+bool TQuorDockPanelManager::LiesInDockSite(const QWidget* control) const {
+    if (FLayout && (FLayout == control || FLayout->isAncestorOf(control)))
+        return true;
+    for (TQuorDockCustomWindow* window : FLayoutEngine->GetWindowList()) {
+        auto* floating = dynamic_cast<TQuorDockWindow*>(window);
+        if (floating && floating->GetForm()->isAncestorOf(control))
+            return true;
+    }
+    return false;
 }
 
 void TQuorDockPanelManager::UpdateFocusPanel() {
@@ -791,8 +823,10 @@ void TQuorDockPanelManager::SetLayoutEngine(std::unique_ptr<TQuorDockLayoutEngin
     // Panels the new engine did not adopt stay the application's: closed, owners forgotten, in the new
     // engine's list.
     const QList<TQuorDockControlPanel*> panels = old->GetControlPanelList();
+    const QSet<TQuorDockControlPanel*> adopted(engine->GetControlPanelList().cbegin(),
+                                               engine->GetControlPanelList().cend());
     for (TQuorDockControlPanel* panel : panels) {
-        if (engine->GetControlPanelList().contains(panel))
+        if (adopted.contains(panel))
             continue;
         old->DetachDockPanel(panel);
         engine->AdoptControlPanel(panel);

@@ -91,7 +91,9 @@ public:
     // dock site, each docking at its side when the pointer is over it. Off by default.
     bool IsDockingGuidesShown() const { return FShowDockingGuides; }
     void SetDockingGuidesShown(bool value) { FShowDockingGuides = value; }
-    bool IsSplittersLocked() const { return FLockSplitters; }
+    bool IsSplittersLocked() const override { return FLockSplitters; }
+    // Locks or frees every splitter of the site, the floating windows and the slide-outs.
+    void SetSplittersLocked(bool value);
     bool IsNormalState() const { return FState == dsNormalState; }
     bool IsReadState() const { return FState == dsReadState; }
     bool IsSaveState() const { return FSaveMode; }
@@ -190,6 +192,8 @@ private:
     TRect DefaultFloatRect(bool onDesktop) const;
     void RebuildSkeleton();
     void CancelDrag();
+    // In the main dock site (slide-outs included) or in one of the floating windows.
+    bool LiesInDockSite(const QWidget* control) const;
 
     std::unique_ptr<TQuorDockThemeManager> FThemeManager;
     int FUpdateCount = 0;

@@ -31,6 +31,8 @@ public:
     virtual TQuorDockPanelFeatures GetDefaultFeatures() const = 0;
     virtual bool IsCloseGroupOnButtonClick() const = 0;
     virtual bool IsHideGroupOnButtonClick() const = 0;
+    // Locked splitters stay where they are: presses on them start no drag.
+    virtual bool IsSplittersLocked() const { return false; }
 
     // Changes are batched; the outermost EndUpdate lays the dock site out once.
     virtual void BeginUpdate() = 0;

@@ -14,7 +14,6 @@ namespace Quor {
 
 namespace {
 
-
 bool IsCentralPanelVisible(const TQuorDockPanelManagerBase* manager) {
     return !manager || manager->IsCentralPanelVisible();
 }
@@ -140,13 +139,38 @@ void TQuorDockSplitLayoutPanel::ReplaceChildToParent() {
     parent->FReplaceParent = false;
 }
 
+void TQuorDockSplitLayoutPanel::CollapseChainIntoParent() {
+    auto* parent = qobject_cast<TQuorDockSplitLayoutPanel*>(GetParentPanel());
+    QUOR_ASSERT(parent && IsLayoutPanelSupported(parent, Split) && GetChildCount() == 1 &&
+                parent->GetChildCount() == 1);
+    std::vector<TQuorDockSplitLayoutPanel*> chain{this};
+    for (;;) {
+        auto* next = qobject_cast<TQuorDockSplitLayoutPanel*>(chain.back()->FChildPanelList.first());
+        if (!next || !IsLayoutPanelSupported(next, Split) || next->GetChildCount() != 1)
+            break;
+        chain.push_back(next);
+    }
+    // The content joins the parent beside this split, which then leaves: the content takes its place and
+    // stays in the same window all the while.
+    TQuorDockPanelBase* content = chain.back()->FChildPanelList.first();
+    parent->SetExtraInsertParam(this, true);
+    content->SetParentPanel(parent);
+    SetParentPanel(nullptr);
+    // The emptied splits below this one hold only each other; they are unlinked in the model and destroyed
+    // with this split as its widget children, so no widget of the chain changes its window once more.
+    for (size_t i = 1; i < chain.size(); ++i) {
+        chain[i - 1]->FChildPanelList.clear();
+        chain[i]->ForgetParentPanel();
+    }
+}
+
 bool TQuorDockSplitLayoutPanel::IsPanelBeforePosition(TQuorDockPanelBase* panel, int index) const {
     const int position = IndexOfChild(panel);
     return position != -1 && position < index;
 }
 
 void TQuorDockSplitLayoutPanel::UpdateSplitters() {
-    if (FRecalcLayout)
+    if (FRecalcLayout || GetLayoutEngine()->IsLoading())
         return;
     // Splitters between the same neighbours stay where they are.
     if (SplittersMatch(NonEmptyChildren()))

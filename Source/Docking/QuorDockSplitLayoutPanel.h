@@ -30,6 +30,10 @@ public:
     void ReplacePanel(TQuorDockPanelBase* oldPanel, TQuorDockPanelBase* newPanel);
     // Moves this split's only child into its parent split, whose only child this split is.
     void ReplaceChildToParent();
+    // The same for a whole chain of splits of one child each, starting at this split (the only child of its
+    // parent split): the content at the chain's bottom moves up once, in place of this split, and the splits
+    // below this one go with it when it is destroyed. Level by level the content would move once per split.
+    void CollapseChainIntoParent();
     bool IsPanelBeforePosition(TQuorDockPanelBase* panel, int index) const;
     void UpdateSplitters();
     const std::vector<std::unique_ptr<TQuorDockPanelSplitter>>& GetSplitters() const { return FSplitterList; }

@@ -37,11 +37,22 @@ void TQuorDockSplitterBase::SetBounds(const QRectF& rect) {
     setGeometry(ToQRect(RoundRect(rect)));
 }
 
+bool TQuorDockSplitterBase::IsLocked() const {
+    const TQuorDockPanelManagerBase* manager = FLayoutPanel->DockManager();
+    return manager && manager->IsSplittersLocked();
+}
+
+// A locked splitter does not offer to resize.
 void TQuorDockSplitterBase::UpdateCursor() {
-    setCursor(ToQtCursorShape(IsHorizontal() ? crVSplit : crHSplit));
+    if (IsLocked())
+        unsetCursor();
+    else
+        setCursor(ToQtCursorShape(IsHorizontal() ? crVSplit : crHSplit));
 }
 
 void TQuorDockSplitterBase::MouseDown(const QPointF& pos) {
+    if (IsLocked())
+        return;
     FAllowedRect = QRectF();
     FUnitedRect = QRectF();
     FPressedPos = pos;
@@ -50,7 +61,7 @@ void TQuorDockSplitterBase::MouseDown(const QPointF& pos) {
 }
 
 void TQuorDockSplitterBase::MouseMove(const QPointF& pos) {
-    if (!IsPressed())
+    if (!IsPressed() || IsLocked())
         return;
     const QPointF delta = pos - FPressedPos;
     if (delta.isNull() || !CalcAllowedRect(FAllowedRect, FUnitedRect))

@@ -29,6 +29,8 @@ public:
     // The splitter's rectangle in the relative panel's coordinates.
     QRectF GetRelativeRect() const;
     bool IsPressed() const { return FPressedPos != CursorPositionInvalid; }
+    // The manager's splitters are locked: presses start no drag and the cursor offers no resize.
+    bool IsLocked() const;
     void UpdateCursor();
     QRectF GetBounds() const { return FBounds; }
     void SetBounds(const QRectF& rect);

@@ -9,6 +9,7 @@
 #include "Docking/QuorDockingConst.h"
 #include "Platform/QuorAssert.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
 
 QUOR_UNIT("Source/Docking/QuorDockingLayoutPanel");
@@ -16,7 +17,6 @@ QUOR_UNIT("Source/Docking/QuorDockingLayoutPanel");
 namespace Quor {
 
 namespace {
-
 
 bool ContainsDocumentPanels(TQuorDockPanelBase* panel) {
     return panel && !panel->FindPanels(DocumentPanelClassName).isEmpty();
@@ -79,8 +79,10 @@ void TQuorDockTabbedLayoutPanel::RemoveChildPanel(TQuorDockPanelBase* panel) {
     DoRebuildTabs();
     if (FChildPanelList.isEmpty())
         SetPreserved(true);
-    if (controlPanel)
+    if (controlPanel) {
         DisconnectFromTitleBar(controlPanel);
+        controlPanel->GetTitleBar()->SetTitleActive(false);
+    }
     if (panel == FActivePanel) {
         auto* last = FChildPanelList.isEmpty() ? nullptr
                                                : qobject_cast<TQuorDockControlPanel*>(FChildPanelList.last());
@@ -119,8 +121,12 @@ void TQuorDockTabbedLayoutPanel::SetCurrentTabIndex(int index) {
 }
 
 void TQuorDockTabbedLayoutPanel::SetActivePanel(TQuorDockControlPanel* panel, bool focus, bool update) {
-    if (panel != FActivePanel)
+    if (panel != FActivePanel) {
         FActivePanel = panel;
+        // The focus stays where it was until the new tab takes it.
+        FActive = false;
+        UpdateTitlesActive();
+    }
     if (update) {
         MakeCurrentTabVisible();
         SetChildrenGeometry(GetGeometry());
@@ -321,6 +327,24 @@ void TQuorDockTabbedLayoutPanel::DisconnectFromTitleBar(TQuorDockControlPanel* p
     titleBar->OnCloseClick = nullptr;
     titleBar->OnAutoHideClick = nullptr;
     titleBar->OnMenuClick = nullptr;
+}
+
+void TQuorDockTabbedLayoutPanel::FocusChanged() {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool active = FActivePanel && focus && (focus == FActivePanel || FActivePanel->isAncestorOf(focus));
+    if (active != FActive) {
+        FActive = active;
+        UpdateTitlesActive();
+    }
+    if (FActive)
+        if (TQuorDockPanelManagerBase* manager = DockManager())
+            manager->ActiveDockPanelChanged(FActivePanel, true);
+}
+
+void TQuorDockTabbedLayoutPanel::UpdateTitlesActive() {
+    for (TQuorDockPanelBase* child : FChildPanelList)
+        if (auto* panel = qobject_cast<TQuorDockControlPanel*>(child))
+            panel->GetTitleBar()->SetTitleActive(FActive && panel == FActivePanel);
 }
 
 void TQuorDockTabbedLayoutPanel::RestoreFocus() {

@@ -59,7 +59,9 @@ public:
     void UpdatePanel(bool activateChanged) override;
     void SetGeometry(const QRectF& rect) override;
     void Assign(TQuorDockPanelBase* source, TQuorDockPanelMap* panelMap) override;
-    void FocusChanged() override {}
+    // The group is active while the focus lies in its active panel: that panel's caption is highlighted and
+    // the manager hears that it became the active panel.
+    void FocusChanged() override;
 
     virtual void UpdateTabBarGeometry();
     virtual TQuorDockPanelTabBar* CreateTabBar();
@@ -76,6 +78,7 @@ private:
     void TabBarItemChanged(int index);
     void MakeCurrentTabVisible() {}
     void SelectActiveTab();
+    void UpdateTitlesActive();
     qreal TabBarHeight() const { return FTabBarRect.height(); }
 
     QPointer<TQuorDockControlPanel> FActivePanel;

@@ -184,12 +184,22 @@ void TQuorDockTitleBar::SetTitleActive(bool value) {
         return;
     FTitleActive = value;
     update();
+    // The buttons' icons take the caption's colour.
+    for (TQuorDockTitleBarButton* button : {FCloseButton, FAutoHideButton, FMenuButton})
+        button->update();
 }
 
+// The caption of the active panel is drawn in the palette's highlight colours, as selected items are.
 TAlphaColor TQuorDockTitleBar::GetFontColor() const {
     if (const TQuorThemeManager* theme = ThemeOf(FManager))
-        return theme->Palette().GetText();
-    return FromQColor(palette().color(QPalette::WindowText));
+        return FTitleActive ? theme->Palette().GetHighlightedText() : theme->Palette().GetText();
+    return FromQColor(palette().color(FTitleActive ? QPalette::HighlightedText : QPalette::WindowText));
+}
+
+TAlphaColor TQuorDockTitleBar::GetBackgroundColor() const {
+    if (const TQuorThemeManager* theme = ThemeOf(FManager))
+        return FTitleActive ? theme->Palette().GetHighlight() : theme->Palette().GetBase();
+    return FromQColor(palette().color(FTitleActive ? QPalette::Highlight : QPalette::Base));
 }
 
 bool TQuorDockTitleBar::GetButtonRect(const QRectF& area, QRectF& rect,
@@ -253,10 +263,7 @@ void TQuorDockTitleBar::resizeEvent(QResizeEvent* event) {
 void TQuorDockTitleBar::paintEvent(QPaintEvent*) {
     QuorGuard([&] {
         TQuorPainter painter(this);
-        const TQuorThemeManager* theme = ThemeOf(FManager);
-        const TAlphaColor background =
-            theme ? theme->Palette().GetBase() : FromQColor(palette().color(QPalette::Base));
-        painter.FillRect(painter.ToPixelRect(QRectF(rect())), background);
+        painter.FillRect(painter.ToPixelRect(QRectF(rect())), GetBackgroundColor());
         QRectF text;
         if (!GetButtonRect(FTitleAreaRect, text, TQuorDockTitleBarButton::Text))
             return;
@@ -356,7 +363,7 @@ void TQuorDockTitleBar::mouseMoveEvent(QMouseEvent* event) {
     }
     QuorGuard([&] {
         if (!TQuorDockDragDropObject::IsPastDragThreshold(event->globalPosition() - FPressPos,
-                                                         GetScaleFactorForControl(this)))
+                                                          GetScaleFactorForControl(this)))
             return;
         TQuorDockControlPanel* panel = OwnerPanel();
         if (!panel)

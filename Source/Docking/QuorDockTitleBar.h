@@ -76,6 +76,8 @@ public:
     void SetTitleActive(bool value);
     QFont GetFont() const { return font(); }
     TAlphaColor GetFontColor() const;
+    // The fill of the bar: the highlight colour while the caption is active, the base colour otherwise.
+    TAlphaColor GetBackgroundColor() const;
 
     // The rectangle of a button role, or of the caption (role Text), inside `area`; false when the role has
     // no visible place.

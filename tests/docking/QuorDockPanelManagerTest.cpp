@@ -3,12 +3,19 @@
 // swap and the storage envelope. Floating windows are real top-level windows here (offscreen or Xvfb).
 #include "QuorDockManagerFixtures.h"
 
+#include "Docking/QuorDockingPanelSplitter.h"
+#include "Docking/QuorDockingTitleBar.h"
+#include "QuorImageProbe.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Quor;
 using namespace QuorTest;
@@ -210,25 +217,174 @@ INSTANTIATE_TEST_SUITE_P(Events, VetoTest,
                                          TVetoCase{"Show", TVetoed::Show}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(ManagerTest, ActivationEventsFollowTheActivePanel) {
-    TQuorDockControlPanel* a = Manager->AddDockPanel("A", LeftDockPanelArea);
-    TQuorDockControlPanel* b = Manager->AddDockPanel("B", RightDockPanelArea);
-    QStringList events;
-    Manager->ActivationEvent = [&](auto*, TQuorDockPanelBase* p, bool& handled) {
-        events << "on " + static_cast<TQuorDockControlPanel*>(p)->GetTitle();
-        handled = true; // ignored for activation
-    };
-    Manager->DeactivationEvent = [&](auto*, TQuorDockPanelBase* p, bool&) {
-        events << "off " + static_cast<TQuorDockControlPanel*>(p)->GetTitle();
-    };
-    Manager->ActiveDockPanelChanged(a, true);
-    Manager->ActiveDockPanelChanged(a, true);
-    Manager->ActiveDockPanelChanged(b, true);
-    Manager->ActiveDockPanelChanged(a, false);
-    Manager->ActiveDockPanelChanged(b, false);
-    EXPECT_EQ(events, QStringList({"on A", "off A", "on B", "off B"}));
+// Panels with a line edit each, in an active window, so that clicks and keys move the application's focus.
+class FocusTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    }
+    TQuorDockControlPanel* AddEditPanel(const QString& title, TQuorDockPanelArea area,
+                                        TQuorDockPanelBase* target = nullptr) {
+        TQuorDockControlPanel* panel = Manager->AddDockPanel(title, area, target);
+        auto* edit = new QLineEdit(title);
+        edit->setObjectName(title);
+        panel->SetContent(edit);
+        return panel;
+    }
+    static QLineEdit* EditOf(const TQuorDockControlPanel* panel) {
+        return qobject_cast<QLineEdit*>(panel->GetContent());
+    }
+    static void ClickInto(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
+    QStringList Events;
+    void RecordEvents() {
+        Manager->ActivationEvent = [this](auto*, TQuorDockPanelBase* p, bool& handled) {
+            Events << "on " + static_cast<TQuorDockControlPanel*>(p)->GetTitle();
+            handled = true; // ignored for activation
+        };
+        Manager->DeactivationEvent = [this](auto*, TQuorDockPanelBase* p, bool&) {
+            Events << "off " + static_cast<TQuorDockControlPanel*>(p)->GetTitle();
+        };
+    }
+};
+
+// Clicking into a panel's content activates it and highlights its caption; focus in the central content
+// leaves no panel active.
+TEST_F(FocusTest, ActivationEventsFollowTheActivePanel) {
+    auto* central = new QLineEdit("central");
+    Manager->SetCentralControl(central);
+    TQuorDockControlPanel* a = AddEditPanel("A", LeftDockPanelArea);
+    TQuorDockControlPanel* b = AddEditPanel("B", RightDockPanelArea);
+    RecordEvents();
+    ClickInto(EditOf(a));
+    ASSERT_EQ(QApplication::focusWidget(), EditOf(a));
+    EXPECT_EQ(Manager->GetActiveDockPanel(), a);
+    EXPECT_TRUE(a->GetTitleBar()->IsTitleActive());
+    EXPECT_TRUE(GroupOf(a)->IsActive());
+    ClickInto(EditOf(a));
+    ClickInto(EditOf(b));
+    EXPECT_EQ(Manager->GetActiveDockPanel(), b);
+    EXPECT_FALSE(a->GetTitleBar()->IsTitleActive());
+    EXPECT_FALSE(GroupOf(a)->IsActive());
+    EXPECT_TRUE(b->GetTitleBar()->IsTitleActive());
+    ClickInto(central);
+    EXPECT_EQ(Events, QStringList({"on A", "off A", "on B", "off B"}));
     EXPECT_EQ(Manager->GetActiveDockPanel(), nullptr);
+    EXPECT_FALSE(b->GetTitleBar()->IsTitleActive());
 }
+
+// Tab walks the focus chain from one panel's content into the next panel's.
+TEST_F(FocusTest, TabIntoAnotherPanelActivatesIt) {
+    TQuorDockControlPanel* a = AddEditPanel("A", LeftDockPanelArea);
+    TQuorDockControlPanel* b = AddEditPanel("B", RightDockPanelArea);
+    RecordEvents();
+    ClickInto(EditOf(a));
+    ASSERT_EQ(Manager->GetActiveDockPanel(), a);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != EditOf(b); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), EditOf(b));
+    EXPECT_EQ(Manager->GetActiveDockPanel(), b);
+    EXPECT_TRUE(b->GetTitleBar()->IsTitleActive());
+    EXPECT_FALSE(a->GetTitleBar()->IsTitleActive());
+    EXPECT_EQ(Events, QStringList({"on A", "off A", "on B"}));
+}
+
+// A tab click gives the new tab the focus: it becomes the active panel; the hidden tab's caption goes dark.
+TEST_F(FocusTest, SwitchingTabsActivatesTheNewTab) {
+    TQuorDockControlPanel* a = AddEditPanel("A", LeftDockPanelArea);
+    TQuorDockControlPanel* b = AddEditPanel("B", InsideDockPanelArea, a);
+    ClickInto(EditOf(b));
+    ASSERT_EQ(Manager->GetActiveDockPanel(), b);
+    QTabBar* bar = GroupOf(a)->GetTabBar()->GetTabControl();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(GroupOf(a)->ActivePanel(), a);
+    EXPECT_EQ(Manager->GetActiveDockPanel(), a);
+    EXPECT_TRUE(a->GetTitleBar()->IsTitleActive());
+    EXPECT_FALSE(b->GetTitleBar()->IsTitleActive());
+}
+
+// The active caption is filled with the palette's highlight, an inactive one with its base colour.
+TEST_F(FocusTest, TheActiveCaptionIsPaintedInTheHighlightColour) {
+    TQuorDockControlPanel* a = AddEditPanel("A", LeftDockPanelArea);
+    TQuorDockControlPanel* b = AddEditPanel("B", RightDockPanelArea);
+    ClickInto(EditOf(a));
+    const TQuorPalette& palette = Manager->GetThemeManager()->Palette();
+    ASSERT_NE(palette.GetHighlight(), palette.GetBase());
+    const auto corner = [](TQuorDockTitleBar* bar) {
+        const QImage image = bar->grab().toImage();
+        return PixelAt(image, 1, 1);
+    };
+    EXPECT_EQ(corner(a->GetTitleBar()), palette.GetHighlight());
+    EXPECT_EQ(corner(b->GetTitleBar()), palette.GetBase());
+    EXPECT_EQ(a->GetTitleBar()->GetFontColor(), palette.GetHighlightedText());
+    ClickInto(EditOf(b));
+    EXPECT_EQ(corner(a->GetTitleBar()), palette.GetBase());
+    EXPECT_EQ(corner(b->GetTitleBar()), palette.GetHighlight());
+}
+
+// In a floating window with two document groups, the group of the focused document is the active one.
+TEST_F(FocusTest, TheActiveDocumentGroupIsTheOneHoldingTheFocus) {
+    auto* first = new TQuorDockDocumentPanel(Manager.get(), "First");
+    first->SetContent(new QLineEdit("first"));
+    Manager->ShowDockPanel(first, false);
+    auto* second = new TQuorDockDocumentPanel(Manager.get(), "Second");
+    second->SetContent(new QLineEdit("second"));
+    auto* layout = qobject_cast<TQuorDockDocumentLayoutPanel*>(FindParentDocumentLayout(GroupOf(first)));
+    ASSERT_TRUE(layout);
+    Manager->TabifyDockPanelInternal(second, layout);
+    ASSERT_NE(GroupOf(first), GroupOf(second));
+    QWidget* form = WindowOf(first)->GetForm();
+    // The window manager activates a window the user clicks into.
+    form->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }));
+    ClickInto(EditOf(second));
+    EXPECT_EQ(Manager->GetActiveDockPanel(), second);
+    EXPECT_EQ(layout->GetActivTabbedLayout(), GroupOf(second));
+    ClickInto(EditOf(first));
+    EXPECT_EQ(Manager->GetActiveDockPanel(), first);
+    EXPECT_EQ(layout->GetActivTabbedLayout(), GroupOf(first));
+}
+
+struct TSplitterLockCase {
+    const char* Name;
+    bool Locked;
+};
+
+class SplitterLockTest : public ManagerTest, public testing::WithParamInterface<TSplitterLockCase> {};
+
+// A drag on the splitter between a left group and the central panel moves it only while unlocked; a locked
+// splitter shows no resize cursor.
+TEST_P(SplitterLockTest, ALockedSplitterRefusesDrags) {
+    Manager->AddDockPanel("A", LeftDockPanelArea);
+    Manager->SetSplittersLocked(GetParam().Locked);
+    EXPECT_EQ(Manager->IsSplittersLocked(), GetParam().Locked);
+    ASSERT_EQ(Root()->GetSplitters().size(), 1u);
+    TQuorDockPanelSplitter* splitter = Root()->GetSplitters()[0].get();
+    const QRectF before = splitter->GetBounds();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(splitter->testAttribute(Qt::WA_SetCursor), !GetParam().Locked);
+    if (!GetParam().Locked) {
+        EXPECT_EQ(splitter->cursor().shape(), Qt::SplitHCursor);
+    }
+    const QPoint press(splitter->width() / 2, splitter->height() / 2);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, press);
+    QTest::mouseMove(splitter, press + QPoint(40, 0));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, press + QPoint(40, 0));
+    const QRectF after = splitter->GetBounds();
+    if (GetParam().Locked) {
+        EXPECT_EQ(after, before);
+    } else {
+        EXPECT_NEAR(after.left(), before.left() + 40, 1);
+    }
+    // Unlocking gives the resize cursor back.
+    Manager->SetSplittersLocked(false);
+    EXPECT_EQ(splitter->cursor().shape(), Qt::SplitHCursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SplitterLockTest,
+                         testing::Values(TSplitterLockCase{"Unlocked", false},
+                                         TSplitterLockCase{"Locked", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ManagerTest, AutoHideThroughTheManagerAndBack) {
     TQuorDockControlPanel* a = Manager->AddDockPanel("A", RightDockPanelArea);

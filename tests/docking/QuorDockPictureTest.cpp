@@ -9,9 +9,11 @@
 
 #include "QuorImageProbe.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 using namespace Quor;
 using namespace QuorTest;
@@ -92,6 +94,44 @@ TEST_F(DockPictureTest, MainWindowWithTheAutoHiddenPanelSlidOut) {
     EXPECT_EQ(layout->GetGeometry().right(),
               Manager.Engine().GetAutoHideWindow(TQuorDockArea::Right)->GetBarRect().left());
     EXPECT_DOUBLE_EQ(layout->GetGeometry().width(), 150 + PM_SplitterWidth);
+}
+
+// The slide-out paints its own background: its check boxes lie on the panel's colour, not over the text
+// editor of the column beneath (build/test-output/docking-slideout-over-editor-scale*.png).
+TEST_F(DockPictureTest, TheSlideOutHidesTheEditorBeneathIt) {
+    auto* options = new QWidget;
+    auto* column = new QVBoxLayout(options);
+    for (const char* text : {"Show grid", "Snap to grid", "Show rulers"})
+        column->addWidget(new QCheckBox(text));
+    column->addStretch();
+    Toolbox->SetContent(options);
+    auto* editor = qobject_cast<QPlainTextEdit*>(Output->GetContent());
+    QString lines;
+    for (int i = 0; i < 60; ++i)
+        lines += "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\n";
+    editor->setPlainText(lines);
+    Toolbox->ShowPanel();
+    Services.Clock().Advance(100);
+    TQuorDockAutoHideLayoutPanel* layout =
+        Manager.Engine().GetAutoHideWindow(TQuorDockArea::Right)->GetAutoHidePanel();
+    layout->AnimationTimeout();
+    ASSERT_EQ(layout->GetActivePanel(), Toolbox);
+    // The editor lies beneath the lower part of the slide-out.
+    const QRect over =
+        QRect(Toolbox->mapTo(Manager.RootLayout(), QPoint(0, 0)), Toolbox->size())
+            .intersected(QRect(editor->mapTo(Manager.RootLayout(), QPoint(0, 0)), editor->size()));
+    ASSERT_GT(over.height(), 40);
+    const QImage image = Picture("slideout-over-editor");
+    const TAlphaColor background = Manager.GetThemeManager()->Palette().GetWindow();
+    // Below the check boxes, every pixel of the panel is its background.
+    const QRect boxes =
+        QRect(options->mapTo(Manager.RootLayout(), QPoint(0, 0)), options->childrenRect().size());
+    int foreign = 0;
+    for (int y = qMax(over.top(), boxes.bottom() + 4); y < over.bottom() - 2; ++y)
+        for (int x = over.left() + 2; x < over.right() - 2; ++x)
+            if (PixelOf(image, Manager.RootLayout(), QPointF(x + 0.5, y + 0.5)) != background)
+                ++foreign;
+    EXPECT_EQ(foreign, 0);
 }
 
 } // namespace
