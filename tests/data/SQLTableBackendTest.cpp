@@ -76,6 +76,12 @@ protected:
         }
         return QString();
     }
+    // Edits the current record's field and posts it: the message of the refusal, empty when it posted.
+    static QString EditAndPost(TSQLTable& table, const QString& field, const Variant& value) {
+        table.Edit();
+        table.FieldByName(field)->SetValue(value);
+        return PostError(table);
+    }
 
     std::unique_ptr<TTestDatabase> Database;
     TSQLConnection Connection;
@@ -419,8 +425,7 @@ TEST_P(SQLTableBackendTest, TheModelSubmitsPendingChangesByKeyAndKeepsThemWhenRe
     EXPECT_EQ(Database->Value("SELECT qty FROM data WHERE id = 2").toInt(), 22);
 }
 
-// --- Several users on one table
-// -----------------------------------------------------------------------------
+// --- Several users on one table ---------------------------------------------------------------------------
 
 const QString ChangedByAnotherUser = QString::fromLatin1(TSQLTable::ChangedByAnotherUserMessage);
 
@@ -446,14 +451,10 @@ TEST_P(SQLTableBackendTest, TheSameFieldWrittenByTwoUsersRefusesTheSecondPost) {
         const QString stored = QStringLiteral("SELECT %1 FROM data WHERE id = 1").arg(c.Field);
         TSQLTable& first = OpenTable();
         TSQLTable& second = OpenOtherUsersTable();
-        first.Edit();
-        first.FieldByName(c.Field)->SetValue(c.First);
-        first.Post();
+        EXPECT_EQ(EditAndPost(first, c.Field, c.First), QString());
         EXPECT_EQ(Database->NativeText(stored), c.FirstText);
 
-        second.Edit();
-        second.FieldByName(c.Field)->SetValue(c.Second);
-        EXPECT_EQ(PostError(second), ChangedByAnotherUser);
+        EXPECT_EQ(EditAndPost(second, c.Field, c.Second), ChangedByAnotherUser);
         EXPECT_EQ(second.GetState(), TDataSetState::dsEdit) << "the edit stays pending";
         EXPECT_TRUE(Value(second, c.Field) == c.Second) << "with the user's value";
         EXPECT_EQ(Database->NativeText(stored), c.FirstText) << "the first user's value is not lost";
@@ -462,9 +463,7 @@ TEST_P(SQLTableBackendTest, TheSameFieldWrittenByTwoUsersRefusesTheSecondPost) {
         EXPECT_EQ(second.GetState(), TDataSetState::dsBrowse);
         EXPECT_TRUE(Value(second, "name") == Variant("first")) << "on the same record";
         EXPECT_TRUE(Value(second, c.Field) == c.First) << "Refresh shows the first user's value";
-        second.Edit();
-        second.FieldByName(c.Field)->SetValue(c.Second);
-        EXPECT_EQ(PostError(second), QString()) << "a new edit after the refresh posts";
+        EXPECT_EQ(EditAndPost(second, c.Field, c.Second), QString()) << "a new edit after the refresh posts";
         EXPECT_EQ(Database->NativeText(stored), c.SecondText);
         Tables.clear();
     }
@@ -473,16 +472,12 @@ TEST_P(SQLTableBackendTest, TheSameFieldWrittenByTwoUsersRefusesTheSecondPost) {
 TEST_P(SQLTableBackendTest, EditsToDifferentFieldsOfOneRecordAreBothKept) {
     TSQLTable& first = OpenTable();
     TSQLTable& second = OpenOtherUsersTable();
-    first.Edit();
-    first.FieldByName("qty")->SetValue(250);
-    first.Post();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
     second.Edit();
     second.FieldByName("memo")->SetValue("theirs");
     second.FieldByName("status")->SetValue("seen");
     second.Post();
-    first.Edit();
-    first.FieldByName("amount")->SetValue(12.5);
-    first.Post();
+    EXPECT_EQ(EditAndPost(first, "amount", 12.5), QString());
     EXPECT_EQ(Database->NativeText("SELECT qty || ' ' || memo || ' ' || status || ' ' || amount FROM data "
                                    "WHERE id = 1"),
               Postgres() ? "250 theirs seen 12.50" : "250 theirs seen 12.5");
@@ -498,13 +493,9 @@ TEST_P(SQLTableBackendTest, AFieldStoredFinerThanItIsReadIsEditableAndGuarded) {
     ASSERT_TRUE(Database->Exec(QStringLiteral("UPDATE data SET stamp = %1 WHERE id = 1").arg(finer)));
     TSQLTable& first = OpenTable();
     TSQLTable& second = OpenOtherUsersTable();
-    first.Edit();
-    first.FieldByName("stamp")->SetValue(When(2021, 5, 6, 7, 8, 9));
-    EXPECT_EQ(PostError(first), QString());
+    EXPECT_EQ(EditAndPost(first, "stamp", When(2021, 5, 6, 7, 8, 9)), QString());
     EXPECT_EQ(Database->NativeText("SELECT stamp FROM data WHERE id = 1"), "2021-05-06 07:08:09");
-    second.Edit();
-    second.FieldByName("stamp")->SetValue(When(2022, 1, 1));
-    EXPECT_EQ(PostError(second), ChangedByAnotherUser);
+    EXPECT_EQ(EditAndPost(second, "stamp", When(2022, 1, 1)), ChangedByAnotherUser);
     EXPECT_EQ(Database->NativeText("SELECT stamp FROM data WHERE id = 1"), "2021-05-06 07:08:09");
 }
 
@@ -513,12 +504,8 @@ TEST_P(SQLTableBackendTest, AFieldStoredFinerThanItIsReadIsEditableAndGuarded) {
 TEST_P(SQLTableBackendTest, RefreshDropsOnlyAnEditAlreadyRefused) {
     TSQLTable& first = OpenTable();
     TSQLTable& second = OpenOtherUsersTable();
-    first.Edit();
-    first.FieldByName("qty")->SetValue(250);
-    first.Post();
-    second.Edit();
-    second.FieldByName("qty")->SetValue(275);
-    EXPECT_EQ(PostError(second), ChangedByAnotherUser);
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
+    EXPECT_EQ(EditAndPost(second, "qty", 275), ChangedByAnotherUser);
     second.Cancel();
     second.Edit();
     second.FieldByName("qty")->SetValue(276);
@@ -540,9 +527,7 @@ TEST_P(SQLTableBackendTest, RefreshDropsOnlyAnEditAlreadyRefused) {
 TEST_P(SQLTableBackendTest, DeleteAndEditByTwoUsers) {
     TSQLTable& first = OpenTable();
     TSQLTable& second = OpenOtherUsersTable();
-    first.Edit();
-    first.FieldByName("qty")->SetValue(250);
-    first.Post();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
     second.Delete(); // record 1, read before the edit
     EXPECT_EQ(Database->NativeText("SELECT qty FROM data WHERE id = 1"), "<none>");
 
@@ -565,9 +550,7 @@ TEST_P(SQLTableBackendTest, TheModelReportsAnotherUsersChangeAndKeepsThePendingC
     Model.SetDataSource(&Source);
     const int qty = second.FieldByName("qty")->GetIndex();
     const TModelIndex cell = Model.CreateIndex(0, qty, TModelIndex::Null());
-    first.Edit();
-    first.FieldByName("qty")->SetValue(250);
-    first.Post();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
     ASSERT_TRUE(Model.SetData(cell, Variant(275), TModelItemDataRole::EditRole));
     EXPECT_FALSE(Model.Submit());
     EXPECT_TRUE(Model.GetLastError().contains(ChangedByAnotherUser)) << Model.GetLastError().toStdString();

@@ -850,12 +850,12 @@ void TSQLTable::ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId) {
         buffer.Values[std::size_t(i)] = FromDatabase(i, query.value(i + offset));
 }
 
+// Untouched values are not rewritten (nor compared): another user's change to them stays.
 std::vector<int> TSQLTable::WrittenFields(const TRecordBuffer& buffer) {
     std::vector<int> fields;
     for (std::size_t i = 0; i < buffer.Assigned.size(); ++i)
         if (buffer.Assigned[i])
-            fields.push_back(
-                int(i)); // untouched values are not rewritten: another user's change to them stays
+            fields.push_back(int(i));
     return fields;
 }
 
