@@ -1,12 +1,12 @@
 # Two commands: `make demo` (install, build and start the demo program Kelvadi) and `make test` (install,
 # configure, build, run every test); `make bench` runs the benchmarks, `make demo-postgres` the demo on a
-# throwaway PostgreSQL server.
+# throwaway PostgreSQL server; `make install PREFIX=<folder>` installs the package there.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench demo demo-postgres clean docking-demo
+.PHONY: all deps configure build install test bench demo demo-postgres clean docking-demo
 
 # Rows of the demo table. Empty: the small database the build makes (Examples/SQLData/database.sqlite);
 # a number: a database of that many rows in its own file, made once and opened instead.
@@ -23,6 +23,11 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The package into PREFIX (configured and built first as needed): make install PREFIX=$HOME/ostrelo
+PREFIX ?= $(HOME)/ostrelo
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: build
 	./scripts/run-tests.sh $(BUILD_DIR)

@@ -7,8 +7,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace Quor::Test {
 
@@ -170,6 +174,55 @@ QVariant TTestDatabase::Value(const QString& sql) const {
     if (!query.exec(Expand(sql)) || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+QString TTestDatabase::NativeText(const QString& sql) const {
+    return FBackend == TBackend::SQLite ? SQLiteText(sql) : PostgresText(sql);
+}
+
+QString TTestDatabase::SQLiteText(const QString& sql) const {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(FPath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    if (opened != SQLITE_OK)
+        return QStringLiteral("<error: cannot open the file>");
+    sqlite3_stmt* rawStatement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &rawStatement, nullptr) != SQLITE_OK)
+        return QStringLiteral("<error: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db.get())));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(rawStatement, sqlite3_finalize);
+    const int step = sqlite3_step(statement.get());
+    if (step == SQLITE_DONE)
+        return QStringLiteral("<none>");
+    if (step != SQLITE_ROW)
+        return QStringLiteral("<error: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db.get())));
+    if (sqlite3_column_type(statement.get(), 0) == SQLITE_NULL)
+        return QStringLiteral("<null>");
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+}
+
+QString TTestDatabase::PostgresText(const QString& sql) const {
+    const QByteArray host = FServer.Host.toUtf8(), port = FServer.Port.toUtf8(),
+                     name = FServer.Database.toUtf8(), user = FServer.User.toUtf8(),
+                     password = FServer.Password.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* values[] = {host.constData(), port.constData(),     name.constData(),
+                            user.constData(), password.constData(), nullptr};
+    const std::unique_ptr<PGconn, void (*)(PGconn*)> connection(PQconnectdbParams(keys, values, 0), PQfinish);
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        return QStringLiteral("<error: %1>").arg(QString::fromUtf8(PQerrorMessage(connection.get())));
+    const QByteArray schema = FSchema.toUtf8();
+    const char* schemaParam[] = {schema.constData()};
+    PQclear(PQexecParams(connection.get(), "SELECT set_config('search_path', quote_ident($1), false)", 1,
+                         nullptr, schemaParam, nullptr, nullptr, 0));
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexec(connection.get(), sql.toUtf8().constData()), PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        return QStringLiteral("<error: %1>").arg(QString::fromUtf8(PQresultErrorMessage(result.get())));
+    if (PQntuples(result.get()) == 0)
+        return QStringLiteral("<none>");
+    if (PQgetisnull(result.get(), 0, 0))
+        return QStringLiteral("<null>");
+    return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
 }
 
 TOtherSession::TOtherSession(const TTestDatabase& database, const QString& name)

@@ -63,11 +63,17 @@ public:
     QString TryExec(const QString& sql) const;
     // The first column of the first row, invalid when there is none.
     QVariant Value(const QString& sql) const;
+    // The first column of the first row as text, read through the database's own client library (SQLite's
+    // C interface on a connection of its own to the file, libpq on a session of its own); "<null>" for
+    // Null, "<none>" when there is no row, "<error: ...>" when the statement fails.
+    QString NativeText(const QString& sql) const;
     QSqlDatabase Raw() const;
 
 private:
     QString Expand(const QString& sql) const;
     bool OpenPostgres();
+    QString SQLiteText(const QString& sql) const;
+    QString PostgresText(const QString& sql) const;
 
     TBackend FBackend;
     bool FReady = false;

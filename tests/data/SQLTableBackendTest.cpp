@@ -43,16 +43,21 @@ protected:
         ASSERT_TRUE(Database->Exec("INSERT INTO data (name, qty) VALUES ('first', 1), ('second', 2), "
                                    "('third', 3)"));
         Connection.SetParams(Database->Params());
+        OtherConnection.SetParams(Database->Params());
     }
     void TearDown() override {
         Model.SetDataSource(nullptr);
         Source.SetDataSet(nullptr);
         Tables.clear();
         Connection.Close();
+        OtherConnection.Close();
     }
-    TSQLTable& OpenTable(const QString& name = "data") {
+    TSQLTable& OpenTable(const QString& name = "data") { return OpenTableOn(Connection, name); }
+    // The same table through a connection of its own: another user, or another program on the same file.
+    TSQLTable& OpenOtherUsersTable() { return OpenTableOn(OtherConnection, "data"); }
+    TSQLTable& OpenTableOn(TSQLConnection& connection, const QString& name) {
         auto table = std::make_unique<TSQLTable>();
-        table->SetConnection(&Connection);
+        table->SetConnection(&connection);
         table->SetTableName(name);
         table->Open();
         Tables.push_back(std::move(table));
@@ -71,9 +76,16 @@ protected:
         }
         return QString();
     }
+    // Edits the current record's field and posts it: the message of the refusal, empty when it posted.
+    static QString EditAndPost(TSQLTable& table, const QString& field, const Variant& value) {
+        table.Edit();
+        table.FieldByName(field)->SetValue(value);
+        return PostError(table);
+    }
 
     std::unique_ptr<TTestDatabase> Database;
     TSQLConnection Connection;
+    TSQLConnection OtherConnection;
     std::vector<std::unique_ptr<TSQLTable>> Tables;
     TDataSource Source;
     TQuorGridDataSourceModel Model;
@@ -411,6 +423,139 @@ TEST_P(SQLTableBackendTest, TheModelSubmitsPendingChangesByKeyAndKeepsThemWhenRe
     EXPECT_TRUE(Model.Submit()) << Model.GetLastError().toStdString();
     EXPECT_EQ(Database->Value("SELECT name FROM data WHERE id = 2").toString(), "second!");
     EXPECT_EQ(Database->Value("SELECT qty FROM data WHERE id = 2").toInt(), 22);
+}
+
+// --- Several users on one table ---------------------------------------------------------------------------
+
+const QString ChangedByAnotherUser = QString::fromLatin1(TSQLTable::ChangedByAnotherUserMessage);
+
+// One user edits, another who read the record before writes the same field: the second post is refused and
+// keeps its edit, the file or server keeps the first value, Refresh shows it and a new edit then posts.
+TEST_P(SQLTableBackendTest, TheSameFieldWrittenByTwoUsersRefusesTheSecondPost) {
+    struct TCase {
+        const char* Field;
+        const char* Stored; // SQL literal held before both users read the record
+        Variant First, Second;
+        const char* FirstText;
+        const char* SecondText;
+    };
+    const TCase cases[] = {
+        {"qty", "1", Variant(250), Variant(275), "250", "275"},
+        {"memo", "NULL", Variant("ours"), Variant("theirs"), "ours", "theirs"},
+        {"memo", "'was'", Variant::Null(), Variant("theirs"), "<null>", "theirs"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " from " + c.Stored);
+        ASSERT_TRUE(
+            Database->Exec(QStringLiteral("UPDATE data SET %1 = %2 WHERE id = 1").arg(c.Field, c.Stored)));
+        const QString stored = QStringLiteral("SELECT %1 FROM data WHERE id = 1").arg(c.Field);
+        TSQLTable& first = OpenTable();
+        TSQLTable& second = OpenOtherUsersTable();
+        EXPECT_EQ(EditAndPost(first, c.Field, c.First), QString());
+        EXPECT_EQ(Database->NativeText(stored), c.FirstText);
+
+        EXPECT_EQ(EditAndPost(second, c.Field, c.Second), ChangedByAnotherUser);
+        EXPECT_EQ(second.GetState(), TDataSetState::dsEdit) << "the edit stays pending";
+        EXPECT_TRUE(Value(second, c.Field) == c.Second) << "with the user's value";
+        EXPECT_EQ(Database->NativeText(stored), c.FirstText) << "the first user's value is not lost";
+
+        second.Refresh();
+        EXPECT_EQ(second.GetState(), TDataSetState::dsBrowse);
+        EXPECT_TRUE(Value(second, "name") == Variant("first")) << "on the same record";
+        EXPECT_TRUE(Value(second, c.Field) == c.First) << "Refresh shows the first user's value";
+        EXPECT_EQ(EditAndPost(second, c.Field, c.Second), QString()) << "a new edit after the refresh posts";
+        EXPECT_EQ(Database->NativeText(stored), c.SecondText);
+        Tables.clear();
+    }
+}
+
+TEST_P(SQLTableBackendTest, EditsToDifferentFieldsOfOneRecordAreBothKept) {
+    TSQLTable& first = OpenTable();
+    TSQLTable& second = OpenOtherUsersTable();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
+    second.Edit();
+    second.FieldByName("memo")->SetValue("theirs");
+    second.FieldByName("status")->SetValue("seen");
+    second.Post();
+    EXPECT_EQ(EditAndPost(first, "amount", 12.5), QString());
+    EXPECT_EQ(Database->NativeText("SELECT qty || ' ' || memo || ' ' || status || ' ' || amount FROM data "
+                                   "WHERE id = 1"),
+              Postgres() ? "250 theirs seen 12.50" : "250 theirs seen 12.5");
+    second.Refresh();
+    EXPECT_TRUE(Value(second, "qty") == Variant(250));
+    EXPECT_TRUE(Value(second, "memo") == Variant("theirs"));
+}
+
+// A time kept finer than the data set reads it (microseconds on the server, a day number on SQLite) is
+// compared as read, so the field stays editable, and is still guarded against another user's change.
+TEST_P(SQLTableBackendTest, AFieldStoredFinerThanItIsReadIsEditableAndGuarded) {
+    const char* finer = Postgres() ? "'2020-01-02 03:04:05.123456'" : "2458850.6278370";
+    ASSERT_TRUE(Database->Exec(QStringLiteral("UPDATE data SET stamp = %1 WHERE id = 1").arg(finer)));
+    TSQLTable& first = OpenTable();
+    TSQLTable& second = OpenOtherUsersTable();
+    EXPECT_EQ(EditAndPost(first, "stamp", When(2021, 5, 6, 7, 8, 9)), QString());
+    EXPECT_EQ(Database->NativeText("SELECT stamp FROM data WHERE id = 1"), "2021-05-06 07:08:09");
+    EXPECT_EQ(EditAndPost(second, "stamp", When(2022, 1, 1)), ChangedByAnotherUser);
+    EXPECT_EQ(Database->NativeText("SELECT stamp FROM data WHERE id = 1"), "2021-05-06 07:08:09");
+}
+
+// Refresh drops only an edit the user was told about; an edit of a stale record not yet posted is posted
+// first, refused, and kept.
+TEST_P(SQLTableBackendTest, RefreshDropsOnlyAnEditAlreadyRefused) {
+    TSQLTable& first = OpenTable();
+    TSQLTable& second = OpenOtherUsersTable();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
+    EXPECT_EQ(EditAndPost(second, "qty", 275), ChangedByAnotherUser);
+    second.Cancel();
+    second.Edit();
+    second.FieldByName("qty")->SetValue(276);
+    try {
+        second.Refresh();
+        ADD_FAILURE() << "the refresh dropped an edit nobody was told about";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), ChangedByAnotherUser);
+    }
+    EXPECT_EQ(second.GetState(), TDataSetState::dsEdit);
+    EXPECT_TRUE(Value(second, "qty") == Variant(276));
+    second.Refresh();
+    EXPECT_TRUE(Value(second, "qty") == Variant(250));
+    EXPECT_EQ(Database->NativeText("SELECT qty FROM data WHERE id = 1"), "250");
+}
+
+// Deletes are keyed only: a record another user changed is deleted; a record another user deleted cannot
+// be changed and the edit is kept.
+TEST_P(SQLTableBackendTest, DeleteAndEditByTwoUsers) {
+    TSQLTable& first = OpenTable();
+    TSQLTable& second = OpenOtherUsersTable();
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
+    second.Delete(); // record 1, read before the edit
+    EXPECT_EQ(Database->NativeText("SELECT qty FROM data WHERE id = 1"), "<none>");
+
+    second.Edit(); // record 2
+    second.FieldByName("qty")->SetValue(22);
+    first.Next();
+    first.Delete();
+    const QString error = PostError(second);
+    EXPECT_TRUE(error.contains("no longer exists")) << error.toStdString();
+    EXPECT_EQ(second.GetState(), TDataSetState::dsEdit);
+    EXPECT_TRUE(Value(second, "qty") == Variant(22));
+    EXPECT_EQ(Database->NativeText("SELECT count(*) FROM data"), "1");
+}
+
+// The grid writes through its model: the refusal reaches its error text and the change stays pending.
+TEST_P(SQLTableBackendTest, TheModelReportsAnotherUsersChangeAndKeepsThePendingChange) {
+    TSQLTable& first = OpenTable();
+    TSQLTable& second = OpenOtherUsersTable();
+    Source.SetDataSet(&second);
+    Model.SetDataSource(&Source);
+    const int qty = second.FieldByName("qty")->GetIndex();
+    const TModelIndex cell = Model.CreateIndex(0, qty, TModelIndex::Null());
+    EXPECT_EQ(EditAndPost(first, "qty", 250), QString());
+    ASSERT_TRUE(Model.SetData(cell, Variant(275), TModelItemDataRole::EditRole));
+    EXPECT_FALSE(Model.Submit());
+    EXPECT_TRUE(Model.GetLastError().contains(ChangedByAnotherUser)) << Model.GetLastError().toStdString();
+    EXPECT_EQ(Model.GetPendingChangeCount(), 1);
+    EXPECT_EQ(Database->NativeText("SELECT qty FROM data WHERE id = 1"), "250");
 }
 
 TEST_P(SQLTableBackendTest, OpeningAMissingTableFailsClearly) {

@@ -1,6 +1,7 @@
 # The package as an application meets it: install the build into a fresh prefix, check what the prefix
 # holds, configure and build tests/package/app against it with find_package(Ostrelo), and run the app on
-# a demo database. Arguments (-D): BUILD_DIR, APP_SOURCE, WORK_DIR, MAKE_DATABASE, GENERATOR, BUILD_TYPE,
+# a demo database; then build the README's own example exactly as printed and run it where its database is
+# missing. Arguments (-D): BUILD_DIR, APP_SOURCE, README, WORK_DIR, MAKE_DATABASE, GENERATOR, BUILD_TYPE,
 # CXX_COMPILER, QT_PLUGINS_DIR (Qt's plugin folder relative to a prefix).
 cmake_minimum_required(VERSION 3.22)
 
@@ -32,6 +33,8 @@ foreach(path IN ITEMS
     lib/libOstrelo.QuorDataGrid.a
     include/Ostrelo/DataGrid/View/QuorDataGrid.h
     include/Ostrelo/Docking/QuorDockSite.h
+    include/Ostrelo/DataGrid/BandedView/QuorGridBandedTableView.h
+    include/Ostrelo/DataGrid/BandedView/QuorGridBandedTableViewOptions.h
     include/Ostrelo/Designer/QuorDesignerDataGrid.h
     ${QT_PLUGINS_DIR}/designer/libOstreloDesignerPlugin.so)
   expect_file(${path} TRUE)
@@ -55,3 +58,42 @@ run("build the application" "${CMAKE_COMMAND}" --build "${WORK_DIR}/app")
 
 run("make the demo database" "${MAKE_DATABASE}" "${WORK_DIR}/database.sqlite")
 run("run the application" "${WORK_DIR}/app/OstreloPackageApp" "${WORK_DIR}/database.sqlite")
+
+# The README's example: the first cmake and cpp blocks under "Use it in your application", taken as they are
+# printed. The project sets no C++ standard of its own: the installed targets must ask for C++20.
+function(readme_block result language)
+  string(FIND "${section}" "```${language}\n" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "the README's application section has no ${language} block")
+  endif()
+  string(LENGTH "```${language}\n" fence)
+  math(EXPR start "${start} + ${fence}")
+  string(SUBSTRING "${section}" ${start} -1 rest)
+  string(FIND "${rest}" "```" end)
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${result} "${block}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${README}" readme)
+string(FIND "${readme}" "## Use it in your application" section_start)
+if(section_start LESS 0)
+  message(FATAL_ERROR "the README has no section \"Use it in your application\"")
+endif()
+string(SUBSTRING "${readme}" ${section_start} -1 section)
+readme_block(readme_cmake cmake)
+readme_block(readme_cpp cpp)
+file(WRITE "${WORK_DIR}/readme-app/CMakeLists.txt" "${readme_cmake}")
+file(WRITE "${WORK_DIR}/readme-app/main.cpp" "${readme_cpp}")
+run("configure the README's example" "${CMAKE_COMMAND}" -S "${WORK_DIR}/readme-app" -B "${WORK_DIR}/readme-build"
+    -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_launcher})
+run("build the README's example" "${CMAKE_COMMAND}" --build "${WORK_DIR}/readme-build")
+
+# Started where no database.sqlite lies, it reports why on stderr and ends with a failure status.
+file(MAKE_DIRECTORY "${WORK_DIR}/readme-run")
+execute_process(COMMAND "${WORK_DIR}/readme-build/app" WORKING_DIRECTORY "${WORK_DIR}/readme-run"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 60)
+message(STATUS "the README's example without its database (${result}):\n${output}${errors}")
+if(result EQUAL 0 OR NOT errors MATCHES "Cannot open the table: Database file '[^']*database.sqlite' does not exist")
+  message(FATAL_ERROR "the README's example does not report its missing database")
+endif()

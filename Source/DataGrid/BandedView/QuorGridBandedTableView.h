@@ -8,7 +8,7 @@
 #include "DataGrid/BandedView/QuorGridBandedTableViewOptions.h"
 #include "DataGrid/BandedView/QuorGridTableBand.h"
 #include "DataGrid/TableView/QuorGridColumnDrag.h"
-#include "DataGrid/TableView/QuorGridLayoutDocument.h"
+#include "DataGrid/TableView/QuorGridLayoutHeaderSettings.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 
 #include <memory>

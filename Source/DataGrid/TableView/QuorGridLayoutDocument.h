@@ -6,6 +6,7 @@
 // nested deeper than MaxLayoutDepth.
 
 #include "Base/QuorText.h"
+#include "DataGrid/TableView/QuorGridLayoutHeaderSettings.h"
 #include "Platform/QuorTypes.h"
 
 #include <QString>
@@ -100,12 +101,6 @@ bool ReadLayoutColumnKey(const TQuorLayoutNode& node, TQuorLayoutColumnKey& key)
 
 // The header settings of a column or band element: IconApperance (by enumeration name), TextAlignment,
 // TextElideMode and Visible, written in that order; each optional when read.
-struct TQuorLayoutHeaderSettings {
-    std::optional<TQuorIconApperance> IconApperance;
-    std::optional<TAlignment> TextAlignment;
-    std::optional<TQuorTextElideMode> TextElideMode;
-    std::optional<bool> Visible;
-};
 void WriteLayoutHeaderSettings(TQuorLayoutNode& node, TQuorIconApperance icon, TAlignment alignment,
                                TQuorTextElideMode elide, bool visible);
 // False for a malformed value or an icon appearance that names no member.

@@ -263,6 +263,7 @@ void TDataSet::Cancel() {
         return;
     DataEvent(TDataEvent::deCheckBrowseMode);
     Raise(BeforeCancel, *this);
+    InternalCancel();
     if (FState == TDataSetState::dsInsert)
         FCurrent = std::min(std::max(FRowBeforeInsert, FInsertRow), GetRecordCount() - 1);
     FBuffer = {};

@@ -131,6 +131,8 @@ protected:
     virtual void InternalInsert(int /*row*/, TRecordBuffer& /*buffer*/) {}
     virtual void InternalUpdate(int /*row*/, TRecordBuffer& /*buffer*/) {}
     virtual void InternalDelete(int /*row*/) {}
+    // The record being edited or inserted is abandoned.
+    virtual void InternalCancel() {}
 
     TQuorColumn& GetColumn(int index) const;
     int GetColumnCount() const { return int(FColumns.size()); }

@@ -485,6 +485,18 @@ void AppendBatchColumn(const TPGResult& batch, int c, TQuorColumn& column, TPGWi
 }
 } // namespace
 
+void AppendPostgresCell(TQuorColumn& column, TPGWireType type, const TPGResult& result, int row, int cell) {
+    if (result.IsNull(row, cell)) {
+        column.AppendNull();
+        return;
+    }
+    std::vector<char16_t> buffer;
+    const char* data = result.Data(row, cell);
+    const int length = result.Length(row, cell);
+    if (!AppendFast(column, type, data, length, buffer))
+        AppendGeneral(column, type, data, length);
+}
+
 void LoadPostgresRows(pg_conn* connection, const QString& select, const TPostgresLoadTarget& target) {
     static std::atomic<int> cursors{0};
     const QString cursor = QStringLiteral("quor_load_%1").arg(++cursors);

@@ -100,6 +100,9 @@ TPGResult PostgresExec(pg_conn* connection, const QString& sql, const std::vecto
 // dates and times as date-times in the suite's day numbers).
 Variant PostgresValue(TPGWireType type, const char* data, int length);
 
+// Appends one cell of a binary result to `column` exactly as a table load stores it.
+void AppendPostgresCell(TQuorColumn& column, TPGWireType type, const TPGResult& result, int row, int cell);
+
 struct TPostgresLoadTarget {
     // A statement giving the number of rows (or a close estimate), to size the columns once; none when
     // empty. A negative number means unknown.

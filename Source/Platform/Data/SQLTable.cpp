@@ -501,9 +501,12 @@ QString TSQLTable::SelectList() const {
     if (!FRowIdName.isEmpty())
         names << FRowIdName;
     for (const TColumnInfo& column : FColumns)
-        names << (FPostgres && !column.Cast.isEmpty() ? Quote(column.Name) + column.Cast
-                                                      : Quote(column.Name));
+        names << ReadExpression(column);
     return names.join(QLatin1String(", "));
+}
+
+QString TSQLTable::ReadExpression(const TColumnInfo& column) const {
+    return FPostgres && !column.Cast.isEmpty() ? Quote(column.Name) + column.Cast : Quote(column.Name);
 }
 
 QString TSQLTable::KeyCondition() const {
@@ -587,7 +590,7 @@ void TSQLTable::InternalLoad() {
         if (offset)
             FRowIds.push_back(query.value(0).toLongLong());
         for (int i = 0; i < GetColumnCount(); ++i)
-            AppendCell(i, query.value(i + offset));
+            AppendCell(GetColumn(i), i, query.value(i + offset));
     }
     if (query.lastError().isValid())
         throw EDatabaseError(
@@ -602,7 +605,7 @@ bool TSQLTable::LoadNative(const QString& sql) {
         target.Columns.push_back(&GetColumn(i));
     const int offset = FRowIdName.isEmpty() ? 0 : 1;
     target.AppendGeneral = [this, offset](int column, const QVariant& value) {
-        AppendCell(column - offset, value);
+        AppendCell(GetColumn(column - offset), column - offset, value);
     };
     target.AppendRowId = [this](qint64 value) { FRowIds.push_back(value); };
     try {
@@ -627,7 +630,9 @@ void TSQLTable::SortByIntegerKey(int field) {
     const TQuorColumn& key = GetColumn(field);
     const qsizetype rows = key.Count();
     const bool odd = key.HasOddValues();
-    const auto value = [&key, odd](qsizetype row) { return odd ? key.Get(row).ToInt64() : key.GetInteger(row); };
+    const auto value = [&key, odd](qsizetype row) {
+        return odd ? key.Get(row).ToInt64() : key.GetInteger(row);
+    };
     qsizetype row = 1;
     while (row < rows && value(row - 1) <= value(row))
         ++row;
@@ -664,8 +669,7 @@ void TSQLTable::LoadPostgres(const QString& select) {
     }
 }
 
-void TSQLTable::AppendCell(int field, const QVariant& value) {
-    TQuorColumn& column = GetColumn(field);
+void TSQLTable::AppendCell(TQuorColumn& column, int field, const QVariant& value) const {
     if (value.isNull()) {
         column.AppendNull();
         return;
@@ -761,6 +765,7 @@ QVariant TSQLTable::ToDatabase(int field, const Variant& value) const {
 }
 
 void TSQLTable::InternalClose() {
+    FRefusedAsChanged = false;
     FRowIds.clear();
     FRowIds.shrink_to_fit();
 }
@@ -845,32 +850,109 @@ void TSQLTable::ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId) {
         buffer.Values[std::size_t(i)] = FromDatabase(i, query.value(i + offset));
 }
 
+// Untouched values are not rewritten (nor compared): another user's change to them stays.
+std::vector<int> TSQLTable::WrittenFields(const TRecordBuffer& buffer) {
+    std::vector<int> fields;
+    for (std::size_t i = 0; i < buffer.Assigned.size(); ++i)
+        if (buffer.Assigned[i])
+            fields.push_back(int(i));
+    return fields;
+}
+
+void TSQLTable::RefuseChangedRecord() {
+    FRefusedAsChanged = true;
+    throw EDatabaseError(QString::fromLatin1(ChangedByAnotherUserMessage));
+}
+
+namespace {
+
+// Two values as the same column stores them: Null matches Null, and NaN matches NaN.
+bool SameStoredValue(const Variant& a, const Variant& b) {
+    if (a.IsClear() || b.IsClear())
+        return a.IsClear() && b.IsClear();
+    if (a.IsFloat() && b.IsFloat() && std::isnan(a.ToDouble()) && std::isnan(b.ToDouble()))
+        return true;
+    return a == b;
+}
+
+} // namespace
+
+// Both sides went through the same conversion from the database's form, so a value read with less
+// precision than the database keeps (a time to the millisecond, a date kept as text) still matches.
+void TSQLTable::CheckUnchanged(int row, const std::vector<int>& fields,
+                               const std::vector<TQuorColumn>& stored) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!SameStoredValue(stored[i].Get(0), GetColumn(fields[i]).Get(row)))
+            RefuseChangedRecord();
+}
+
+std::vector<QVariant> TSQLTable::ReadStoredValues(int row, const std::vector<int>& fields) const {
+    QStringList names;
+    for (int field : fields)
+        names << Quote(FColumns[std::size_t(field)].Name);
+    QSqlQuery query =
+        Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(names.join(QLatin1String(", ")), Quote(GetUpdateTableName()), KeyCondition()));
+    BindKey(query, row);
+    Execute(query, QStringLiteral("update"));
+    if (!query.next())
+        throw EDatabaseError(QStringLiteral("Cannot update table '%1': the record no longer exists")
+                                 .arg(GetUpdateTableName()));
+    std::vector<QVariant> values;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values.push_back(query.value(int(i)));
+    return values;
+}
+
+QString TSQLTable::StillHolds(const QString& column) const {
+    if (FSQLite)
+        return column + QLatin1String(" IS ?");
+    return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(column);
+}
+
+// The update is refused unless every written field still holds what this data set read: the values just
+// read are compared with ours, and the UPDATE itself requires them again, so a change made by another
+// program between the two statements is caught as well.
 void TSQLTable::InternalUpdate(int row, TRecordBuffer& buffer) {
     QUOR_ASSERT(FKeyed);
-    if (FPostgres) {
-        PostgresUpdate(row, buffer);
-        return;
-    }
-    QStringList assignments;
-    std::vector<int> fields;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        if (!buffer.Assigned[std::size_t(i)])
-            continue; // untouched values are not rewritten
-        assignments << Quote(FColumns[std::size_t(i)].Name) + QLatin1String(" = ?");
-        fields.push_back(i);
-    }
+    const std::vector<int> fields = WrittenFields(buffer);
     if (fields.empty())
         return;
-    QSqlQuery query =
-        Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(Quote(GetUpdateTableName()), assignments.join(QLatin1String(", ")), KeyCondition()));
+    if (FPostgres) {
+        PostgresUpdate(row, buffer, fields);
+        FRefusedAsChanged = false;
+        return;
+    }
+    const std::vector<QVariant> stored = ReadStoredValues(row, fields);
+    std::vector<TQuorColumn> storedColumns;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        storedColumns.emplace_back(GetFields().GetField(fields[i])->GetDataType());
+        AppendCell(storedColumns.back(), fields[i], stored[i]);
+    }
+    CheckUnchanged(row, fields, storedColumns);
+
+    QStringList assignments;
+    QStringList conditions{KeyCondition()};
+    for (int field : fields) {
+        const QString column = Quote(FColumns[std::size_t(field)].Name);
+        assignments << column + QLatin1String(" = ?");
+        conditions << StillHolds(column);
+    }
+    QSqlQuery query = Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(Quote(GetUpdateTableName()), assignments.join(QLatin1String(", ")),
+                                       conditions.join(QLatin1String(" AND "))));
     for (int field : fields)
         query.addBindValue(ToDatabase(field, buffer.Values[std::size_t(field)]));
     BindKey(query, row);
+    for (const QVariant& value : stored) {
+        query.addBindValue(value);
+        if (!FSQLite)
+            query.addBindValue(value);
+    }
     Execute(query, QStringLiteral("update"));
     if (query.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("Cannot update table '%1': the record no longer exists")
-                                 .arg(GetUpdateTableName()));
+        RefuseChangedRecord(); // the record was there a moment ago: another user has just changed it
+    FRefusedAsChanged = false;
 }
 
 void TSQLTable::InternalDelete(int row) {
@@ -888,6 +970,7 @@ void TSQLTable::InternalDelete(int row) {
                                  .arg(GetUpdateTableName()));
     if (!FRowIdName.isEmpty())
         FRowIds.erase(FRowIds.begin() + row);
+    FRefusedAsChanged = false;
 }
 
 // --- PostgreSQL --------------------------------------------------------------------------------------------
@@ -996,24 +1079,19 @@ void TSQLTable::PostgresInsert(TRecordBuffer& buffer) {
     ReadReturnedRow(result, buffer);
 }
 
-void TSQLTable::PostgresUpdate(int row, TRecordBuffer& buffer) {
-    QStringList assignments;
+void TSQLTable::ReadPostgresStored(int row, const std::vector<int>& fields, std::vector<TQuorColumn>& stored,
+                                   std::vector<TPGParam>& texts) {
+    QStringList columns;
+    for (int field : fields)
+        columns << ReadExpression(FColumns[std::size_t(field)]);
+    for (int field : fields)
+        columns << Quote(FColumns[std::size_t(field)].Name) + QLatin1String("::text");
     std::vector<TPGParam> params;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        if (!buffer.Assigned[std::size_t(i)])
-            continue; // untouched values are not rewritten: another user's change to them stays
-        params.push_back(ToPostgres(i, buffer.Values[std::size_t(i)]));
-        assignments
-            << QStringLiteral("%1 = $%2").arg(Quote(FColumns[std::size_t(i)].Name)).arg(params.size());
-    }
-    if (params.empty())
-        return;
-    const QString condition = PostgresKeyCondition(int(params.size()) + 1);
     AddPostgresKey(params, row);
     const TPGResult result =
-        ExecPostgres(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                         .arg(QualifiedName(GetUpdateTableName()), assignments.join(QLatin1String(", ")),
-                              condition, SelectList()),
+        ExecPostgres(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                         .arg(columns.join(QLatin1String(", ")), QualifiedName(GetUpdateTableName()),
+                              PostgresKeyCondition(1)),
                      params, QStringLiteral("update"));
     if (result.RowCount() == 0)
         throw EDatabaseError(
@@ -1021,6 +1099,48 @@ void TSQLTable::PostgresUpdate(int row, TRecordBuffer& buffer) {
                            "user deleted it or changed its key); refresh to see the table as "
                            "it is now")
                 .arg(GetUpdateTableName()));
+    const int count = int(fields.size());
+    for (int i = 0; i < count; ++i) {
+        const int field = fields[std::size_t(i)];
+        stored.emplace_back(GetFields().GetField(field)->GetDataType());
+        AppendPostgresCell(stored.back(), FColumns[std::size_t(field)].Wire, result, 0, i);
+        texts.push_back(result.IsNull(0, count + i)
+                            ? TPGParam::Null()
+                            : TPGParam{TPGParam::TKind::Text,
+                                       QByteArray(result.Data(0, count + i), result.Length(0, count + i))});
+    }
+}
+
+// As on SQLite: compared with what this data set read, then required again by the UPDATE, there as the
+// column's exact text so that every type (also those without an equality operator) compares fully.
+void TSQLTable::PostgresUpdate(int row, TRecordBuffer& buffer, const std::vector<int>& fields) {
+    std::vector<TQuorColumn> stored;
+    std::vector<TPGParam> texts;
+    ReadPostgresStored(row, fields, stored, texts);
+    CheckUnchanged(row, fields, stored);
+
+    QStringList assignments;
+    std::vector<TPGParam> params;
+    for (int field : fields) {
+        params.push_back(ToPostgres(field, buffer.Values[std::size_t(field)]));
+        assignments
+            << QStringLiteral("%1 = $%2").arg(Quote(FColumns[std::size_t(field)].Name)).arg(params.size());
+    }
+    QStringList conditions{PostgresKeyCondition(int(params.size()) + 1)};
+    AddPostgresKey(params, row);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        params.push_back(texts[i]);
+        conditions << QStringLiteral("%1::text IS NOT DISTINCT FROM $%2")
+                          .arg(Quote(FColumns[std::size_t(fields[i])].Name))
+                          .arg(params.size());
+    }
+    const TPGResult result =
+        ExecPostgres(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                         .arg(QualifiedName(GetUpdateTableName()), assignments.join(QLatin1String(", ")),
+                              conditions.join(QLatin1String(" AND ")), SelectList()),
+                     params, QStringLiteral("update"));
+    if (result.RowCount() == 0)
+        RefuseChangedRecord(); // the record was there a moment ago: another user has just changed it
     ReadReturnedRow(result, buffer);
 }
 
@@ -1040,6 +1160,9 @@ void TSQLTable::PostgresDelete(int row) {
 // --- Refreshing --------------------------------------------------------------------------------------------
 
 void TSQLTable::Refresh() {
+    // The user was told to refresh to see the other user's change: the refused edit makes way for it.
+    if (FRefusedAsChanged && GetState() == TDataSetState::dsEdit)
+        Cancel();
     CheckBrowseMode();
     const int row = GetCurrentRow();
     const Variant key = row >= 0 && FKeyed ? GetRecordKey(row) : Variant();

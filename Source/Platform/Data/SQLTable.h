@@ -10,6 +10,10 @@
 // with RETURNING, so generated keys, defaults and other users' changes to the record show at once. A write
 // to a record that another user deleted, or whose key changed, fails with a clear message and changes
 // nothing; so does a write that meets another session's lock for longer than the lock timeout.
+// Several users on one table: an update writes only the fields the user changed, and only while each of them
+// still holds the value this data set last read (the same rule on every back end). When another user changed
+// one of them in the meantime the post fails with ChangedByAnotherUserMessage, writes nothing and keeps the
+// edit; Refresh then drops that refused edit and shows the record as it is now. Deletes are keyed only.
 
 #include "Platform/Data/DataSet.h"
 #include "Platform/Data/PostgresClient.h"
@@ -25,6 +29,9 @@ class TSQLConnection;
 
 class TSQLTable : public TDataSet {
 public:
+    static constexpr const char* ChangedByAnotherUserMessage =
+        "Another user changed this record since you read it. Refresh to see their changes.";
+
     TSQLTable() = default;
     ~TSQLTable() override;
 
@@ -42,7 +49,8 @@ public:
     // SQLite keeps any value in any column; other databases convert or refuse.
     bool KeepsValuesOfAnyKind() const override { return FSQLite; }
     // Reads the table again (others' inserts, edits and deletes show), first posting a modified record
-    // being edited; the cursor returns to the record it was on, or to the same position when it is gone.
+    // being edited (an edit refused because another user changed the record is dropped instead); the
+    // cursor returns to the record it was on, or to the same position when it is gone.
     void Refresh();
 
 protected:
@@ -52,6 +60,7 @@ protected:
     void InternalInsert(int row, TRecordBuffer& buffer) override;
     void InternalUpdate(int row, TRecordBuffer& buffer) override;
     void InternalDelete(int row) override;
+    void InternalCancel() override { FRefusedAsChanged = false; }
 
 private:
     struct TColumnInfo {
@@ -78,6 +87,8 @@ private:
     // The table named in SQL: schema-qualified on PostgreSQL.
     QString QualifiedName(const QString& table) const;
     QString SelectList() const;
+    // A column in the select list: cast on PostgreSQL to a type with a decoder.
+    QString ReadExpression(const TColumnInfo& column) const;
     QString KeyCondition() const;
     // The key's quoted column names, for ORDER BY; empty without a key.
     QString KeyColumns() const;
@@ -86,9 +97,19 @@ private:
     void Execute(QSqlQuery& query, const QString& action) const;
     void ReadBack(QSqlQuery& query, TRecordBuffer& buffer) const;
     void ReadGenerated(TRecordBuffer& buffer, const QVariant& rowId);
+    // The fields an update writes: those the user assigned.
+    static std::vector<int> WrittenFields(const TRecordBuffer& buffer);
+    // The written fields as the database holds them now; raises when the record is gone.
+    std::vector<QVariant> ReadStoredValues(int row, const std::vector<int>& fields) const;
+    // `stored` holds one value per field of `fields`, in a column of that field's type; raises when one of
+    // them differs from what this data set read for `row`.
+    void CheckUnchanged(int row, const std::vector<int>& fields, const std::vector<TQuorColumn>& stored);
+    // The condition "the column still holds the bound value", Null matching Null.
+    QString StillHolds(const QString& column) const;
+    [[noreturn]] void RefuseChangedRecord();
     // Reads the rows through SQLite's own interface; false when the connection does not offer it.
     bool LoadNative(const QString& sql);
-    void AppendCell(int field, const QVariant& value);
+    void AppendCell(TQuorColumn& column, int field, const QVariant& value) const;
     QVariant ToDatabase(int field, const Variant& value) const;
     Variant FromDatabase(int field, const QVariant& value) const;
     Variant FromValue(int field, Variant value) const;
@@ -99,7 +120,11 @@ private:
     int IntegerKeyField() const;
     void SortByIntegerKey(int field);
     void PostgresInsert(TRecordBuffer& buffer);
-    void PostgresUpdate(int row, TRecordBuffer& buffer);
+    void PostgresUpdate(int row, TRecordBuffer& buffer, const std::vector<int>& fields);
+    // The written fields as the server holds them now: as a load reads them into `stored`, and as their
+    // exact text (Null for Null) in `texts`. Raises when the record is gone.
+    void ReadPostgresStored(int row, const std::vector<int>& fields, std::vector<TQuorColumn>& stored,
+                            std::vector<TPGParam>& texts);
     void PostgresDelete(int row);
     TPGParam ToPostgres(int field, const Variant& value) const;
     void AddPostgresKey(std::vector<TPGParam>& params, int row) const;
@@ -123,6 +148,8 @@ private:
     QString FRowIdName;
     std::vector<qint64> FRowIds;
     std::vector<int> FKeyFields; // primary-key fields where there is no rowid
+    // The edit under way was refused because another user changed its record.
+    bool FRefusedAsChanged = false;
 };
 
 } // namespace Quor
