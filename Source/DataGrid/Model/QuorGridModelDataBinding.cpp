@@ -175,7 +175,13 @@ bool TQuorGridModelDataBinding::IsForeignRead(TModelItemDataRole role) const {
 // does not hold; read for editing it starts from the default. A clear value written stays clear.
 void TQuorGridModelDataBinding::ApplyDefault(TModelItemDataRole role, Variant& value, bool writing) const {
     Variant def;
-    if (!FModelController->GetDefaultValue(FColumn, role, def) || value.VarType() == def.VarType())
+    if (FModelController->GetDefaultValue(FColumn, role, def))
+        ApplyKnownDefault(def, role, value, writing);
+}
+
+void TQuorGridModelDataBinding::ApplyKnownDefault(const Variant& def, TModelItemDataRole role, Variant& value,
+                                                  bool writing) {
+    if (value.VarType() == def.VarType())
         return;
     if (value.IsClear()) {
         if (!writing && role != TModelItemDataRole::DisplayRole)
@@ -221,9 +227,13 @@ void TQuorGridModelDataBinding::GetValues(const std::vector<int>& rows, TModelIt
         return;
     }
     FModelController->GetModelColumnValues(FColumn, rows, role, values, produced);
+    // The default is looked up once for the block.
+    Variant def;
+    if (!FModelController->GetDefaultValue(FColumn, role, def))
+        return;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i] != -1)
-            ApplyDefault(role, values[i], false);
+            ApplyKnownDefault(def, role, values[i], false);
 }
 
 bool TQuorGridModelDataBinding::GetTexts(const std::vector<int>& rows, TModelItemDataRole role,

@@ -110,6 +110,7 @@ private:
     // Default D of (column, role) reshapes `value`: D for blanks, else the value in D's type (D when it
     // cannot be converted).
     void ApplyDefault(TModelItemDataRole role, Variant& value, bool writing) const;
+    static void ApplyKnownDefault(const Variant& def, TModelItemDataRole role, Variant& value, bool writing);
 
     TQuorGridModelController* FModelController; // not owned
     int FColumn;

@@ -288,8 +288,10 @@ void TQuorGridExporter::TakeRecord(std::size_t offset, bool typedValues,
         cell.Text.truncate(0); // the cell's text keeps its capacity from record to record
         if (typedValues && (value.IsNumeric() || value.IsDateTime() || value.IsBoolean()))
             continue;
+        // Copied as characters: appending a whole string to an empty one would share the formatter's buffer,
+        // and the formatter's next write would then allocate a new one.
         if (reader.Formatter)
-            cell.Text += reader.Formatter->Text(value);
+            cell.Text += QStringView(reader.Formatter->Text(value));
         else
             cell.Text = value.DisplayText();
     }
