@@ -172,7 +172,8 @@ void TQuorGridClipboardWriter::EndRow() {
 void TQuorGridClipboardWriter::ExpectRows(double rows) {
     if (FRowCount <= 0 || rows <= FRowCount)
         return;
-    const double growth = rows / FRowCount * 1.05;
+    // Generous: pages reserved but never written cost no memory, a late regrowth copies everything.
+    const double growth = rows / FRowCount * 1.3;
     FText.reserve(qsizetype(double(FText.size()) * growth));
     FHtml.reserve(qsizetype(double(FHtml.size()) * growth));
 }
