@@ -6,6 +6,7 @@
 #include "DataGrid/Model/QuorGridModelDataBinding.h"
 #include "DataGrid/Model/QuorGridSummary.h"
 #include "DataGrid/TableView/QuorGridFilterControls.h"
+#include "DataGrid/TableView/QuorGridTableSummaryGraphics.h"
 #include "DataGrid/TableView/QuorGridTableView.h"
 #include "DataGrid/TableView/QuorGridTableViewGraphic.h"
 #include "DataGrid/View/QuorDataGrid.h"
@@ -44,7 +45,8 @@ int TQuorGridCellButtonInfo::GetButtonWidth() const {
     return width;
 }
 
-// --- TQuorGridTableColumnBase -------------------------------------------------------------------------------
+// --- TQuorGridTableColumnBase
+// -------------------------------------------------------------------------------
 
 TQuorGridTableColumnBase::TQuorGridTableColumnBase(TQuorGridTableView* view, const QString& caption)
     : TQuorGridColumnBase(view, caption) {}
@@ -119,8 +121,32 @@ int TQuorGridTableColumnBase::GetMaxWidth() const {
 }
 
 void TQuorGridTableColumnBase::BestFit() {
-    const TQuorGridTableView* view = GetTableView();
-    SetWidth(TextWidth(view, view->GetOptions().GetColumnFont(), GetCaption()) + BestFitPadding);
+    TQuorGridTableView* view = GetTableView();
+    const auto& options = view->GetOptions();
+    const int padding = int(Round(BestFitPadding * options.GetZoomFactor()));
+    int widest = TextWidth(view, view->ZoomedFont(options.GetColumnFont()), GetCaption());
+    // The rows on screen, as their cells write them.
+    if (TQuorGridTableViewGraphic* graphic = view->GetTableGraphic()) {
+        const TQuorGridVirtualRowsLayout& rows = graphic->GetRowsLayout();
+        const QFont cellFont = view->ZoomedCellFont();
+        for (int index = std::max(0, rows.GetTopRow());
+             index <= rows.GetBottomRow() && index < view->GetRowCount(); ++index)
+            if (const TQuorGridRow* row = view->GetRow(index);
+                row && row->GetType() == TQuorGridRowType::DataRow)
+                widest = std::max(widest, TextWidth(view, cellFont,
+                                                    view->GetCellDisplayText(this, row->GetModelRowIndex())));
+    }
+    // The footer's text, as its cell writes it.
+    if (options.GetFooterSummaryVisible() && GetDataBinding()) {
+        const TQuorGridSummaryValue value =
+            view->GetModelController().GetSummary().GetFooterSummaryValue(GetDataBinding());
+        if (value.SummaryType != TQuorGridSummaryType::SummaryNone)
+            widest = std::max(widest, TextWidth(view, view->ZoomedFont(options.GetCellFont()),
+                                                SummaryDisplayText(view, this, value)));
+    }
+    const int indent = view->HasGroupIndent(this) ? view->GetHeaderIndent() : 0;
+    SetWidth(
+        std::clamp(widest + padding + indent, view->GetColumnMinWidth(this), view->GetColumnMaxWidth(this)));
 }
 
 bool TQuorGridTableColumnBase::NeedHeaderHints() const {
@@ -135,7 +161,8 @@ bool TQuorGridTableColumnBase::IsShowingLast() const {
     return GetTableView()->GetNextColumn(this) == nullptr;
 }
 
-// --- TQuorGridTableColumn -----------------------------------------------------------------------------------
+// --- TQuorGridTableColumn
+// -----------------------------------------------------------------------------------
 
 TQuorGridTableColumn::TQuorGridTableColumn(TQuorGridTableView* view, const QString& caption, int modelColumn)
     : TQuorGridTableColumnBase(view, caption)
@@ -149,7 +176,8 @@ TQuorGridTableColumn::~TQuorGridTableColumn() {
         GetView()->GetModelController().GetSummary().RemoveForDataBinding(FDataBinding.get());
 }
 
-// --- Filter -----------------------------------------------------------------------------------------------------
+// --- Filter
+// -----------------------------------------------------------------------------------------------------
 
 TQuorGridFilterValueCondition* TQuorGridTableColumn::EnsureFilterCondition() {
     if (!FFilterCondition)
@@ -178,7 +206,8 @@ void TQuorGridTableColumn::ClearFilterObjects() {
     ReleaseFilterPopup();
 }
 
-// --- Editing ---------------------------------------------------------------------------------------------------
+// --- Editing
+// ---------------------------------------------------------------------------------------------------
 
 namespace {
 

@@ -109,7 +109,8 @@ public:
     // Effective limits (unzoomed): the settings plus the header's extra elements.
     virtual int GetMinWidth() const;
     virtual int GetMaxWidth() const;
-    // Width := the caption's text width in the column font + 21.
+    // Width := the widest of what the column shows: its caption, the texts of the rows on screen and its
+    // footer summary, each in its font with 21 pixels of room (at the zoom), within the column's limits.
     void BestFit();
 
     bool GetHidingEnabled() const { return FHidingEnabled; }

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Quor {
 
@@ -44,7 +45,8 @@ TQuorGridTableView* TableViewOf(const TQuorGridColumnBase* column) {
 
 // --- Column header ----------------------------------------------------------------------------------------
 
-TQuorGridTableColumnGraphic::TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent, TQuorGridColumnBase* column)
+TQuorGridTableColumnGraphic::TQuorGridTableColumnGraphic(TQuorGraphicPrimitive* parent,
+                                                         TQuorGridColumnBase* column)
     : TQuorGridColumnPrimitive(parent, column) {
     SetStyleName(QStringLiteral("headeritemstyle"));
     SetFixedGPY(this, true);
@@ -146,17 +148,31 @@ void TQuorGridTableColumnGraphic::LayoutColumnEditor() {
     const float scale = GraphicControl() ? GraphicControl()->GetScaleFactor() : 1.0f;
     const int margin = int(Round(TQuorGridMetrics::HeaderMargin * zoom));
     const QWidget* control = FColumnEditorGP->GetWidget();
-    const int logical = std::clamp(control->sizeHint().width(), control->minimumWidth(), control->maximumWidth());
+    const int logical =
+        std::clamp(control->sizeHint().width(), control->minimumWidth(), control->maximumWidth());
     const int wanted = int(std::ceil(logical * scale));
     const int width = std::max(0, std::min(wanted, GetWidth() / 2 - margin));
     FColumnEditorGP->SetRect(TRect(margin, margin, margin + width, std::max(margin, GetHeight() - margin)));
     FColumnEditorGP->SetVisibility(width > 0);
 }
 
-void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+void TQuorGridTableColumnGraphic::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                    TShiftState shift) {
     TQuorGridColumnPrimitive::MouseReleaseEvent(point, button, shift);
-    if (GetColumn() && CheckClickEvent(point, button, shift) && !ColumnToSize(point) && !InLineSizingZone(point))
+    const bool fitted = std::exchange(FFittedOnPress, false);
+    if (GetColumn() && !fitted && CheckClickEvent(point, button, shift) && !ColumnToSize(point) &&
+        !InLineSizingZone(point))
         GetColumn()->DoClick(shift);
+}
+
+void TQuorGridTableColumnGraphic::MouseDoubleClickEvent(const TPoint& point, TMouseButton button,
+                                                        TShiftState shift) {
+    TQuorGridColumnPrimitive::MouseDoubleClickEvent(point, button, shift);
+    if (button == TMouseButton::mbLeft)
+        if (TQuorGridTableColumnBase* column = ColumnToSize(point)) {
+            column->BestFit();
+            FFittedOnPress = true; // the edge has moved: the release that follows is no click on the caption
+        }
 }
 
 TQuorGridTableColumnBase* TQuorGridTableColumnGraphic::ColumnToSize(const TPoint& point) const {
@@ -175,7 +191,8 @@ TQuorGridTableColumnBase* TQuorGridTableColumnGraphic::ColumnToSize(const TPoint
 
 bool TQuorGridTableColumnGraphic::InLineSizingZone(const TPoint& point) const {
     auto* column = dynamic_cast<TQuorGridTableColumnBase*>(GetColumn());
-    if (!column || point.X < 0 || point.X >= GetWidth() || point.Y <= GetHeight() - SizingZone || point.Y > GetHeight())
+    if (!column || point.X < 0 || point.X >= GetWidth() || point.Y <= GetHeight() - SizingZone ||
+        point.Y > GetHeight())
         return false;
     return column->GetTableView()->IsColumnRowSizable(column);
 }
@@ -206,9 +223,11 @@ TQuorDragDropObject* TQuorGridTableColumnGraphic::CreateDragDropObject(const TPo
     return CanMoveColumn() ? TableViewOf(column)->CreateColumnDragObject(this, column, point) : nullptr;
 }
 
-bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
+bool TQuorGridTableColumnGraphic::CheckDragDropEvent(const TPoint& point,
+                                                     TQuorDragDropObject* dragDropObject) {
     auto* drag = dynamic_cast<TQuorGridTableDragColumnObject*>(dragDropObject);
-    return drag && GetColumn() && drag->CheckDropColumnTarget(static_cast<TQuorGridTableColumnBase*>(GetColumn()), point);
+    return drag && GetColumn() &&
+           drag->CheckDropColumnTarget(static_cast<TQuorGridTableColumnBase*>(GetColumn()), point);
 }
 
 void TQuorGridTableColumnGraphic::MouseOverEvent(const TPoint& point) {
@@ -232,7 +251,8 @@ void TQuorGridTableColumnGraphic::MouseOutEvent() {
 void TQuorGridTableColumnGraphic::LayoutFilterButton() {
     auto* column = static_cast<TQuorGridTableColumnBase*>(GetColumn());
     const auto* table = dynamic_cast<const TQuorGridTableColumn*>(column);
-    const bool enabled = table && TableViewOf(column)->GetOptions().GetFilterEnabled() && table->GetFilterEnabled();
+    const bool enabled =
+        table && TableViewOf(column)->GetOptions().GetFilterEnabled() && table->GetFilterEnabled();
     if (!enabled) {
         delete FFilterButtonGP;
         FFilterButtonGP = nullptr;
@@ -276,7 +296,8 @@ void TQuorGridTableColumnFilterButton::PaintEvent(TQuorPainter& painter) {
     painter.DrawBitmap(TRect(0, 0, GetWidth(), GetHeight()), icon, false);
 }
 
-void TQuorGridTableColumnFilterButton::MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) {
+void TQuorGridTableColumnFilterButton::MouseReleaseEvent(const TPoint& point, TMouseButton button,
+                                                         TShiftState shift) {
     if (!CheckClickEvent(point, button, shift))
         return;
     auto* table = dynamic_cast<TQuorGridTableColumn*>(FColumn);
@@ -284,7 +305,8 @@ void TQuorGridTableColumnFilterButton::MouseReleaseEvent(const TPoint& point, TM
     TQuorCustomDataGrid* grid = view->GetGrid();
     const float scale = grid->GetScaleFactor();
     const TPoint corner = MapToSite(TPoint(0, GetHeight()));
-    view->ShowColumnFilterPopup(table, grid->mapToGlobal(QPoint(int(corner.X / scale), int(corner.Y / scale))));
+    view->ShowColumnFilterPopup(table,
+                                grid->mapToGlobal(QPoint(int(corner.X / scale), int(corner.Y / scale))));
 }
 
 void TQuorGridTableColumnFilterButton::MouseOverEvent(const TPoint& point) {
@@ -297,7 +319,8 @@ void TQuorGridTableColumnFilterButton::MouseOutEvent() {
     FHeader->Update();
 }
 
-bool TQuorGridTableColumnFilterButton::CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) {
+bool TQuorGridTableColumnFilterButton::CheckDragDropEvent(const TPoint& point,
+                                                          TQuorDragDropObject* dragDropObject) {
     return FHeader->CheckDragDropEvent(FHeader->LocalPointFromSite(MapToSite(point)), dragDropObject);
 }
 
@@ -327,7 +350,9 @@ int TQuorGridTableColumnSizingObject::SizedLineCount() const {
 
 int TQuorGridTableColumnSizingObject::HeaderWidthWithoutIndent() const {
     const TQuorGridTableView* view = FColumn->GetTableView();
-    const int indent = view->HasGroupIndent(FColumn) ? view->GetGroupColumnCount() * TQuorGridTableView::GroupIndentWidth : 0;
+    const int indent = view->HasGroupIndent(FColumn)
+                           ? view->GetGroupColumnCount() * TQuorGridTableView::GroupIndentWidth
+                           : 0;
     return FColumn->GetGPrimitive()->GetWidth() - indent;
 }
 
@@ -343,8 +368,9 @@ void TQuorGridTableColumnSizingObject::MoveEvent(const TPoint& pos) {
         return;
     }
     const int width = HeaderWidthWithoutIndent();
-    const int wanted = std::clamp(width + (pos.X - FStart.X), view->GetColumnMinWidth(FColumn),
-                                  std::max(view->GetColumnMinWidth(FColumn), view->GetColumnMaxWidth(FColumn)));
+    const int wanted =
+        std::clamp(width + (pos.X - FStart.X), view->GetColumnMinWidth(FColumn),
+                   std::max(view->GetColumnMinWidth(FColumn), view->GetColumnMaxWidth(FColumn)));
     if (wanted - width == FDeltaX)
         return;
     FDeltaX = wanted - width;
@@ -485,8 +511,9 @@ TSize TQuorGridTableColumnQuickButtonGraphic::SizeHint() const {
     if (any)
         width += margin;
     const TQuorGridMetrics& metrics = FView->GetGrid()->GetMetrics();
-    const int height = metrics.BoundedText(FView->ZoomedFont(options.GetColumnFont()), QStringLiteral("Hg"), false).cy +
-                       2 * margin;
+    const int height =
+        metrics.BoundedText(FView->ZoomedFont(options.GetColumnFont()), QStringLiteral("Hg"), false).cy +
+        2 * margin;
     return {width, height};
 }
 
@@ -505,8 +532,8 @@ void TQuorGridTableColumnQuickButtonGraphic::PaintEvent(TQuorPainter& painter) {
         return;
     // The menu icon at the right end, centred vertically.
     const int side = int(Round(IconSide * FView->GetOptions().GetZoomFactor()));
-    const QImage& icon = FView->GetGrid()->GetThemeManager().GetIcon(TQuorThemeManager::QuickButtonIcon,
-                                                                      TSize{side, side});
+    const QImage& icon =
+        FView->GetGrid()->GetThemeManager().GetIcon(TQuorThemeManager::QuickButtonIcon, TSize{side, side});
     const int left = std::max(0, GetWidth() - side - IconInset);
     const int top = (GetHeight() - side) / 2;
     painter.DrawBitmap(TRect(left, top, left + side, top + side), icon, false);
@@ -571,7 +598,8 @@ void TQuorGridTableColumnFrozenPlaceButtonGraphic::MouseOutEvent() {
 
 // --- Header line ------------------------------------------------------------------------------------------
 
-TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent, TQuorGridTableView* view)
+TQuorGridTableHeaderGraphic::TQuorGridTableHeaderGraphic(TQuorGraphicPrimitive* parent,
+                                                         TQuorGridTableView* view)
     : TQuorScrollableGraphicPrimitive(parent)
     , FView(view)
     , FQuickColumnButton(new TQuorGridTableColumnQuickButtonGraphic(this, view))
@@ -651,7 +679,8 @@ int TQuorGridTableHeaderGraphic::LayoutHeader(int width) {
 }
 
 void TQuorGridTableHeaderGraphic::PaintEvent(TQuorPainter& painter) {
-    painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()), FView->GetGrid()->GetThemeManager().GetGridHeaderBrush());
+    painter.FillRect(TRect(0, 0, GetWidth(), GetHeight()),
+                     FView->GetGrid()->GetThemeManager().GetGridHeaderBrush());
 }
 
 // --- Fixed column separators ------------------------------------------------------------------------------
@@ -677,7 +706,8 @@ void TQuorGridTableViewFixedDecorGraphic::PaintEvent(TQuorPainter& painter) {
     if (lastLeft && lastLeft->GetGPrimitive()) {
         const TQuorGridColumnPrimitive* header = lastLeft->GetGPrimitive();
         firstBar = header->GetLeft() + header->GetWidth() - width - 2;
-        painter.FillRect(TRect(firstBar, top, firstBar + width, GetHeight()), options.GetFixedSeparatorColor());
+        painter.FillRect(TRect(firstBar, top, firstBar + width, GetHeight()),
+                         options.GetFixedSeparatorColor());
     }
     if (firstRight && firstRight->GetGPrimitive()) {
         const int x = firstRight->GetGPrimitive()->GetLeft() + 1;
@@ -691,7 +721,8 @@ void TQuorGridTableViewFixedDecorGraphic::PaintEvent(TQuorPainter& painter) {
 TQuorGridTableViewGraphic::TQuorGridTableViewGraphic(TQuorGraphicControl* control)
     : TQuorGridViewPrimitiveBase(control) {
     FFastScrollTimer.setSingleShot(true);
-    QObject::connect(&FFastScrollTimer, &QTimer::timeout, [this] { QuorGuard([this] { FlushFastScroll(); }); });
+    QObject::connect(&FFastScrollTimer, &QTimer::timeout,
+                     [this] { QuorGuard([this] { FlushFastScroll(); }); });
 }
 
 TQuorGridTableViewGraphic::~TQuorGridTableViewGraphic() {
@@ -758,7 +789,6 @@ void TQuorGridTableViewGraphic::ColumnDestroying(TQuorGridColumnBase* column) {
     FRowsLayout->RemoveColumn(tableColumn);
     FFooterGP->SummaryGraphic()->UnregistrColumnGraphic(tableColumn);
 }
-
 
 void TQuorGridTableViewGraphic::UpdateCellButtons(TQuorGridTableColumnBase* column) {
     FRowsLayout->UpdateCellButtons(column);
@@ -859,7 +889,8 @@ void TQuorGridTableViewGraphic::PlaceFrame() {
     y = panelBottom;
     FBottomFrozenRowsDelimeterGP->SetVisibility(bottomFrozen);
     if (bottomFrozen) {
-        FBottomFrozenRowsDelimeterGP->SetRect(TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
+        FBottomFrozenRowsDelimeterGP->SetRect(
+            TRect(0, y, width, y + TQuorGridNewRowDelimeterGraphic::Height));
         y += TQuorGridNewRowDelimeterGraphic::Height;
         FBottomFrozenTop = y;
         y += bottomFrozenHeight;
@@ -974,7 +1005,6 @@ void TQuorGridTableViewGraphic::UpdateRows(bool force) {
     FLastRowsUpdateMs = Services().Clock().MonotonicMs();
 }
 
-
 // --- Scrolling --------------------------------------------------------------------------------------------
 
 void TQuorGridTableViewGraphic::SetScrollValue(int value) {
@@ -1038,7 +1068,6 @@ void TQuorGridTableViewGraphic::ScrollYEvent(int y) {
     Update();
 }
 
-
 // --- Keyboard ---------------------------------------------------------------------------------------------
 
 bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
@@ -1075,7 +1104,8 @@ bool TQuorGridTableViewGraphic::EditingKey(quint16 key, TShiftState shift) {
     case vk::Space:
         if (!shift.testFlag(ssCtrl))
             return false;
-        view->SetCellFocus(view->GetFocusedRowIndex(), view->GetFocusedColumnIndex(), eaSelectCurrentEvent, shift);
+        view->SetCellFocus(view->GetFocusedRowIndex(), view->GetFocusedColumnIndex(), eaSelectCurrentEvent,
+                           shift);
         return true;
     default:
         return false;
@@ -1121,8 +1151,9 @@ bool TQuorGridTableViewGraphic::TypedCharacter(quint16& key, QChar& keyChar, TSh
     if (!view->ShowEditor(eaActivateByKeyPress))
         return true;
     const TQuorGridEditorAbstract* editor = view->ActiveEditor();
-    const bool eats = editor && (NormalizeActivationPolicy(editor->GetEditorRepository()->GetEditorActivationPolicy()) &
-                                 eaEatingKeyEvents);
+    const bool eats =
+        editor && (NormalizeActivationPolicy(editor->GetEditorRepository()->GetEditorActivationPolicy()) &
+                   eaEatingKeyEvents);
     if (eats)
         if (auto* cell = dynamic_cast<TQuorGridTableCellGraphic*>(
                 FRowsLayout->GetEditCellPrimitive(view->GetFocusedColumnIndex()))) {

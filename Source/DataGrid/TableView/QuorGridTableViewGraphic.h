@@ -43,6 +43,8 @@ public:
     void PaintEvent(TQuorPainter& painter) override;
     void MouseMoveEvent(const TPoint& point, TShiftState shift) override;
     void MouseReleaseEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
+    // A double click on a column's right edge fits the column to what it shows.
+    void MouseDoubleClickEvent(const TPoint& point, TMouseButton button, TShiftState shift) override;
     bool StartDragDropEvent(const TPoint& point) override;
     TQuorDragDropObject* CreateDragDropObject(const TPoint& point) override;
     bool CheckDragDropEvent(const TPoint& point, TQuorDragDropObject* dragDropObject) override;
@@ -62,14 +64,15 @@ public:
     TRect ContentRect() const;
 
 private:
+    bool FFittedOnPress = false;
     static constexpr float DecorationOpacity = 0.3f;
 
     void PaintBackground(TQuorPainter& painter, QPainter& canvas) const;
     void PaintCaption(TQuorPainter& painter, const TRect& rect) const;
 
     TQuorGridTableColumnFilterButton* FFilterButtonGP = nullptr; // a child
-    TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;        // a child
-    TQuorGridTableColumnEditor* FColumnEditorSource = nullptr; // the editor whose control it holds
+    TQuorEmbedGraphicPrimitive* FColumnEditorGP = nullptr;       // a child
+    TQuorGridTableColumnEditor* FColumnEditorSource = nullptr;   // the editor whose control it holds
 };
 
 // The 11 x 11 funnel at the right of a header: it opens the column's filter pop-up below itself.
@@ -114,7 +117,7 @@ private:
     void PaintLineCountIndicator(TQuorPainter& painter) const;
 
     TQuorGridTableColumnBase* FColumn; // not owned
-    TPoint FStart;                      // site pixels
+    TPoint FStart;                     // site pixels
     int FDeltaX = 0;
     int FDeltaY = 0;
     bool FOrient = false; // false: width; true: line count
@@ -191,7 +194,7 @@ public:
     void PaintEvent(TQuorPainter& painter) override;
 
 protected:
-    TQuorGridTableView* FView;                                // not owned
+    TQuorGridTableView* FView;                                  // not owned
     TQuorGridTableColumnQuickButtonGraphic* FQuickColumnButton; // a child
     TQuorGridTableGroupPanelGraphic* FGroupPanel;               // a child, above the header line
     int FLeftFixedIndent = -1;

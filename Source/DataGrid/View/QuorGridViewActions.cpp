@@ -98,11 +98,15 @@ TQuorGridViewActions::TQuorGridViewActions(TQuorGridViewBase* view)
     Add(Id::CopyWithHeaders, QStringLiteral("Copy with headers"), QStringLiteral("Ctrl+Shift+C"));
     Add(Id::Paste, QStringLiteral("Paste"), QStringLiteral("Shift+Ins"));
     Add(Id::Export, QStringLiteral("Export..."));
+    Add(Id::BestFit, QStringLiteral("Best Fit"));
+    Add(Id::BestFitAll, QStringLiteral("Best Fit (all columns)"));
     // Zoom keeps a second key: Ctrl and the = key, where + needs Shift.
     if (TQuorAction* zoomIn = GetAction(Id::ZoomIn))
-        zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+        zoomIn->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     if (TQuorAction* zoomOut = GetAction(Id::ZoomOut))
-        zoomOut->setShortcuts({QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
+        zoomOut->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+_"))});
     ReloadIcons();
 }
 
@@ -211,9 +215,15 @@ void TQuorGridViewActions::UpdateStates() {
     set(Id::SortDescending, true, sortable);
     set(Id::ClearSorting, true, sortable);
     const auto* tableOptions = dynamic_cast<const TQuorGridTableViewOptions*>(&options);
-    const bool hideable = table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
+    const bool hideable =
+        table && tableOptions && tableOptions->GetColumnHidingEnabled() && table->GetHidingEnabled();
     set(Id::RemoveColumn, true, hideable);
-    const bool groupable = table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
+    const auto* tableView = dynamic_cast<const TQuorGridTableView*>(FView);
+    const auto* sizable = dynamic_cast<const TQuorGridTableColumnBase*>(column);
+    set(Id::BestFit, tableView != nullptr, tableView && sizable && tableView->CanSizeColumn(sizable));
+    set(Id::BestFitAll, tableView != nullptr, tableView != nullptr);
+    const bool groupable =
+        table && tableOptions && tableOptions->GetGroupingEnabled() && table->GetGroupingEnabled();
     set(Id::GroupByField, true, groupable);
     const TQuorGridRow* row = ContextRow();
     set(Id::RemoveRow, true, row && row->GetType() == TQuorGridRowType::DataRow && !FView->IsNewRowEditing());
@@ -235,7 +245,8 @@ void TQuorGridViewActions::UpdateStates() {
         }
         if (TQuorAction* groupFooters = GetAction(Id::GroupFooters)) {
             groupFooters->setCheckable(true);
-            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() != TQuorGridGroupSummaryPlace::GroupSummaryHide);
+            groupFooters->setChecked(tableOptions->GetGroupSummaryPlace() !=
+                                     TQuorGridGroupSummaryPlace::GroupSummaryHide);
         }
     }
 }
@@ -248,7 +259,8 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
     const std::unique_ptr<TQuorGridHitInfo> info = TQuorGridHitInfo::Create(FView, hit);
     auto* menu = new TQuorGridContextMenu(FView->GetGrid());
     FContextMenu = menu;
-    if (info && (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
+    if (info &&
+        (info->GetInfo() == TQuorGridHitInfo::hitColumn || info->GetInfo() == TQuorGridHitInfo::hitCell))
         FContextColumn = info->GetColumnIndex();
     if (info && info->GetRow()) {
         FContextRow = std::make_unique<TQuorGridPersistentRow>(&FView->GetModelController());
@@ -267,6 +279,7 @@ bool TQuorGridViewActions::ShowContextMenu(const QPoint& screenPos, TQuorGraphic
                                                  {Id::SortAscending, Id::SortDescending, Id::ClearSorting},
                                                  {Id::ExpandAll, Id::CollapseAll, Id::ZoomIn, Id::ZoomOut},
                                                  {Id::GroupByField, Id::GroupByBox},
+                                                 {Id::BestFit, Id::BestFitAll},
                                                  {Id::RemoveColumn, Id::FieldChooser}};
     for (const std::vector<Id>& group : groups) {
         bool any = false;
@@ -338,6 +351,16 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
     case Id::FieldChooser:
         FView->ShowFieldChooser();
         break;
+    case Id::BestFit:
+        if (auto* sizable = dynamic_cast<TQuorGridTableColumnBase*>(column))
+            sizable->BestFit();
+        break;
+    case Id::BestFitAll:
+        if (auto* tableView = dynamic_cast<TQuorGridTableView*>(FView))
+            for (TQuorGridTableColumnBase* visible : tableView->GetVisibleColumnsInOrder())
+                if (tableView->CanSizeColumn(visible))
+                    visible->BestFit();
+        break;
     case Id::Footer:
         if (tableOptions)
             tableOptions->SetFooterSummaryVisible(!tableOptions->GetFooterSummaryVisible());
@@ -368,8 +391,9 @@ void TQuorGridViewActions::Execute(TQuorGridActionId id) {
         break;
     case Id::Paste:
         // From a cell's menu the paste starts at that cell.
-        if (TQuorGridRow* row = ContextRow(); row && column && FContextMenu &&
-                                              !FView->SetCellFocus(row->GetRowIndex(), column->GetIndex(), 0, {}))
+        if (TQuorGridRow* row = ContextRow();
+            row && column && FContextMenu &&
+            !FView->SetCellFocus(row->GetRowIndex(), column->GetIndex(), 0, {}))
             break;
         FView->PasteFromClipboard();
         break;

@@ -43,6 +43,8 @@ enum class TQuorGridActionId {
     CopyWithHeaders = 20,
     Paste = 21,
     Export = 22,
+    BestFit = 23,
+    BestFitAll = 24,
 };
 
 // An action of the view: an identifier, a text, an optional icon and whether it can be checked.

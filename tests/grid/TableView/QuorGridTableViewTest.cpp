@@ -607,7 +607,7 @@ TEST(TableView, TheContextMenuOfAHeaderSortsGroupsAndHidesItsColumn) {
     QMenu* menu = open(city->GetGPrimitive());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(texts(menu), "Copy|Copy with headers|Paste|-|Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|Zoom In|Zoom Out|-|"
-                           "Group By This Field|Group By Box|-|Remove This Column|Field Chooser|-|Footer|Group Footers|Remove");
+                           "Group By This Field|Group By Box|-|Best Fit|Best Fit (all columns)|-|Remove This Column|Field Chooser|-|Footer|Group Footers|Remove");
     EXPECT_FALSE(view->GetActions().GetAction(TQuorGridActionId::ExpandAll)->isEnabled());
     EXPECT_EQ(view->GetActions().GetAction(TQuorGridActionId::SortAscending)->shortcut(), QKeySequence("Ctrl+A"));
     trigger(menu, "Sort Descending");

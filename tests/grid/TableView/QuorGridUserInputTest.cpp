@@ -103,8 +103,10 @@ TEST_F(GridFocus, EveryCommandOfTheHeaderMenuActsOnTheColumnRightClicked) {
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts.join('|'), "Copy|Copy with headers|Paste|-|Filter|Export...|-|Sort Ascending|Sort Descending|Clear Sorting|-|Expand All|Collapse All|"
-                               "Zoom In|Zoom Out|-|Group By This Field|Group By Box|-|Remove This Column|"
+    EXPECT_EQ(texts.join('|'), "Copy|Copy with headers|Paste|-|Filter|Export...|-|Sort Ascending|Sort "
+                               "Descending|Clear Sorting|-|Expand All|Collapse All|"
+                               "Zoom In|Zoom Out|-|Group By This Field|Group By Box|-|Best Fit|Best Fit (all "
+                               "columns)|-|Remove This Column|"
                                "Field Chooser|-|Footer|Group Footers|Remove");
     // The focused column is not the one clicked: the menu's column must be what the commands act on.
     ASSERT_NE(View()->GetFocusedColumnIndex(), ColCity);
@@ -127,6 +129,52 @@ TEST_F(GridFocus, EveryCommandOfTheHeaderMenuActsOnTheColumnRightClicked) {
 
     ClickItem(RightClick(f, Column(ColName)->GetGPrimitive()), "Field Chooser");
     EXPECT_TRUE(View()->IsFieldChooserVisible());
+}
+
+// Best fit: a double click on a header's right edge fits the column to the widest text it shows (the rows
+// on screen, its caption, its footer); the header menu fits the column clicked, or every column.
+TEST_F(GridFocus, BestFitByADoubleClickOnTheHeaderEdgeAndFromTheHeaderMenu) {
+    const auto textWidth = [this](const QFont& font, const QString& text) {
+        return f.Grid->GetMetrics().BoundedText(font, text, false).cx;
+    };
+    // Whether every text of the column on screen, its caption and its footer fit in its width.
+    const auto fits = [&](int column) {
+        const TQuorGridTableColumn* table = Column(column);
+        int widest = textWidth(View()->ZoomedFont(View()->GetOptions().GetColumnFont()), table->GetCaption());
+        for (int row = 0; row < View()->GetRowCount() && f.Cell(row, column); ++row)
+            widest = std::max(widest, textWidth(View()->ZoomedCellFont(), f.CellText(row, column)));
+        return widest < table->GetWidth();
+    };
+    View()->GetOptions().SetFooterSummaryVisible(true);
+    Column(ColName)->SetFooterSummary(TQuorGridSummaryType::SummaryCount);
+    Column(ColName)->SetWidth(30);
+    QApplication::processEvents();
+    ASSERT_FALSE(fits(ColName));
+
+    const TQuorGraphicPrimitive* header = Column(ColName)->GetGPrimitive();
+    const TPoint centre = TTableGridFixture::Centre(header);
+    // Just past the boundary, in the next header's sizing zone (the filter button may cover the column's own
+    // right edge while the pointer is over it).
+    const QPoint edge = f.Logical(TPoint(centre.X + (header->GetWidth() + 1) / 2 + 1, centre.Y));
+    QTest::mouseMove(f.Grid.get(), edge);
+    QTest::mouseClick(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseDClick(f.Grid.get(), Qt::LeftButton, Qt::NoModifier, edge);
+    QApplication::processEvents();
+    EXPECT_TRUE(fits(ColName)) << Column(ColName)->GetWidth();
+    EXPECT_EQ(Column(ColName)->GetSortOrder(), TQuorGridSortOrder::SortNone) << "the edge does not sort";
+    const int fitted = Column(ColName)->GetWidth();
+
+    // Narrow, but with room at the header's middle for the click (its buttons sit at its right).
+    for (int column : {ColId, ColName, ColCity, ColAmount})
+        Column(column)->SetWidth(36);
+    QApplication::processEvents();
+    ClickItem(RightClick(f, Column(ColCity)->GetGPrimitive()), "Best Fit");
+    EXPECT_TRUE(fits(ColCity));
+    EXPECT_EQ(Column(ColName)->GetWidth(), 36) << "only the column clicked";
+    ClickItem(RightClick(f, Column(ColCity)->GetGPrimitive()), "Best Fit (all columns)");
+    for (int column : {ColId, ColName, ColCity, ColAmount})
+        EXPECT_TRUE(fits(column)) << "column " << column;
+    EXPECT_EQ(Column(ColName)->GetWidth(), fitted) << "fitting is the same each time";
 }
 
 TEST_F(GridFocus, RemoveOnACellsMenuDeletesThatRecordEvenAfterTheRowsMoveUnderTheOpenMenu) {
@@ -175,8 +223,9 @@ TEST_F(GridFocus, MenuShortcutsActWhileTheMenuIsOpen) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Key);
-        Column(ColCity)->SetSortOrder(c.Order == TQuorGridSortOrder::SortNone ? TQuorGridSortOrder::SortAscending
-                                                                               : TQuorGridSortOrder::SortNone);
+        Column(ColCity)->SetSortOrder(c.Order == TQuorGridSortOrder::SortNone
+                                          ? TQuorGridSortOrder::SortAscending
+                                          : TQuorGridSortOrder::SortNone);
         ASSERT_NE(RightClick(f, Column(ColCity)->GetGPrimitive()), nullptr);
         PressKey(c.Key, c.Modifiers);
         EXPECT_EQ(Column(ColCity)->GetSortOrder(), c.Order);
@@ -324,9 +373,9 @@ TEST_F(GridFocus, CtrlHomeAndCtrlEndFocusAndHighlightTheFirstAndLastRows) {
 
 TEST_F(GridFocus, TheFocusedCellIsTheKeyboardsPrimitive) {
     f.Click(Cell(2, ColCity));
-    EXPECT_EQ(f.Grid->GetFocusedGP(), static_cast<TQuorGraphicPrimitive*>(
-                                           f.Rows().GetEditCellPrimitive(ColCity)->GetEditor() ? Cell(2, ColCity)
-                                                                                               : nullptr));
+    EXPECT_EQ(f.Grid->GetFocusedGP(),
+              static_cast<TQuorGraphicPrimitive*>(
+                  f.Rows().GetEditCellPrimitive(ColCity)->GetEditor() ? Cell(2, ColCity) : nullptr));
     PressKey(Qt::Key_Right);
     EXPECT_EQ(View()->GetFocusedColumnIndex(), ColAmount);
     EXPECT_EQ(f.Grid->GetFocusedGP(), static_cast<TQuorGraphicPrimitive*>(Cell(2, ColAmount)));
@@ -343,7 +392,8 @@ TEST_F(GridFocus, TheFocusedCellIsTheKeyboardsPrimitive) {
     EXPECT_EQ(View()->GetFocusedRowIndex(), 1);
 }
 
-// --- Selection with the mouse -------------------------------------------------------------------------------
+// --- Selection with the mouse
+// -------------------------------------------------------------------------------
 
 struct TClick {
     int Row;
@@ -361,18 +411,30 @@ TEST_F(GridFocus, CtrlAndShiftClicksSelectAsEachPolicySays) {
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
     const TSelectionCase cases[] = {
-        {"multi: ctrl adds rows apart", TQuorGridSelectionPolicy::MultiRowSelection,
-         {{1, {}}, {3, ctrl}, {5, ctrl}}, {2, 4, 6}},
-        {"multi: ctrl again takes one away", TQuorGridSelectionPolicy::MultiRowSelection,
-         {{1, {}}, {3, ctrl}, {1, ctrl}}, {4}},
-        {"multi: shift selects a range", TQuorGridSelectionPolicy::MultiRowSelection,
-         {{1, {}}, {4, shift}}, {2, 3, 4, 5}},
-        {"multi: ctrl+shift adds a second range", TQuorGridSelectionPolicy::MultiRowSelection,
-         {{0, {}}, {1, shift}, {5, ctrl}, {7, ctrl | shift}}, {1, 2, 6, 7, 8}},
-        {"multi: a plain click starts again", TQuorGridSelectionPolicy::MultiRowSelection,
-         {{1, {}}, {3, ctrl}, {6, {}}}, {7}},
-        {"single: ctrl selects the clicked row alone", TQuorGridSelectionPolicy::RowSelection,
-         {{1, {}}, {3, ctrl}}, {4}},
+        {"multi: ctrl adds rows apart",
+         TQuorGridSelectionPolicy::MultiRowSelection,
+         {{1, {}}, {3, ctrl}, {5, ctrl}},
+         {2, 4, 6}},
+        {"multi: ctrl again takes one away",
+         TQuorGridSelectionPolicy::MultiRowSelection,
+         {{1, {}}, {3, ctrl}, {1, ctrl}},
+         {4}},
+        {"multi: shift selects a range",
+         TQuorGridSelectionPolicy::MultiRowSelection,
+         {{1, {}}, {4, shift}},
+         {2, 3, 4, 5}},
+        {"multi: ctrl+shift adds a second range",
+         TQuorGridSelectionPolicy::MultiRowSelection,
+         {{0, {}}, {1, shift}, {5, ctrl}, {7, ctrl | shift}},
+         {1, 2, 6, 7, 8}},
+        {"multi: a plain click starts again",
+         TQuorGridSelectionPolicy::MultiRowSelection,
+         {{1, {}}, {3, ctrl}, {6, {}}},
+         {7}},
+        {"single: ctrl selects the clicked row alone",
+         TQuorGridSelectionPolicy::RowSelection,
+         {{1, {}}, {3, ctrl}},
+         {4}},
         {"single: shift does not extend", TQuorGridSelectionPolicy::RowSelection, {{1, {}}, {4, shift}}, {5}},
     };
     for (const TSelectionCase& c : cases) {
@@ -443,7 +505,8 @@ TEST_F(GridFocus, TheRowCheckBoxUnderASingleSelectionPolicySelectsItsRowAlone) {
     QApplication::processEvents();
     const auto checkBox = [&](int row) -> const TQuorGraphicPrimitive* {
         const TQuorGridTableVirtualRow* item = f.Rows().FindVirtualRow(row);
-        return item && item->GetQuickRowButton() ? item->GetQuickRowButton()->GetQuickSelectButton() : nullptr;
+        return item && item->GetQuickRowButton() ? item->GetQuickRowButton()->GetQuickSelectButton()
+                                                 : nullptr;
     };
     ASSERT_NE(checkBox(2), nullptr);
     f.Click(checkBox(2));
@@ -457,7 +520,9 @@ TEST_F(GridFocus, ClicksAndDoubleClicksRaiseTheRowAndCellEvents) {
         events << QStringLiteral("row %1").arg(args.GetRow()->GetRowIndex());
     };
     View()->OnCellClick = [&](TQuorGridViewBase*, TQuorGridCellClickEventArgs& args) {
-        events << QStringLiteral("cell %1,%2").arg(args.GetCell().GetRowIndex()).arg(args.GetCell().GetColumnIndex());
+        events << QStringLiteral("cell %1,%2")
+                      .arg(args.GetCell().GetRowIndex())
+                      .arg(args.GetCell().GetColumnIndex());
     };
     View()->OnRowDblClick = [&](TQuorGridViewBase*, TQuorGridRowClickEventArgs& args) {
         events << QStringLiteral("row double %1").arg(args.GetRow()->GetRowIndex());
