@@ -20,6 +20,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/QuorServiceDoubles.h"
 
+#include "QuorTimedSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -320,18 +322,7 @@ protected:
     }
     // Runs `steps` from a timer, 40 ms apart, while the move loop carries a window.
     static void RunSteps(const QList<std::function<void()>>& steps, const std::function<void()>& enterLoop) {
-        int step = 0;
-        QTimer driver;
-        driver.setInterval(40);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (step < steps.size())
-                steps[step++]();
-            else
-                driver.stop();
-        });
-        driver.start();
-        enterLoop();
-        driver.stop();
+        Quor::Test::RunStepsDuringLoop(steps, enterLoop);
     }
     // Clicks the tab of `panel` (it comes to the front), then carries it off by that tab and drops it at
     // `drop`.

@@ -9,6 +9,8 @@
 #include "Docking/QuorDockingDragDropObject.h"
 #include "Docking/QuorDockingTitleBar.h"
 
+#include "QuorTimedSteps.h"
+
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QTabBar>
@@ -51,19 +53,8 @@ protected:
         RunSteps(steps, [&] { MoveMouse(press + QPoint(30, 40)); });
     }
     // Runs `steps` from a timer, 40 ms apart, while the move loop carries a window.
-    void RunSteps(const QList<std::function<void()>>& steps, const std::function<void()>& enterLoop) {
-        int step = 0;
-        QTimer driver;
-        driver.setInterval(40);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (step < steps.size())
-                steps[step++]();
-            else
-                driver.stop();
-        });
-        driver.start();
-        enterLoop();
-        driver.stop();
+    static void RunSteps(const QList<std::function<void()>>& steps, const std::function<void()>& enterLoop) {
+        Quor::Test::RunStepsDuringLoop(steps, enterLoop);
     }
     static QTabBar* TabsOf(const TQuorDockControlPanel* panel) {
         return GroupOf(panel)->GetTabBar()->GetTabControl();

@@ -25,32 +25,46 @@ namespace {
 using namespace Quor;
 using namespace QuorJourney;
 
-TEST(DockingProgram, AFloatingWindowOfTheSavedArrangementStartsAboveTheMainForm) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString database = dir.filePath(QStringLiteral("database.sqlite"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_DEMO_DATABASE), database));
-    // The arrangement a user left: the Items group floating. Written where the program reads it.
-    const QString config = dir.filePath(QStringLiteral("config"));
-    const QString layout =
-        config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(layout).path()));
-    {
-        TDockingDemoForm form(database, layout);
+// A copy of the demo database and the arrangement a user left, the Items group (Editor and Items) floating,
+// written where the program reads it.
+class DockingProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Database = Dir.filePath(QStringLiteral("database.sqlite"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_DEMO_DATABASE), Database));
+        Config = Dir.filePath(QStringLiteral("config"));
+        Layout = Config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Layout).path()));
+        TDockingDemoForm form(Database, Layout);
         form.GetManager()->SetDockPanelFloat(form.GetPanel(QStringLiteral("Items")), true);
         ASSERT_TRUE(form.SaveLayout());
     }
+    // The program's managed windows, bottom to top, once `count` are there and the main form's first show
+    // has tied the floating ones to it.
+    static std::vector<xcb_window_t> SettledWindows(xcb_connection_t* connection, xcb_window_t root,
+                                                    QProcess& process, std::size_t count) {
+        WaitForManagedWindows(connection, root, process, count);
+        QThread::msleep(800);
+        return ManagedWindowsOf(connection, root, process.processId());
+    }
+
+    QTemporaryDir Dir;
+    QString Database;
+    QString Config;
+    QString Layout;
+};
+
+TEST_F(DockingProgram, AFloatingWindowOfTheSavedArrangementStartsAboveTheMainForm) {
 
     TXcbConnection connection(xcb_connect(nullptr, nullptr));
     ASSERT_FALSE(xcb_connection_has_error(connection.get())) << "no X server";
     const xcb_window_t root = RootWindow(connection.get());
     QProcess process;
-    StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), database, config);
+    StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), Database, Config);
     ASSERT_TRUE(process.waitForStarted());
 
-    std::vector<xcb_window_t> windows = WaitForManagedWindows(connection.get(), root, process, 2);
-    QThread::msleep(800); // the main form's first show ties the floating window to it
-    windows = ManagedWindowsOf(connection.get(), root, process.processId());
+    const std::vector<xcb_window_t> windows = SettledWindows(connection.get(), root, process, 2);
     ASSERT_EQ(windows.size(), 2u) << "the main form and one floating window";
     // Bottom to top: the main form, then the floating window, which is kept above it.
     const xcb_window_t floating = windows.back();
@@ -97,33 +111,17 @@ TSavedLayout ReadSavedLayout(const QString& fileName) {
 // the window's own close button does: the window goes from the screen, and the arrangement the program
 // keeps at exit has those panels closed, not floating in a hidden window, so the next start shows no
 // window for them and their Panels menu entries show them again.
-TEST(DockingProgram, AFloatingWindowClosedByTheWindowManagerClosesItsPanels) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString database = dir.filePath(QStringLiteral("database.sqlite"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_DEMO_DATABASE), database));
-    // The Items group (Editor and Items) floats.
-    const QString config = dir.filePath(QStringLiteral("config"));
-    const QString layout =
-        config + QStringLiteral("/Ostrelo/DockingDemo/") + TDockingDemoForm::LayoutFileName;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(layout).path()));
-    {
-        TDockingDemoForm form(database, layout);
-        form.GetManager()->SetDockPanelFloat(form.GetPanel(QStringLiteral("Items")), true);
-        ASSERT_TRUE(form.SaveLayout());
-    }
-    ASSERT_TRUE(ReadSavedLayout(layout).Placed.contains(QStringLiteral("Editor")));
+TEST_F(DockingProgram, AFloatingWindowClosedByTheWindowManagerClosesItsPanels) {
+    ASSERT_TRUE(ReadSavedLayout(Layout).Placed.contains(QStringLiteral("Editor")));
 
     TXcbConnection connection(xcb_connect(nullptr, nullptr));
     ASSERT_FALSE(xcb_connection_has_error(connection.get())) << "no X server";
     const xcb_window_t root = RootWindow(connection.get());
     {
         QProcess process;
-        StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), database, config);
+        StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), Database, Config);
         ASSERT_TRUE(process.waitForStarted());
-        std::vector<xcb_window_t> windows = WaitForManagedWindows(connection.get(), root, process, 2);
-        QThread::msleep(800);
-        windows = ManagedWindowsOf(connection.get(), root, process.processId());
+        std::vector<xcb_window_t> windows = SettledWindows(connection.get(), root, process, 2);
         ASSERT_EQ(windows.size(), 2u) << "the main form and one floating window";
         const xcb_window_t mainForm = windows.front();
         const xcb_window_t floating = windows.back();
@@ -142,7 +140,7 @@ TEST(DockingProgram, AFloatingWindowClosedByTheWindowManagerClosesItsPanels) {
         AskWindowManagerToClose(connection.get(), root, mainForm);
         ASSERT_TRUE(WaitForExit(process));
     }
-    const TSavedLayout saved = ReadSavedLayout(layout);
+    const TSavedLayout saved = ReadSavedLayout(Layout);
     EXPECT_FALSE(saved.Placed.contains(QStringLiteral("Editor"))) << saved.Placed.join(' ').toStdString();
     EXPECT_FALSE(saved.Placed.contains(QStringLiteral("Items"))) << saved.Placed.join(' ').toStdString();
     EXPECT_TRUE(saved.Placed.contains(QStringLiteral("Grid")));
@@ -150,11 +148,9 @@ TEST(DockingProgram, AFloatingWindowClosedByTheWindowManagerClosesItsPanels) {
 
     // The next start shows the main form alone.
     QProcess process;
-    StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), database, config);
+    StartProgram(process, QStringLiteral(QUOR_DOCKING_PROGRAM), Database, Config);
     ASSERT_TRUE(process.waitForStarted());
-    std::vector<xcb_window_t> windows = WaitForManagedWindows(connection.get(), root, process, 1);
-    QThread::msleep(800);
-    windows = ManagedWindowsOf(connection.get(), root, process.processId());
+    const std::vector<xcb_window_t> windows = SettledWindows(connection.get(), root, process, 1);
     EXPECT_EQ(windows.size(), 1u);
     if (!windows.empty())
         AskWindowManagerToClose(connection.get(), root, windows.front());
